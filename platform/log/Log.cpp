@@ -1,0 +1,118 @@
+#include "platform/log/Log.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  bool toStderr = true;
+  std::ofstream file;
+  std::map<int, std::function<void(const LogLine&)>> sinks;
+  int nextSink = 1;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "[info] ";
+    case LogLevel::Warning: return "[warning] ";
+    case LogLevel::Error: return "[error] ";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogLine line{level, std::string(text)};
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
+  if (s.file.is_open()) {
+    s.file << Prefix(level) << line.text << '\n';
+    s.file.flush();
+  }
+  for (auto& [id, sink] : s.sinks) sink(line);
+}
+
+void Log::SetStderr(bool on) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.toStderr = on;
+}
+
+bool Log::SetFile(const std::filesystem::path& path) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file.is_open()) s.file.close();
+  if (path.empty()) return true;
+  s.file.open(path, std::ios::app);
+  return s.file.is_open();
+}
+
+Log::SinkId Log::AddSink(std::function<void(const LogLine&)> sink) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextSink++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(SinkId id) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::AddSink([this](const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+int LogCapture::Count(std::string_view fragment, LogLevel level) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (auto& l : lines_)
+    if (l.level == level && l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+int LogCapture::Count(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+std::string LogCapture::Joined() const {
+  std::lock_guard lock(mutex_);
+  std::string out;
+  for (auto& l : lines_) out += std::string(Prefix(l.level)) + l.text + "\n";
+  return out;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}

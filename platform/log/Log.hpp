@@ -1,0 +1,56 @@
+#pragma once
+// The game's log: info, warning and error lines, to standard error, an optional file and any
+// number of extra sinks (tests capture lines this way). Safe to call from any thread.
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Standard error is on by default; a headless test run may turn it off.
+  static void SetStderr(bool on);
+  // Appends every line to the file; an empty path closes it. Returns false if it cannot be opened.
+  static bool SetFile(const std::filesystem::path& path);
+
+  using SinkId = int;
+  static SinkId AddSink(std::function<void(const LogLine&)> sink);
+  static void RemoveSink(SinkId id);
+};
+
+// Collects log lines while it lives; for tests and for tools that report what a load said.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> Lines() const;
+  // Lines of the given level whose text contains the fragment.
+  int Count(std::string_view fragment, LogLevel level) const;
+  int Count(std::string_view fragment) const;  // any level
+  bool Has(std::string_view fragment) const { return Count(fragment) > 0; }
+  std::string Joined() const;  // every line, one per row, for assertion messages
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+  Log::SinkId id_;
+};
