@@ -1,0 +1,290 @@
+#include "platform/net/Http.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <thread>
+
+#include "platform/log/Log.hpp"
+#include "platform/net/Reachability.hpp"
+
+namespace {
+
+constexpr const char* kProtocols = "http,https";
+constexpr long kMaxRedirects = 5;
+// The worker sleeps this long at most when idle; new work and shutdown wake it at once.
+constexpr int kIdlePollMs = 10000;
+
+// Empty when libcurl is ready. curl_global_init is not safe to race, a function-local static is.
+const std::string& CurlInitError() {
+  static const std::string error = [] {
+    CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return rc == CURLE_OK ? std::string() : std::string(curl_easy_strerror(rc));
+  }();
+  return error;
+}
+
+long Millis(double seconds) { return std::max(1L, std::lround(seconds * 1000)); }
+
+struct UrlCheck {
+  std::string error;   // why the URL is refused; empty when it may be fetched
+  std::string forLog;  // the URL without credentials or query
+};
+
+UrlCheck CheckUrl(const std::string& url) {
+  if (url.find('\0') != std::string::npos) return {"malformed URL: it holds a NUL byte", url};
+  std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+  if (!parsed) return {"cannot parse URL: out of memory", url};
+  if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME))
+    return {std::string("malformed URL: ") + curl_url_strerror(rc), url};
+
+  char* part = nullptr;
+  std::string scheme;
+  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = part;
+  curl_free(part);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+
+  part = nullptr;
+  bool hasQuery = curl_url_get(parsed.get(), CURLUPART_QUERY, &part, 0) == CURLUE_OK;
+  curl_free(part);
+  for (CURLUPart secret : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_QUERY, CURLUPART_FRAGMENT})
+    curl_url_set(parsed.get(), secret, nullptr, 0);
+  std::string forLog = url;
+  part = nullptr;
+  if (curl_url_get(parsed.get(), CURLUPART_URL, &part, 0) == CURLUE_OK)
+    forLog = std::string(part) + (hasQuery ? "?..." : "");
+  curl_free(part);
+
+  if (scheme != "http" && scheme != "https")
+    return {"scheme '" + scheme + "' is not allowed, only http and https", forLog};
+  return {"", forLog};
+}
+
+}  // namespace
+
+// The worker thread: one libcurl multi handle drives every transfer of the client at once.
+class HttpClient::Transfers {
+ public:
+  explicit Transfers(MainThreadQueuePtr queue);
+  ~Transfers();
+  Transfers(const Transfers&) = delete;
+  Transfers& operator=(const Transfers&) = delete;
+
+  // Why no transfer can run at all; empty when they can.
+  const std::string& Unavailable() const { return unavailable_; }
+  void Add(std::shared_ptr<HttpRequest> request, HttpSettings settings);
+
+ private:
+  struct Job {
+    std::shared_ptr<HttpRequest> request;
+    HttpSettings settings;
+  };
+  struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    CURL* easy = nullptr;
+    std::string body;
+    char error[CURL_ERROR_SIZE] = {};
+  };
+
+  void Run();
+  void Start(Job job);
+  void Finish(Transfer& transfer, CURLcode code);
+  void Cancel(std::shared_ptr<HttpRequest> request);
+  static size_t Append(char* data, size_t size, size_t count, void* transfer);
+
+  MainThreadQueuePtr queue_;
+  std::string unavailable_;
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::vector<Job> incoming_;
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<Transfer>> active_;  // touched by the worker thread only
+  std::thread thread_;
+};
+
+HttpClient::Transfers::Transfers(MainThreadQueuePtr queue) : queue_(std::move(queue)) {
+  unavailable_ = CurlInitError();
+  if (unavailable_.empty() && !(multi_ = curl_multi_init())) unavailable_ = "curl_multi_init failed";
+  if (!unavailable_.empty()) {
+    Log::Error("HTTP is unavailable: " + unavailable_);
+    return;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+HttpClient::Transfers::~Transfers() {
+  if (!multi_) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+}
+
+void HttpClient::Transfers::Add(std::shared_ptr<HttpRequest> request, HttpSettings settings) {
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back({std::move(request), settings});
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void HttpClient::Transfers::Run() {
+  for (;;) {
+    std::vector<Job> fresh;
+    bool stop;
+    {
+      std::lock_guard lock(mutex_);
+      fresh.swap(incoming_);
+      stop = stopping_;
+    }
+    if (stop) {
+      for (auto& job : fresh) Cancel(std::move(job.request));
+      for (auto& transfer : active_) {
+        curl_multi_remove_handle(multi_, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+        Cancel(std::move(transfer->request));
+      }
+      return;
+    }
+    for (auto& job : fresh) Start(std::move(job));
+
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(active_.begin(), active_.end(),
+                             [&](const auto& t) { return t->easy == message->easy_handle; });
+      if (it == active_.end()) continue;
+      Finish(**it, message->data.result);
+      active_.erase(it);
+    }
+    curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+  }
+}
+
+void HttpClient::Transfers::Start(Job job) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = std::move(job.request);
+  CURL* easy = transfer->easy = curl_easy_init();
+  if (!easy) {
+    Complete(*queue_, std::move(transfer->request), Failure("cannot start a transfer"));
+    return;
+  }
+  CURLcode rc = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+  };
+  set(CURLOPT_URL, transfer->request->Url().c_str());
+  set(CURLOPT_PROTOCOLS_STR, kProtocols);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_CONNECTTIMEOUT_MS, Millis(job.settings.connectTimeoutSeconds));
+  set(CURLOPT_TIMEOUT_MS, Millis(job.settings.totalTimeoutSeconds));
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
+  set(CURLOPT_ERRORBUFFER, transfer->error);
+  set(CURLOPT_WRITEFUNCTION, &Transfers::Append);
+  set(CURLOPT_WRITEDATA, transfer.get());
+  if (rc == CURLE_OK && curl_multi_add_handle(multi_, easy) != CURLM_OK)
+    rc = CURLE_FAILED_INIT;
+  if (rc != CURLE_OK) {
+    curl_easy_cleanup(easy);
+    Complete(*queue_, std::move(transfer->request),
+             Failure(std::string("cannot start a transfer: ") + curl_easy_strerror(rc)));
+    return;
+  }
+  active_.push_back(std::move(transfer));
+}
+
+void HttpClient::Transfers::Finish(Transfer& transfer, CURLcode code) {
+  HttpResult result;
+  if (code != CURLE_OK) {
+    result.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+  } else {
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    result.ok = result.status >= 200 && result.status < 300;
+    if (!result.ok) result.error = "HTTP " + std::to_string(result.status);
+    result.body = std::move(transfer.body);
+  }
+  curl_multi_remove_handle(multi_, transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  Complete(*queue_, std::move(transfer.request), std::move(result));
+}
+
+void HttpClient::Transfers::Cancel(std::shared_ptr<HttpRequest> request) {
+  Complete(*queue_, std::move(request), Failure("cancelled: the HTTP client shut down"));
+}
+
+size_t HttpClient::Transfers::Append(char* data, size_t size, size_t count, void* transfer) {
+  static_cast<Transfer*>(transfer)->body.append(data, size * count);
+  return size * count;
+}
+
+void HttpRequest::OnDone(Callback callback) {
+  if (done_)
+    callback(result_);
+  else
+    callbacks_.push_back(std::move(callback));
+}
+
+void HttpRequest::Deliver(HttpResult result) {
+  result_ = std::move(result);
+  done_ = true;
+  auto callbacks = std::move(callbacks_);
+  callbacks_.clear();
+  for (auto& callback : callbacks) callback(result_);
+}
+
+HttpClient::HttpClient(MainThreadQueuePtr queue, HttpSettings settings, Reachability* reachability)
+    : queue_(std::move(queue)),
+      reachability_(reachability),
+      settings_(settings),
+      transfers_(std::make_unique<Transfers>(queue_)) {}
+
+HttpClient::~HttpClient() = default;
+
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
+  UrlCheck check = CheckUrl(url);
+  std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), std::move(check.forLog)));
+  if (!check.error.empty())
+    Complete(*queue_, request, Failure(std::move(check.error)));
+  else if (reachability_ && !reachability_->Reachable())
+    Complete(*queue_, request, Failure("network unreachable"));
+  else if (!transfers_->Unavailable().empty())
+    Complete(*queue_, request, Failure("HTTP is unavailable: " + transfers_->Unavailable()));
+  else
+    transfers_->Add(request, settings());
+  return request;
+}
+
+HttpSettings HttpClient::settings() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
+void HttpClient::SetSettings(HttpSettings settings) {
+  std::lock_guard lock(mutex_);
+  settings_ = settings;
+}
+
+void HttpClient::Complete(MainThreadQueue& queue, std::shared_ptr<HttpRequest> request,
+                          HttpResult result) {
+  if (!result.ok) Log::Warning("HTTP GET " + request->urlForLog_ + " failed: " + result.error);
+  queue.Post([request = std::move(request), result = std::move(result)]() mutable {
+    request->Deliver(std::move(result));
+  });
+}
+
+HttpResult HttpClient::Failure(std::string error) {
+  HttpResult result;
+  result.error = std::move(error);
+  return result;
+}

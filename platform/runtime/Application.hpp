@@ -1,0 +1,47 @@
+#pragma once
+// The application as game code sees it: focus and pause notifications, quitting, screen size.
+
+#include <string>
+
+#include "platform/runtime/Event.hpp"
+
+class ApplicationState {
+ public:
+  Event<bool> focusChanged;  // true: the app has the focus again
+  Event<bool> pauseChanged;  // true: the app went to the background
+  Event<> quitting;
+
+  // Focus off also pauses; focus on resumes. Raises the events only on a change.
+  void SetFocus(bool focused);
+  bool focused() const { return focused_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Raises `quitting` once.
+  void NotifyQuitting();
+  bool isQuitting() const { return isQuitting_; }
+
+  std::string version = "0.1.0";
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+
+ private:
+  bool focused_ = true;
+  bool quitRequested_ = false;
+  bool isQuitting_ = false;
+};
+
+class Application {
+ public:
+  static void Quit();
+  static bool isFocused();
+  static const std::string& version();
+  static Event<bool>& focusChanged();
+  static Event<bool>& pauseChanged();
+  static Event<>& quitting();
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+};

@@ -1,0 +1,57 @@
+#include "platform/runtime/Engine.hpp"
+
+#include <stdexcept>
+
+namespace {
+Engine* current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current) {
+  current = this;
+  application_.screenWidth = settings_.screenWidth;
+  application_.screenHeight = settings_.screenHeight;
+  world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
+}
+
+Engine::~Engine() {
+  Shutdown();
+  world_.DestroyAll();  // while this engine is still the current one: OnDestroy may use it
+  mainThread_->Close();
+  world_.onRoutineOwnerGone = nullptr;
+  current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::Step(double realDelta) {
+  time_.BeginFrame(settings_.virtualClock ? kVirtualFrame : realDelta);
+  input_.Sample();
+  world_.RunStarts();
+  world_.RunUpdates();
+  routines_.ResumeDue();
+  timerStreams_.Tick();
+  world_.RunLateUpdates();
+  mainThread_->Drain();
+  world_.EndFrame();
+  if (render) render();
+  time_.EndFrame();
+}
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::StepSeconds(double seconds) {
+  double end = time_.realtimeSinceStartup() + seconds - 1e-9;
+  while (time_.realtimeSinceStartup() < end) Step();
+}
+
+void Engine::Shutdown() {
+  application_.RequestQuit();
+  application_.NotifyQuitting();
+}

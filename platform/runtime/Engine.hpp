@@ -1,0 +1,69 @@
+#pragma once
+// One running game: the world of objects and every service the frame loop drives.
+//
+// A frame: sample input -> Start for new components -> Update -> resume routines -> tweens
+// (scaled, then unscaled) -> timer streams -> LateUpdate -> main-thread queue -> deferred
+// destruction and scene load -> render.
+
+#include <functional>
+#include <memory>
+
+#include "platform/input/Input.hpp"
+#include "platform/reactive/Observable.hpp"
+#include "platform/routine/RoutineScheduler.hpp"
+#include "platform/runtime/Application.hpp"
+#include "platform/runtime/MainThreadQueue.hpp"
+#include "platform/runtime/Time.hpp"
+#include "platform/runtime/World.hpp"
+
+struct EngineSettings {
+  // Headless runs exactly 1/60 s a frame; the window measures the steady clock.
+  bool virtualClock = true;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+class Engine {
+ public:
+  static constexpr double kVirtualFrame = 1.0 / 60.0;
+
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one frame. `realDelta` is used by the steady clock; the virtual clock ignores it.
+  void Step(double realDelta = kVirtualFrame);
+  void StepFrames(int frames);
+  // Steps frames until `seconds` of real time have passed (virtual clock).
+  void StepSeconds(double seconds);
+  // Raises the quit notification (once) and marks the loop as finished.
+  void Shutdown();
+  bool quitRequested() const { return application_.quitRequested(); }
+
+  const EngineSettings& settings() const { return settings_; }
+  World& world() { return world_; }
+  TimeState& time() { return time_; }
+  InputState& input() { return input_; }
+  ApplicationState& application() { return application_; }
+  RoutineScheduler& routines() { return routines_; }
+  TimerStreams& timerStreams() { return timerStreams_; }
+  const MainThreadQueuePtr& mainThread() const { return mainThread_; }
+
+  // Drawing of the frame, set by the backend.
+  std::function<void()> render;
+
+ private:
+  EngineSettings settings_;
+  Engine* previous_ = nullptr;
+  MainThreadQueuePtr mainThread_ = std::make_shared<MainThreadQueue>();
+  TimeState time_;
+  InputState input_;
+  ApplicationState application_;
+  World world_;
+  RoutineScheduler routines_{time_};
+  TimerStreams timerStreams_{time_};
+};

@@ -1,0 +1,150 @@
+#pragma once
+// Owns every object of a running game: creation, activation and the lifecycle calls it implies,
+// deferred destruction, finding by type, scenes, and the per-frame Start/Update/LateUpdate passes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.hpp"
+#include "platform/runtime/Event.hpp"
+#include "platform/runtime/GameObject.hpp"
+
+struct Scene {
+  std::string name;
+  int handle = 0;  // 0: none loaded yet
+  bool IsValid() const { return handle != 0; }
+  bool operator==(const Scene&) const = default;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that free functions (Destroy, FindObjectOfType, ...) act on: the newest one alive.
+  static World& Current();
+  static bool HasCurrent();
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  // Destroys every object now, running their OnDisable and OnDestroy (shutdown).
+  void DestroyAll();
+
+  template <typename T>
+  T* FindObjectOfType() const;
+  template <typename T>
+  std::vector<T*> FindObjectsOfType() const;
+  // Every live object in creation order (inactive ones too).
+  std::vector<GameObject*> Objects() const;
+  // Root objects of the loaded scenes and of the kept-on-load set, in order.
+  std::vector<GameObject*> Roots() const;
+
+  // Frame passes, in the order the engine calls them.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  // Tears down what was destroyed this frame, then performs a requested scene load.
+  void EndFrame();
+
+  // Scenes. A load happens at the end of the frame: every object that is not kept on load is
+  // destroyed, sceneUnloaded is raised for the old scene, the loader builds the new one.
+  using SceneLoader = std::function<bool(World&, const std::string& name)>;
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  void LoadScene(std::string name);
+  const Scene& activeScene() const { return activeScene_; }
+  Event<const Scene&> sceneUnloaded;
+  Event<const Scene&> sceneLoaded;
+
+  // Called when a component must lose its routines (its object went inactive or was destroyed).
+  std::function<void(Component*)> onRoutineOwnerGone;
+
+  // Internal to the object model.
+  void ParentChanged(GameObject& object, int previousScene);
+  void RefreshActive(GameObject& object);
+  void SyncEnabled(Component& component);
+  void Attach(GameObject& object, std::unique_ptr<Component> component);
+
+ private:
+  struct Entry {
+    int order;
+    uint64_t objectSequence;
+    uint64_t componentSequence;
+    Component* component;
+    bool operator<(const Entry& o) const;
+  };
+  struct Pass {
+    std::vector<Entry> entries;
+    std::vector<Component*> deferred;
+    bool iterating = false;
+    size_t holes = 0;
+  };
+
+  void Sync(Component& c);
+  void Enter(Pass& pass, Component& c, bool Component::*member);
+  void Leave(Pass& pass, Component& c, bool Component::*member);
+  void Compact(Pass& pass, bool Component::*member);
+  void RunPass(Pass& pass, bool Component::*member, bool Component::*wants, bool late);
+  void SetHierarchyActive(GameObject& object, bool active);
+  void MarkDestroyed(GameObject& object);
+  void TearDown(GameObject& object);
+  void TearDown(Component& component);
+  void Detach(GameObject& object);
+  void FlushDestroyed();
+  void PerformSceneLoad();
+  bool ShouldRun(const Component& c) const;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  std::vector<Ref<Component>> pendingStart_;
+  Pass updates_;
+  Pass lateUpdates_;
+  uint64_t nextObjectSequence_ = 1;
+  uint64_t nextComponentSequence_ = 1;
+  Scene activeScene_;
+  int nextSceneHandle_ = 1;
+  std::string pendingScene_;
+  SceneLoader sceneLoader_;
+  World* previous_ = nullptr;
+};
+
+// Free functions on the current world, as game code calls them.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+template <typename T>
+T* FindObjectOfType() {
+  return World::Current().FindObjectOfType<T>();
+}
+template <typename T>
+std::vector<T*> FindObjectsOfType() {
+  return World::Current().FindObjectsOfType<T>();
+}
+
+template <typename T>
+T* World::FindObjectOfType() const {
+  for (auto& o : objects_) {
+    if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    if (auto* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (auto& o : objects_) {
+    if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    for (auto* t : o->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}

@@ -1,0 +1,263 @@
+#include "platform/store/SqliteStore.hpp"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <string>
+#include <system_error>
+
+#include "platform/log/Log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value's own kind (INTEGER or
+// TEXT) and the kind of a key needs no column of its own.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+// Another process (a tool reading the file) may hold the lock for a moment.
+constexpr int kBusyTimeoutMs = 250;
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Unbinds and rewinds a prepared statement when a use of it ends, on every path.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // The text outlives the statement's use, which ends with a StatementUse in the same call.
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+// Runs one statement of fixed text; `firstColumn` gets the first column of its first row.
+int Run(sqlite3* db, const char* sql, std::string* firstColumn = nullptr) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+    if (firstColumn && firstColumn->empty())
+      if (const unsigned char* text = sqlite3_column_text(raw, 0))
+        *firstColumn = reinterpret_cast<const char*>(text);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+enum class OpenOutcome { Ready, Unreadable, Failed };
+
+struct Opened {
+  sqlite3* db = nullptr;
+  OpenOutcome outcome = OpenOutcome::Failed;
+  std::string message;
+};
+
+Opened Fail(sqlite3* db, int rc, std::string message = {}) {
+  bool unreadable = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+  if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close(db);
+  return {nullptr, unreadable ? OpenOutcome::Unreadable : OpenOutcome::Failed, message};
+}
+
+// Opens the file and readies it: checked, WAL journal, the table in place.
+Opened OpenFile(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  // The check reads every page, so damage shows now and not at some later write.
+  std::string check;
+  if ((rc = Run(db, "PRAGMA quick_check(1)", &check)) != SQLITE_OK) return Fail(db, rc);
+  if (check != "ok") return Fail(db, SQLITE_CORRUPT, check);
+
+  std::string mode;
+  if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(db, rc);
+  // With WAL, NORMAL commits each write to the log before returning (a killed process loses
+  // nothing) and syncs only at checkpoints, which Save() asks for. A rollback journal needs FULL
+  // for the same safety.
+  bool wal = mode == "wal";
+  if (!wal)
+    Log::Warning("Key-value store " + Quoted(file) + " runs without a WAL journal (mode '" + mode +
+                 "')");
+  if ((rc = Run(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK)
+    return Fail(db, rc);
+  if ((rc = Run(db, kSchema)) != SQLITE_OK) return Fail(db, rc);
+  return {db, OpenOutcome::Ready, ""};
+}
+
+// Keeps an unreadable store (and its journal files, so the pair stays openable) for a look later.
+std::error_code MoveAside(const fs::path& file, const fs::path& moved) {
+  std::error_code ec;
+  fs::rename(file, moved, ec);
+  if (ec) return ec;
+  for (const char* side : {"-wal", "-shm"}) {
+    fs::path from = file, to = moved;
+    from += side;
+    to += side;
+    if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    if (ec) return ec;
+  }
+  return {};
+}
+
+}  // namespace
+
+void SqliteStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void SqliteStore::StatementFinalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    Log::Error("Cannot create the folder of key-value store " + Quoted(file) + ": " +
+               ec.message());
+    return nullptr;
+  }
+
+  Opened opened = OpenFile(file);
+  if (opened.outcome == OpenOutcome::Unreadable) {
+    fs::path moved = file;
+    moved += ".corrupt";
+    std::string problem =
+        "Key-value store " + Quoted(file) + " cannot be read (" + opened.message + ")";
+    if (auto moveError = MoveAside(file, moved)) {
+      Log::Error(problem + " and cannot be moved aside: " + moveError.message());
+      return nullptr;
+    }
+    opened = OpenFile(file);
+    if (opened.outcome != OpenOutcome::Ready) {
+      Log::Error(problem + "; moved it to " + Quoted(moved) +
+                 " but cannot create a new one: " + opened.message);
+      return nullptr;
+    }
+    Log::Error(problem + "; moved it to " + Quoted(moved) + " and started a new one");
+  } else if (opened.outcome == OpenOutcome::Failed) {
+    Log::Error("Cannot open key-value store " + Quoted(file) + ": " + opened.message);
+    return nullptr;
+  }
+
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file, opened.db));
+  if (!store->Prepare()) {
+    Log::Error("Cannot prepare key-value store " + Quoted(file) + ": " +
+               sqlite3_errmsg(store->db_.get()));
+    return nullptr;
+  }
+  return store;
+}
+
+SqliteStore::SqliteStore(fs::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+
+SqliteStore::~SqliteStore() = default;
+
+bool SqliteStore::Prepare() {
+  auto prepare = [this](Statement& statement, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return rc == SQLITE_OK;
+  };
+  return prepare(find_, "SELECT value FROM entries WHERE key = ?1") &&
+         prepare(put_, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)") &&
+         prepare(delete_, "DELETE FROM entries WHERE key = ?1") &&
+         prepare(deleteAll_, "DELETE FROM entries") &&
+         prepare(entries_, "SELECT key, value FROM entries ORDER BY key");
+}
+
+std::optional<StoreValue> SqliteStore::Find(std::string_view key) const {
+  StatementUse use(find_.get());
+  int rc = BindText(find_.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(find_.get());
+  if (rc == SQLITE_ROW) return ValueAt(find_.get(), 0, key);
+  if (rc != SQLITE_DONE) LogFailure("read", key);
+  return std::nullopt;
+}
+
+void SqliteStore::Put(std::string_view key, StoreValue value) {
+  StatementUse use(put_.get());
+  int rc = BindText(put_.get(), 1, key);
+  if (rc == SQLITE_OK) {
+    if (const int* i = std::get_if<int>(&value))
+      rc = sqlite3_bind_int(put_.get(), 2, *i);
+    else
+      rc = BindText(put_.get(), 2, std::get<std::string>(value));
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(put_.get());
+  if (rc != SQLITE_DONE) LogFailure("write", key);
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+  StatementUse use(delete_.get());
+  int rc = BindText(delete_.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(delete_.get());
+  if (rc != SQLITE_DONE) LogFailure("delete", key);
+}
+
+void SqliteStore::DeleteAll() {
+  StatementUse use(deleteAll_.get());
+  if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE)
+    Log::Error("Key-value store " + Quoted(file_) + ": cannot delete every key: " +
+               sqlite3_errmsg(db_.get()));
+}
+
+void SqliteStore::Save() {
+  // Copies the log into the main file; with synchronous=NORMAL a completed checkpoint syncs both.
+  std::string busy;
+  int rc = Run(db_.get(), "PRAGMA wal_checkpoint(FULL)", &busy);
+  if (rc != SQLITE_OK)
+    Log::Error("Key-value store " + Quoted(file_) + ": cannot save: " + sqlite3_errmsg(db_.get()));
+  else if (busy != "0")
+    Log::Warning("Key-value store " + Quoted(file_) +
+                 ": save did not finish, another connection holds the file");
+}
+
+std::vector<StoreEntry> SqliteStore::Entries() const {
+  std::vector<StoreEntry> entries;
+  StatementUse use(entries_.get());
+  int rc;
+  while ((rc = sqlite3_step(entries_.get())) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(entries_.get(), 0));
+    std::string key = text ? std::string(text, sqlite3_column_bytes(entries_.get(), 0)) : "";
+    if (auto value = ValueAt(entries_.get(), 1, key)) entries.push_back({key, std::move(*value)});
+  }
+  if (rc != SQLITE_DONE)
+    Log::Error("Key-value store " + Quoted(file_) + ": cannot list the keys: " +
+               sqlite3_errmsg(db_.get()));
+  return entries;
+}
+
+std::optional<StoreValue> SqliteStore::ValueAt(sqlite3_stmt* row, int column,
+                                               std::string_view key) const {
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER: {
+      sqlite3_int64 value = sqlite3_column_int64(row, column);
+      if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+      break;
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+      return text ? std::string(text, sqlite3_column_bytes(row, column)) : std::string();
+    }
+  }
+  // Only an outside edit of the file can put anything else there.
+  Log::Error("Key-value store " + Quoted(file_) + ": key '" + std::string(key) +
+             "' holds a value that is neither an int nor a string; ignored");
+  return std::nullopt;
+}
+
+void SqliteStore::LogFailure(std::string_view what, std::string_view key) const {
+  Log::Error("Key-value store " + Quoted(file_) + ": cannot " + std::string(what) + " key '" +
+             std::string(key) + "': " + sqlite3_errmsg(db_.get()));
+}
