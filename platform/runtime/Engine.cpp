@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/StartHooks.hpp"
+
 namespace {
 Engine* current = nullptr;
 }  // namespace
@@ -11,6 +13,7 @@ Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current
   application_.screenWidth = settings_.screenWidth;
   application_.screenHeight = settings_.screenHeight;
   world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
+  StartHooks::RunAll();
 }
 
 Engine::~Engine() {
