@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "platform/log/Log.hpp"
@@ -33,30 +34,30 @@ struct UrlCheck {
   std::string forLog;  // the URL without credentials or query
 };
 
+std::optional<std::string> UrlPart(CURLU* url, CURLUPart which) {
+  char* text = nullptr;
+  if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
+  std::string part(text);
+  curl_free(text);
+  return part;
+}
+
 UrlCheck CheckUrl(const std::string& url) {
   if (url.find('\0') != std::string::npos) return {"malformed URL: it holds a NUL byte", url};
   std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
   if (!parsed) return {"cannot parse URL: out of memory", url};
-  if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME))
-    return {std::string("malformed URL: ") + curl_url_strerror(rc), url};
+  CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (rc != CURLUE_OK) return {std::string("malformed URL: ") + curl_url_strerror(rc), url};
 
-  char* part = nullptr;
-  std::string scheme;
-  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = part;
-  curl_free(part);
+  std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME).value_or("");
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
-  part = nullptr;
-  bool hasQuery = curl_url_get(parsed.get(), CURLUPART_QUERY, &part, 0) == CURLUE_OK;
-  curl_free(part);
+  bool hasQuery = UrlPart(parsed.get(), CURLUPART_QUERY).has_value();
   for (CURLUPart secret : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_QUERY, CURLUPART_FRAGMENT})
     curl_url_set(parsed.get(), secret, nullptr, 0);
-  std::string forLog = url;
-  part = nullptr;
-  if (curl_url_get(parsed.get(), CURLUPART_URL, &part, 0) == CURLUE_OK)
-    forLog = std::string(part) + (hasQuery ? "?..." : "");
-  curl_free(part);
+  std::string forLog = UrlPart(parsed.get(), CURLUPART_URL).value_or(url);
+  if (hasQuery) forLog += "?...";
 
   if (scheme != "http" && scheme != "https")
     return {"scheme '" + scheme + "' is not allowed, only http and https", forLog};
@@ -107,7 +108,8 @@ class HttpClient::Transfers {
 
 HttpClient::Transfers::Transfers(MainThreadQueuePtr queue) : queue_(std::move(queue)) {
   unavailable_ = CurlInitError();
-  if (unavailable_.empty() && !(multi_ = curl_multi_init())) unavailable_ = "curl_multi_init failed";
+  if (unavailable_.empty() && !(multi_ = curl_multi_init()))
+    unavailable_ = "curl_multi_init failed";
   if (!unavailable_.empty()) {
     Log::Error("HTTP is unavailable: " + unavailable_);
     return;
@@ -115,6 +117,8 @@ HttpClient::Transfers::Transfers(MainThreadQueuePtr queue) : queue_(std::move(qu
   thread_ = std::thread([this] { Run(); });
 }
 
+// Wakes the worker out of its poll at once; it drops the transfers in flight instead of letting
+// them run into their timeouts.
 HttpClient::Transfers::~Transfers() {
   if (!multi_) return;
   {

@@ -33,6 +33,7 @@ bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Step(double realDelta) {
   time_.BeginFrame(settings_.virtualClock ? kVirtualFrame : realDelta);
+  frameStarted.Invoke();
   input_.Sample();
   world_.RunStarts();
   world_.RunUpdates();
@@ -42,6 +43,7 @@ void Engine::Step(double realDelta) {
   mainThread_->Drain();
   world_.EndFrame();
   if (render) render();
+  frameEnded.Invoke();
   time_.EndFrame();
 }
 

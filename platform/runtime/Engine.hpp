@@ -55,6 +55,10 @@ class Engine {
 
   // Drawing of the frame, set by the backend.
   std::function<void()> render;
+  // After the frame's time is set and before input is sampled (scripts feed input here), and
+  // after the frame was drawn.
+  Event<> frameStarted;
+  Event<> frameEnded;
 
  private:
   EngineSettings settings_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <system_error>
@@ -81,7 +82,10 @@ Opened OpenFile(const fs::path& file) {
   // The check reads every page, so damage shows now and not at some later write.
   std::string check;
   if ((rc = Run(db, "PRAGMA quick_check(1)", &check)) != SQLITE_OK) return Fail(db, rc);
-  if (check != "ok") return Fail(db, SQLITE_CORRUPT, check);
+  if (check != "ok") {
+    std::replace(check.begin(), check.end(), '\n', ' ');  // a log line is one line
+    return Fail(db, SQLITE_CORRUPT, check);
+  }
 
   std::string mode;
   if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(db, rc);

@@ -1,6 +1,7 @@
 #pragma once
 // The key-value store in one SQLite file. Every write is committed when the call returns, so a
-// killed process loses nothing; Save() also pushes it through to the disk.
+// killed process loses nothing; Save() also pushes it through to the disk. One thread at a time:
+// the prepared statements are shared by every call.
 
 #include <filesystem>
 #include <memory>

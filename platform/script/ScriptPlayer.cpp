@@ -1,0 +1,192 @@
+#include "platform/script/ScriptPlayer.hpp"
+
+#include <algorithm>
+
+#include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Button.hpp"
+
+namespace {
+constexpr double kSlack = 1e-9;
+}
+
+ScriptPlayer::ScriptPlayer(Engine& engine, Script script, Services services)
+    : engine_(engine), script_(std::move(script)), services_(std::move(services)) {
+  started_ = engine_.frameStarted.Subscribe([this] { BeforeFrame(); });
+  ended_ = engine_.frameEnded.Subscribe([this] { AfterFrame(); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  engine_.frameStarted.Unsubscribe(started_);
+  engine_.frameEnded.Unsubscribe(ended_);
+}
+
+bool ScriptPlayer::Finished() const {
+  return next_ >= script_.lines.size() && afterFrame_.empty() && gestures_.empty();
+}
+
+double ScriptPlayer::EndTime() const {
+  double end = 0;
+  for (auto& l : script_.lines) {
+    double t = l.time;
+    if (l.verb == ScriptVerb::Drag || l.verb == ScriptVerb::WorldDrag) t += l.numbers[4];
+    end = std::max(end, t);
+  }
+  return end;
+}
+
+void ScriptPlayer::Fail(const ScriptLine& line, const std::string& what) {
+  if (!error_) error_ = script_.name + ":" + std::to_string(line.number) + ": " + what;
+}
+
+void ScriptPlayer::BeforeFrame() {
+  if (error_) return;
+  double now = engine_.time().realtimeSinceStartup();
+  AdvanceGestures(now);
+  while (next_ < script_.lines.size() && script_.lines[next_].time <= now + kSlack) {
+    const ScriptLine& line = script_.lines[next_++];
+    switch (line.verb) {
+      case ScriptVerb::Screenshot:
+      case ScriptVerb::Dump:
+      case ScriptVerb::Quit:
+        afterFrame_.push_back(&line);
+        break;
+      default:
+        RunInput(line);
+    }
+    if (error_) return;
+  }
+}
+
+void ScriptPlayer::AfterFrame() {
+  auto due = std::move(afterFrame_);
+  afterFrame_.clear();
+  for (const ScriptLine* line : due) {
+    if (error_) return;
+    RunAfterFrame(*line);
+  }
+}
+
+std::optional<Vector2> ScriptPlayer::ToScreen(const ScriptLine& line, Vector2 point, bool world) {
+  if (!world) return point;
+  Camera* camera = Camera::main();
+  if (!camera) {
+    Fail(line, "no camera to convert world units");
+    return std::nullopt;
+  }
+  return Vector2(camera->WorldToScreenPoint(Vector3(point)));
+}
+
+void ScriptPlayer::AdvanceGestures(double now) {
+  InputState& input = engine_.input();
+  for (auto& g : gestures_) {
+    double t = g.seconds > 0 ? (now - g.start) / g.seconds : 1.0;
+    if (t < 1.0 - kSlack) {
+      input.QueuePointerMove(Vector2::Lerp(g.from, g.to, static_cast<float>(std::max(0.0, t))));
+      continue;
+    }
+    input.QueuePointerMove(g.to);
+    input.QueuePointerUp();
+    g.down = false;
+  }
+  std::erase_if(gestures_, [](const Gesture& g) { return !g.down; });
+}
+
+void ScriptPlayer::RunInput(const ScriptLine& line) {
+  InputState& input = engine_.input();
+  auto point = [&](size_t i, bool world) { return ToScreen(line, {line.numbers[i], line.numbers[i + 1]}, world); };
+  switch (line.verb) {
+    case ScriptVerb::Down:
+    case ScriptVerb::WorldDown:
+      if (auto p = point(0, line.verb == ScriptVerb::WorldDown)) input.QueuePointerDown(*p);
+      break;
+    case ScriptVerb::Move:
+    case ScriptVerb::WorldMove:
+      if (auto p = point(0, line.verb == ScriptVerb::WorldMove)) input.QueuePointerMove(*p);
+      break;
+    case ScriptVerb::Up:
+      input.QueuePointerUp();
+      break;
+    case ScriptVerb::Tap:
+    case ScriptVerb::WorldTap:
+      // Down in this frame, up in the next: a tap the mechanics see as a press and a release.
+      if (auto p = point(0, line.verb == ScriptVerb::WorldTap)) {
+        input.QueuePointerDown(*p);
+        gestures_.push_back({line.number, line.time, 0, *p, *p, false, true});
+      }
+      break;
+    case ScriptVerb::Drag:
+    case ScriptVerb::WorldDrag: {
+      bool world = line.verb == ScriptVerb::WorldDrag;
+      auto from = point(0, world), to = point(2, world);
+      if (!from || !to) break;
+      input.QueuePointerDown(*from);
+      gestures_.push_back({line.number, line.time, line.numbers[4], *from, *to, world, true});
+      break;
+    }
+    case ScriptVerb::Press: {
+      Button* target = nullptr;
+      for (auto* b : FindObjectsOfType<Button>())
+        if (b->gameObject().name() == line.text && b->isActiveAndEnabled()) {
+          target = b;
+          break;
+        }
+      if (!target) {
+        Fail(line, "no active button named '" + line.text + "'");
+        break;
+      }
+      if (!target->Click()) Log::Warning("Script press: button '" + line.text + "' is not interactable");
+      break;
+    }
+    case ScriptVerb::Key: {
+      auto key = KeyCodeFromName(line.text);
+      if (!key) {
+        Fail(line, "unknown key '" + line.text + "'");
+        break;
+      }
+      input.QueueKey(*key, true);
+      input.QueueKey(*key, false);
+      break;
+    }
+    case ScriptVerb::Focus:
+      engine_.application().SetFocus(line.flag);
+      break;
+    case ScriptVerb::Net:
+      if (services_.network) services_.network(line.flag);
+      else Log::Warning("Script net: this run has no network switch");
+      break;
+    case ScriptVerb::Ad:
+      if (!services_.advert || !services_.advert(line.text))
+        Log::Warning("Script ad " + line.text + ": no advert is on screen");
+      break;
+    default:
+      break;
+  }
+}
+
+std::filesystem::path ScriptPlayer::Resolve(const std::string& file, bool screenshot) const {
+  std::filesystem::path p(file);
+  if (p.is_absolute()) return p;
+  if (screenshot && !services_.screenshotFolder.empty()) return services_.screenshotFolder / p;
+  return script_.folder / p;
+}
+
+void ScriptPlayer::RunAfterFrame(const ScriptLine& line) {
+  switch (line.verb) {
+    case ScriptVerb::Dump:
+      if (!services_.dump || !services_.dump(Resolve(line.text, false)))
+        Log::Error("Script dump: could not write '" + Resolve(line.text, false).string() + "'");
+      break;
+    case ScriptVerb::Screenshot:
+      if (!services_.screenshot)
+        Log::Warning("Script screenshot: this build does not draw frames yet");
+      else if (!services_.screenshot(Resolve(line.text, true)))
+        Log::Error("Script screenshot: could not write '" + Resolve(line.text, true).string() + "'");
+      break;
+    case ScriptVerb::Quit:
+      engine_.application().RequestQuit();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Plays a script into a running engine: input at the start of the frame its time falls in,
+// dumps, screenshots and quit after that frame was drawn.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Engine.hpp"
+#include "platform/script/Script.hpp"
+
+class ScriptPlayer {
+ public:
+  // What the script asks of services outside the runtime core. A missing one is logged.
+  struct Services {
+    std::function<bool(const std::filesystem::path&)> screenshot;
+    std::function<bool(const std::filesystem::path&)> dump;
+    std::function<void(bool)> network;
+    std::function<bool(const std::string& action)> advert;  // false: no advert on screen
+    std::filesystem::path screenshotFolder;  // relative screenshot files go here when set
+  };
+
+  ScriptPlayer(Engine& engine, Script script, Services services);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+  // A script error met while playing (a press with no such button): "<line>: <what>".
+  const std::optional<std::string>& error() const { return error_; }
+  bool Finished() const;
+  double EndTime() const;
+
+ private:
+  struct Gesture {
+    int line;
+    double start;
+    float seconds;
+    Vector2 from, to;
+    bool world;
+    bool down = false;
+  };
+  void BeforeFrame();
+  void AfterFrame();
+  void RunInput(const ScriptLine& line);
+  void RunAfterFrame(const ScriptLine& line);
+  void AdvanceGestures(double now);
+  std::optional<Vector2> ToScreen(const ScriptLine& line, Vector2 point, bool world);
+  std::filesystem::path Resolve(const std::string& file, bool screenshot) const;
+  void Fail(const ScriptLine& line, const std::string& what);
+
+  Engine& engine_;
+  Script script_;
+  Services services_;
+  size_t next_ = 0;
+  std::vector<const ScriptLine*> afterFrame_;
+  std::vector<Gesture> gestures_;
+  std::optional<std::string> error_;
+  EventToken started_, ended_;
+};

@@ -1,0 +1,53 @@
+#include "platform/script/Script.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(Script, ReadsTimesAndCommands) {
+  auto parsed = ParseScript(R"(# a comment
+at 1 tap 100 200
++0.5 drag 10 20 30 40 0.25   # trailing comment
++1 press Next
+at 0.5 key Escape
+at 9 dump out/state 1.json
++0 net off
++0 ad watch
++0 quit
+)", "s.script", "/tmp");
+  ASSERT_TRUE(parsed.script) << parsed.error;
+  auto& lines = parsed.script->lines;
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);  // sorted by time
+  EXPECT_DOUBLE_EQ(lines[1].time, 1);
+  EXPECT_EQ(lines[2].verb, ScriptVerb::Drag);
+  EXPECT_DOUBLE_EQ(lines[2].time, 1.5);
+  EXPECT_FLOAT_EQ(lines[2].numbers[4], 0.25f);
+  EXPECT_EQ(lines[3].text, "Next");
+  EXPECT_DOUBLE_EQ(lines[3].time, 2.5);
+  EXPECT_EQ(lines[4].text, "out/state 1.json");
+  EXPECT_FALSE(lines[5].flag);
+  EXPECT_EQ(lines[5].number, 7);
+  EXPECT_EQ(lines[7].verb, ScriptVerb::Quit);
+}
+
+TEST(Script, ErrorsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"at 1 jump", "s:1: unknown command 'jump'"},
+      {"\nat x tap 1 2", "s:2: expected a time in seconds after 'at'"},
+      {"tap 1 2", "s:1: a line starts with 'at T' or '+T', not 'tap'"},
+      {"at 1 tap 1", "s:1: 'tap' expects 2 numbers"},
+      {"at 1 press", "s:1: 'press' expects a name"},
+      {"at 1 net maybe", "s:1: expected 'on' or 'off'"},
+      {"at 1 ad skip", "s:1: expected 'watch', 'close' or 'click'"},
+      {"at 1 up 5", "s:1: unexpected '5' after 'up'"},
+      {"+-1 quit", "s:1: expected a time in seconds after '+'"},
+  };
+  for (auto& c : cases) {
+    auto parsed = ParseScript(c.text, "s", ".");
+    EXPECT_FALSE(parsed.script) << c.text;
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}

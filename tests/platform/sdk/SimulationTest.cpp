@@ -1,0 +1,54 @@
+#include "platform/sdk/Simulation.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/log/Log.hpp"
+
+TEST(Simulation, MissingMembersKeepTheirDefaults) {
+  Simulation sim = ParseSimulation(R"({"mediation": {"rewarded": false, "viewer": "close"}})", "sim.json");
+  EXPECT_FALSE(sim.mediation.rewarded);
+  EXPECT_EQ(sim.mediation.viewer, "close");
+  EXPECT_TRUE(sim.mediation.interstitial);
+  EXPECT_TRUE(sim.network.reachable);
+  EXPECT_EQ(sim.firebase.fetch, "success");
+  EXPECT_DOUBLE_EQ(sim.firebase.fetchSeconds, 0.5);
+  EXPECT_EQ(sim.appOpen.tiers[2], "fill");
+}
+
+TEST(Simulation, ReadsEveryService) {
+  Simulation sim = ParseSimulation(R"({
+    "network": {"reachable": false, "probeUrl": "http://127.0.0.1:9/probe"},
+    "firebase": {"dependencies": "UnavailableOther", "fetch": "throttled", "fetchSeconds": 2,
+                 "remoteConfig": {"android_data_level_9": "{\"levelIndex\":[3,1]}"}},
+    "appOpen": {"tiers": ["fail", "fill", "fail"], "loadSeconds": 0.25},
+    "attribution": {"conversionData": {"af_status": "Organic"}}})", "sim.json");
+  EXPECT_FALSE(sim.network.reachable);
+  EXPECT_EQ(sim.network.probeUrl, "http://127.0.0.1:9/probe");
+  EXPECT_EQ(sim.firebase.dependencies, "UnavailableOther");
+  EXPECT_EQ(sim.firebase.fetch, "throttled");
+  EXPECT_EQ(sim.firebase.remoteConfig.at("android_data_level_9"), R"({"levelIndex":[3,1]})");
+  EXPECT_EQ(sim.appOpen.tiers[0], "fail");
+  EXPECT_EQ(sim.attribution.conversionData["af_status"], "Organic");
+}
+
+TEST(Simulation, WrongValuesAreReportedWithTheirPath) {
+  struct Case {
+    const char* doc;
+    const char* line;
+  };
+  const Case cases[] = {
+      {R"({"firebase": {"fetch": "sometimes"}})", "sim.json: /firebase/fetch: expected one of success failure throttled pending"},
+      {R"({"mediation": {"loadSeconds": -1}})", "sim.json: /mediation/loadSeconds: expected a number of seconds"},
+      {R"({"network": 5})", "sim.json: /network: expected an object"},
+      {R"({"appOpen": {"tiers": ["fill"]}})", "sim.json: /appOpen/tiers: expected three of fill or fail"},
+      {R"([1, 2])", "sim.json: not a JSON object"},
+      {R"({"netwrk": {}})", "sim.json: /netwrk: unknown member"},
+  };
+  for (auto& c : cases) {
+    LogCapture log;
+    Simulation sim = ParseSimulation(c.doc, "sim.json");
+    EXPECT_EQ(log.Count(c.line), 1) << c.doc << "\n" << log.Joined();
+    EXPECT_EQ(sim.firebase.fetch, "success");
+    EXPECT_DOUBLE_EQ(sim.mediation.loadSeconds, 1);
+  }
+}

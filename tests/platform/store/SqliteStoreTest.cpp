@@ -1,0 +1,161 @@
+// What only the file-backed store has to get right: lasting across runs, kills and bad files.
+
+#include "platform/store/SqliteStore.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/log/Log.hpp"
+#include "tests/platform/store/ChildProcess.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SqliteStore> Open() {
+    auto store = SqliteStore::Open(file);
+    EXPECT_TRUE(store) << log.Joined();
+    return store;
+  }
+
+  TempDir dir;
+  fs::path file = dir.path() / "data" / "prefs.sqlite3";
+  LogCapture log;
+};
+
+TEST_F(SqliteStoreTest, ReopeningKeepsEveryValue) {
+  const std::string trickyKey = "level's \"best\"'); DROP TABLE entries; --";
+  {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("coins", 250);
+    store->SetString("name", "Ann");
+    store->SetString(trickyKey, "kept");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+  }
+  auto store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Entries(),
+            (std::vector<StoreEntry>{{"coins", 250}, {trickyKey, "kept"}, {"name", "Ann"}}));
+  EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Joined();
+}
+
+TEST_F(SqliteStoreTest, AWriteSurvivesAKillRightAfterItReturned) {
+  ChildProcess writer([&](int report) {
+    auto store = SqliteStore::Open(file);
+    if (store) {
+      store->SetInt("coins", 250);
+      store->SetString("name", "Ann");
+    }
+    ChildProcess::Report(report, store ? 'y' : 'n');
+    for (;;) ::pause();
+  });
+  ASSERT_EQ(writer.ReadByte(), 'y');
+  writer.Kill();
+
+  auto store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 250);
+  EXPECT_EQ(store->GetString("name"), "Ann");
+}
+
+TEST_F(SqliteStoreTest, SaveLeavesEveryValueInTheMainFile) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  store->SetInt("coins", 250);
+  store->Save();
+  // The copy gets no journal: whatever it holds has gone through to the main file.
+  TempDir other;
+  fs::copy_file(file, other.path() / "prefs.sqlite3");
+  auto copy = SqliteStore::Open(other.path() / "prefs.sqlite3");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetInt("coins"), 250);
+  EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Joined();
+}
+
+TEST_F(SqliteStoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStillWorks) {
+  // A real store whose pages past the header get scribbled over.
+  std::string damaged;
+  {
+    TempDir scratch;
+    auto good = SqliteStore::Open(scratch.path() / "good.sqlite3");
+    ASSERT_TRUE(good);
+    for (int i = 0; i < 200; ++i)
+      good->SetString("key " + std::to_string(i), std::string(100, 'v'));
+    good->Save();
+    good.reset();
+    damaged = ReadBytes(scratch.path() / "good.sqlite3");
+  }
+  ASSERT_GT(damaged.size(), 3 * 4096u);
+  std::fill(damaged.begin() + 4096, damaged.begin() + 3 * 4096, '\xff');
+
+  for (const std::string& bytes : {std::string(5000, 'x'), damaged}) {
+    SCOPED_TRACE(bytes.substr(0, 16));
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, bytes);
+    fs::path aside = file.string() + ".corrupt";
+    fs::remove(aside);
+    log.Clear();
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    ASSERT_EQ(log.Count("", LogLevel::Error), 1) << log.Joined();
+    EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << log.Joined();
+    EXPECT_EQ(log.Count(file.string(), LogLevel::Error), 1) << log.Joined();
+    EXPECT_EQ(log.Count(aside.string(), LogLevel::Error), 1) << log.Joined();
+    EXPECT_EQ(ReadBytes(aside), bytes);  // kept for a look, not overwritten
+
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("coins", 7);
+    store.reset();
+    auto reopened = Open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("coins"), 7);
+    fs::remove(file);
+  }
+}
+
+TEST_F(SqliteStoreTest, APlaceThatCannotHoldTheFileGivesNoStore) {
+  fs::create_directories(dir.path() / "folder.sqlite3");
+  WriteBytes(dir.path() / "plain-file", "x");
+  for (const fs::path& bad : {dir.path() / "folder.sqlite3", dir.path() / "plain-file" / "prefs"}) {
+    log.Clear();
+    EXPECT_FALSE(SqliteStore::Open(bad)) << bad;
+    EXPECT_EQ(log.Count("", LogLevel::Error), 1) << log.Joined();
+    EXPECT_EQ(log.Count(bad.string(), LogLevel::Error), 1) << log.Joined();
+  }
+}
+
+TEST_F(SqliteStoreTest, AFailedWriteIsLoggedWithItsKeyAndChangesNothing) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  store->SetInt("coins", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store->SetInt("coins", 2);
+  EXPECT_EQ(log.Count("'coins'", LogLevel::Error), 1) << log.Joined();
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(store->GetInt("coins"), 1);
+}
+
+}  // namespace
