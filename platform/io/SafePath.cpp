@@ -18,6 +18,7 @@ bool IsWithin(const fs::path& root, const fs::path& candidate) {
 }  // namespace
 
 SafePathResult ResolveInside(const fs::path& root, std::string_view relative) {
+  if (root.empty()) return {std::nullopt, "no folder to look in"};
   if (relative.empty()) return {std::nullopt, "empty path"};
   if (relative.find('\0') != std::string_view::npos) return {std::nullopt, "path holds a NUL byte"};
   fs::path rel(relative);

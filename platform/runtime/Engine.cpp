@@ -2,13 +2,30 @@
 
 #include <stdexcept>
 
+#include "platform/log/Log.hpp"
 #include "platform/runtime/StartHooks.hpp"
+#include "platform/store/SqliteStore.hpp"
 
 namespace {
+
 Engine* current = nullptr;
+
+std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return std::make_unique<MemoryStore>();
+  if (auto store = SqliteStore::Open(dataDir / "prefs.sqlite3")) return store;
+  Log::Error("Progress and settings of this run will not be kept: the store in '" + dataDir.string() +
+             "' cannot be used");
+  return std::make_unique<MemoryStore>();
+}
+
 }  // namespace
 
-Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current) {
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      previous_(current),
+      store_(OpenStore(settings_.dataDir)),
+      files_(settings_.dataDir.empty() ? std::filesystem::path() : settings_.dataDir / "files"),
+      http_(std::make_unique<HttpClient>(mainThread_, settings_.http, &reachability_)) {
   current = this;
   application_.screenWidth = settings_.screenWidth;
   application_.screenHeight = settings_.screenHeight;
@@ -19,6 +36,8 @@ Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current
 Engine::~Engine() {
   Shutdown();
   world_.DestroyAll();  // while this engine is still the current one: OnDestroy may use it
+  http_.reset();
+  store_->Save();
   mainThread_->Close();
   world_.onRoutineOwnerGone = nullptr;
   current = previous_;

@@ -9,18 +9,26 @@
 #include <memory>
 
 #include "platform/input/Input.hpp"
+#include "platform/net/Http.hpp"
+#include "platform/net/Reachability.hpp"
 #include "platform/reactive/Observable.hpp"
 #include "platform/routine/RoutineScheduler.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/runtime/MainThreadQueue.hpp"
 #include "platform/runtime/Time.hpp"
 #include "platform/runtime/World.hpp"
+#include "platform/store/DataFiles.hpp"
+#include "platform/store/KeyValueStore.hpp"
 
 struct EngineSettings {
   // Headless runs exactly 1/60 s a frame; the window measures the steady clock.
   bool virtualClock = true;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // "<dataDir>/prefs.sqlite3" holds the store and "<dataDir>/files/" the data files. Without a
+  // folder the store lives in memory and data files are refused.
+  std::filesystem::path dataDir;
+  HttpSettings http;
 };
 
 class Engine {
@@ -52,6 +60,10 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   TimerStreams& timerStreams() { return timerStreams_; }
   const MainThreadQueuePtr& mainThread() const { return mainThread_; }
+  KeyValueStore& store() { return *store_; }
+  DataFiles& files() { return files_; }
+  Reachability& reachability() { return reachability_; }
+  HttpClient& http() { return *http_; }
 
   // Drawing of the frame, set by the backend.
   std::function<void()> render;
@@ -70,4 +82,8 @@ class Engine {
   World world_;
   RoutineScheduler routines_{time_};
   TimerStreams timerStreams_{time_};
+  std::unique_ptr<KeyValueStore> store_;
+  DataFiles files_;
+  Reachability reachability_;
+  std::unique_ptr<HttpClient> http_;
 };

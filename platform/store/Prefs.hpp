@@ -1,0 +1,17 @@
+#pragma once
+// The current engine's key-value store, as game code reads and writes it.
+
+#include <string>
+#include <string_view>
+
+class Prefs {
+ public:
+  static int GetInt(std::string_view key, int def = 0);
+  static void SetInt(std::string_view key, int value);
+  static std::string GetString(std::string_view key, std::string_view def = "");
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static void Save();
+};
