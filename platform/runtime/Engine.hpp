@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "platform/input/Input.hpp"
 #include "platform/net/Http.hpp"
@@ -29,6 +30,7 @@ struct EngineSettings {
   // folder the store lives in memory and data files are refused.
   std::filesystem::path dataDir;
   HttpSettings http;
+  uint32_t seed = 0;
 };
 
 class Engine {
@@ -43,6 +45,8 @@ class Engine {
   static Engine& Current();
   static bool HasCurrent();
 
+  // Loads the scene before the first frame, so its objects start in frame 0.
+  void LoadFirstScene(const std::string& name);
   // Runs one frame. `realDelta` is used by the steady clock; the virtual clock ignores it.
   void Step(double realDelta = kVirtualFrame);
   void StepFrames(int frames);
@@ -64,6 +68,7 @@ class Engine {
   DataFiles& files() { return files_; }
   Reachability& reachability() { return reachability_; }
   HttpClient& http() { return *http_; }
+  std::mt19937& random() { return random_; }
 
   // Drawing of the frame, set by the backend.
   std::function<void()> render;
@@ -86,4 +91,5 @@ class Engine {
   DataFiles files_;
   Reachability reachability_;
   std::unique_ptr<HttpClient> http_;
+  std::mt19937 random_{settings_.seed};
 };

@@ -1,0 +1,13 @@
+#pragma once
+// Runs a program to its end and keeps what it printed, for tests of the real binary.
+
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+  int status = -1;  // exit status, or -signal when it was killed
+  std::string out;
+  std::string err;
+};
+
+ProcessResult RunProcess(const std::vector<std::string>& argv);
