@@ -20,13 +20,14 @@ Subscription& Subscription::AddTo(Component& owner) {
   return *this;
 }
 
-Observable Observable::Timer(float seconds, TimerClock clock) { return {seconds, 0, clock}; }
+Observable Observable::Timer(float seconds, TimerClock clock) { return {seconds, 0, false, clock}; }
 
-Observable Observable::Interval(float seconds, TimerClock clock) { return {seconds, seconds, clock}; }
+// An interval of 0 ticks every frame.
+Observable Observable::Interval(float seconds, TimerClock clock) { return {seconds, seconds, true, clock}; }
 
 Subscription Observable::Subscribe(std::function<void(long)> onNext,
                                    std::function<void()> onCompleted) const {
-  return Engine::Current().timerStreams().Add(due_, period_, clock_, std::move(onNext),
+  return Engine::Current().timerStreams().Add(due_, period_, repeats_, clock_, std::move(onNext),
                                                std::move(onCompleted));
 }
 
@@ -39,10 +40,11 @@ double TimerStreams::Now(TimerClock clock) const {
   return time_.time();
 }
 
-Subscription TimerStreams::Add(float due, float period, TimerClock clock,
+Subscription TimerStreams::Add(float due, float period, bool repeats, TimerClock clock,
                                std::function<void(long)> onNext, std::function<void()> onCompleted) {
   auto state = std::make_shared<Subscription::State>();
-  streams_.push_back({state, clock, Now(clock) + due, period, 0, std::move(onNext), std::move(onCompleted)});
+  streams_.push_back(
+      {state, clock, Now(clock) + due, period, repeats, 0, std::move(onNext), std::move(onCompleted)});
   return Subscription(state);
 }
 
@@ -54,7 +56,7 @@ void TimerStreams::Tick() {
     if (s.state->tied && !s.state->owner) s.state->disposed = true;
     if (s.state->disposed || Now(s.clock) + kSlack < s.next) continue;
     long tick = s.count++;
-    bool once = s.period <= 0;
+    bool once = !s.repeats;
     if (once) s.state->disposed = true;
     else s.next += s.period;
     auto onNext = s.onNext;  // the vector may grow while it runs

@@ -41,9 +41,11 @@ class Observable {
   Subscription Subscribe(std::function<void(long)> onNext, std::function<void()> onCompleted = {}) const;
 
  private:
-  Observable(float due, float period, TimerClock clock) : due_(due), period_(period), clock_(clock) {}
+  Observable(float due, float period, bool repeats, TimerClock clock)
+      : due_(due), period_(period), repeats_(repeats), clock_(clock) {}
   float due_;
-  float period_;  // 0: fires once
+  float period_;
+  bool repeats_;
   TimerClock clock_;
 };
 
@@ -51,8 +53,9 @@ class Observable {
 class TimerStreams {
  public:
   explicit TimerStreams(const TimeState& time) : time_(time) {}
-  Subscription Add(float due, float period, TimerClock clock, std::function<void(long)> onNext,
-                   std::function<void()> onCompleted);
+  // A stream that does not repeat fires once and completes.
+  Subscription Add(float due, float period, bool repeats, TimerClock clock,
+                   std::function<void(long)> onNext, std::function<void()> onCompleted);
   void Tick();
   size_t Live() const { return streams_.size(); }
 
@@ -62,6 +65,7 @@ class TimerStreams {
     TimerClock clock;
     double next;
     double period;
+    bool repeats;
     long count = 0;
     std::function<void(long)> onNext;
     std::function<void()> onCompleted;

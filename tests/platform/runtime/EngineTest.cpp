@@ -1,0 +1,106 @@
+#include "platform/runtime/Engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.hpp"
+#include "platform/reactive/Observable.hpp"
+#include "platform/store/Prefs.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+std::vector<std::string> order;
+
+class Phases : public Behaviour {
+ protected:
+  void Start() override {
+    StartRoutine([]() -> Routine {
+      for (;;) {
+        order.push_back("routine");
+        co_await NextFrame{};
+      }
+    }());
+    Observable::Interval(0).Subscribe([](long) { order.push_back("timer stream"); });
+  }
+  void Update() override {
+    order.push_back("Update");
+    Engine::Current().mainThread()->Post([] { order.push_back("main-thread task"); });
+    if (!victim) victim = GameObject::Create("victim")->AddComponent<Phases::Victim>();
+    else Destroy(&victim->gameObject());
+  }
+  void LateUpdate() override { order.push_back("LateUpdate"); }
+
+ public:
+  class Victim : public Behaviour {
+   protected:
+    void OnDestroy() override { order.push_back("OnDestroy"); }
+  };
+  Victim* victim = nullptr;
+};
+
+}  // namespace
+
+TEST(Engine, AFrameRunsItsPhasesInOrder) {
+  Engine engine;
+  engine.render = [] { order.push_back("render"); };
+  engine.frameStarted.Subscribe([] { order.push_back("frame started"); });
+  GameObject::Create("p")->AddComponent<Phases>();
+  engine.Step();
+  order.clear();
+  engine.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"frame started", "Update", "routine", "timer stream",
+                                             "LateUpdate", "main-thread task", "OnDestroy", "render"}));
+}
+
+TEST(Engine, TheStoreAndDataFilesLiveInTheDataFolder) {
+  TempDir dir;
+  {
+    EngineSettings settings;
+    settings.dataDir = dir.path();
+    Engine engine(settings);
+    Prefs::SetInt("CurrentLevel", 4);
+    Prefs::SetString("name", "riddle");
+    EXPECT_TRUE(engine.files().WriteAllText("LevelSort.txt", "{}"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "files" / "LevelSort.txt"));
+  EngineSettings settings;
+  settings.dataDir = dir.path();
+  Engine again(settings);
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 4);
+  EXPECT_EQ(Prefs::GetString("name"), "riddle");
+  EXPECT_EQ(again.files().ReadAllText("LevelSort.txt"), "{}");
+}
+
+TEST(Engine, WithoutADataFolderTheStoreIsInMemoryAndFilesAreRefused) {
+  LogCapture log;
+  Engine engine;
+  Prefs::SetInt("k", 1);
+  EXPECT_EQ(Prefs::GetInt("k"), 1);
+  EXPECT_FALSE(engine.files().WriteAllText("LevelSort.txt", "x"));
+  EXPECT_TRUE(log.Has("no folder to look in")) << log.Joined();
+}
+
+TEST(Engine, QuittingIsAnnouncedOnce) {
+  Engine engine;
+  int quits = 0;
+  engine.application().quitting.Subscribe([&] { ++quits; });
+  engine.Shutdown();
+  engine.Shutdown();
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(Engine, FocusOffPausesAndFocusOnResumes) {
+  Engine engine;
+  std::vector<std::string> seen;
+  engine.application().focusChanged.Subscribe([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+  engine.application().pauseChanged.Subscribe([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
+  engine.application().SetFocus(false);
+  engine.application().SetFocus(false);
+  engine.application().SetFocus(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+}
