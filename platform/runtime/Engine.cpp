@@ -30,6 +30,8 @@ Engine::Engine(EngineSettings settings)
   application_.screenWidth = settings_.screenWidth;
   application_.screenHeight = settings_.screenHeight;
   world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
+  world_.SetSceneLoader(
+      [this](World& world, const std::string& name) { return content_.BuildScene(world, name); });
   StartHooks::RunAll();
 }
 
@@ -50,6 +52,11 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current != nullptr; }
 
+void Engine::LoadFirstScene(const std::string& name) {
+  world_.LoadScene(name);
+  world_.EndFrame();
+}
+
 void Engine::Step(double realDelta) {
   time_.BeginFrame(settings_.virtualClock ? kVirtualFrame : realDelta);
   frameStarted.Invoke();
@@ -57,6 +64,8 @@ void Engine::Step(double realDelta) {
   world_.RunStarts();
   world_.RunUpdates();
   routines_.ResumeDue();
+  tweens_.Tick(TweenUpdate::Scaled, time_.deltaTime());
+  tweens_.Tick(TweenUpdate::Unscaled, time_.unscaledDeltaTime());
   timerStreams_.Tick();
   world_.RunLateUpdates();
   mainThread_->Drain();

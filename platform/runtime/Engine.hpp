@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/content/ContentLibrary.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/net/Http.hpp"
 #include "platform/net/Reachability.hpp"
@@ -20,6 +21,7 @@
 #include "platform/runtime/World.hpp"
 #include "platform/store/DataFiles.hpp"
 #include "platform/store/KeyValueStore.hpp"
+#include "platform/tween/TweenEngine.hpp"
 
 struct EngineSettings {
   // Headless runs exactly 1/60 s a frame; the window measures the steady clock.
@@ -30,6 +32,8 @@ struct EngineSettings {
   // folder the store lives in memory and data files are refused.
   std::filesystem::path dataDir;
   HttpSettings http;
+  // The content pack: templates, scenes and text assets by content path.
+  std::filesystem::path contentRoot;
   uint32_t seed = 0;
 };
 
@@ -58,11 +62,13 @@ class Engine {
 
   const EngineSettings& settings() const { return settings_; }
   World& world() { return world_; }
+  ContentLibrary& content() { return content_; }
   TimeState& time() { return time_; }
   InputState& input() { return input_; }
   ApplicationState& application() { return application_; }
   RoutineScheduler& routines() { return routines_; }
   TimerStreams& timerStreams() { return timerStreams_; }
+  TweenEngine& tweens() { return tweens_; }
   const MainThreadQueuePtr& mainThread() const { return mainThread_; }
   KeyValueStore& store() { return *store_; }
   DataFiles& files() { return files_; }
@@ -84,8 +90,10 @@ class Engine {
   TimeState time_;
   InputState input_;
   ApplicationState application_;
+  ContentLibrary content_{settings_.contentRoot};  // outlives the world's objects
   World world_;
   RoutineScheduler routines_{time_};
+  TweenEngine tweens_;
   TimerStreams timerStreams_{time_};
   std::unique_ptr<KeyValueStore> store_;
   DataFiles files_;

@@ -1,0 +1,85 @@
+#pragma once
+// Events authored in templates: an ordered list of calls on objects of the same template,
+//
+//   [ { "target": "door", "call": "SetActive", "args": [false] },
+//     { "target": "items/a", "call": "ScaleFunction.Scale", "args": [1.5] } ]
+//
+// "SetActive" takes a boolean; "Type.Method" calls a method registered with `t.Method(...)` in the
+// type's Reflect, on the target's first component of that type. Arguments are checked when the
+// template loads: the method's parameter (none, bool, int, float or string) fixes what "args" must
+// hold — [] or no "args" for none, [x] of that kind otherwise; an integer is also a valid float.
+// In a SelectEvent a call that takes a bool may leave out "args": it then gets the value the event
+// is invoked with.
+
+#include <string>
+#include <vector>
+
+#include "platform/content/ComponentType.hpp"
+#include "platform/content/FieldCodec.hpp"
+
+struct AuthoredCall {
+  Ref<GameObject> target;
+  const ComponentType* type = nullptr;  // null for SetActive
+  const MethodInfo* method = nullptr;   // null for SetActive
+  Ref<Component> component;             // the target's component that the method is called on
+  CallArgument argument;
+  bool takesEventValue = false;  // a SelectEvent call authored without args
+};
+
+class AuthoredCallList {
+ public:
+  const std::vector<AuthoredCall>& calls() const { return calls_; }
+  bool empty() const { return calls_.empty(); }
+
+ protected:
+  // Runs every call in order. A call whose target is gone is skipped; an exception is logged with
+  // the target and method and the next call still runs.
+  void Run(bool eventValue) const;
+
+ private:
+  friend struct EventCodec;
+  std::vector<AuthoredCall> calls_;
+};
+
+class AuthoredEvent : public AuthoredCallList {
+ public:
+  void Invoke() const { Run(false); }
+};
+
+// The bool-argument event: its value goes to the calls that take a bool and have no authored args.
+class SelectEvent : public AuthoredCallList {
+ public:
+  void Invoke(bool value) const { Run(value); }
+};
+
+// A call prepared at load time, its target named by node.
+struct PreparedCall {
+  int node = -1;
+  const ComponentType* type = nullptr;
+  const MethodInfo* method = nullptr;
+  CallArgument argument;
+  bool takesEventValue = false;
+};
+
+// The shared reading, filling and cloning of both event kinds.
+struct EventCodec {
+  using Prepared = std::vector<PreparedCall>;
+  // A wrong call is reported and left out; the other calls of the event stay.
+  static bool Parse(const AuthoredValue& v, Prepared& out, bool eventValueAllowed);
+  static void Apply(const Prepared& prepared, AuthoredCallList& out, const InstanceBinding& b);
+  static void Copy(const AuthoredCallList& from, AuthoredCallList& to, const CloneMap& map);
+};
+
+template <>
+struct FieldCodec<AuthoredEvent> : EventCodec {
+  static bool Parse(const AuthoredValue& v, Prepared& out) {
+    return EventCodec::Parse(v, out, false);
+  }
+};
+
+template <>
+struct FieldCodec<SelectEvent> : EventCodec {
+  static bool Parse(const AuthoredValue& v, Prepared& out) {
+    return EventCodec::Parse(v, out, true);
+  }
+};

@@ -1,0 +1,76 @@
+#include "platform/content/ContentLibrary.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/content/PreparedTree.hpp"
+#include "platform/io/SafePath.hpp"
+#include "platform/log/Log.hpp"
+
+namespace fs = std::filesystem;
+
+ContentLibrary::TextFile ContentLibrary::ReadText(
+    std::string_view path, std::initializer_list<std::string_view> extensions) const {
+  TextFile out;
+  if (root_.empty()) {
+    out.error = "no content folder is set";
+    return out;
+  }
+  std::string tried;
+  for (std::string_view extension : extensions) {
+    std::string name = std::string(path) + std::string(extension);
+    SafePathResult resolved = ResolveInside(root_, name);
+    if (!resolved.path) {
+      out.error = resolved.error;
+      return out;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(*resolved.path, ec)) {
+      tried += (tried.empty() ? "" : " or ") + name;
+      continue;
+    }
+    std::ifstream in(*resolved.path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || !text) {
+      out.error = "cannot read " + name;
+      return out;
+    }
+    out.text = std::move(text).str();
+    out.name = std::move(name);
+    return out;
+  }
+  out.error = "no file " + tried;
+  return out;
+}
+
+bool ContentLibrary::BuildScene(World& world, const std::string& name) {
+  TextFile file = ReadText("Scenes/" + name, {".json"});
+  std::string error = file.error;
+  std::optional<PreparedTree> tree;
+  if (error.empty()) tree = ParseTree(*this, file.text, file.name, TreeShape::Scene, error);
+  if (!tree) {
+    Log::Error("Cannot load scene '" + name + "': " + error);
+    return false;
+  }
+  BuildTree(*tree, world, nullptr, false);
+  return true;
+}
+
+const std::shared_ptr<const void>* ContentLibrary::Cached(const Key& key) const {
+  auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+bool ContentLibrary::BeginLoad(const Key& key) { return loading_.insert(key).second; }
+
+void ContentLibrary::EndLoad(const Key& key, std::shared_ptr<const void> asset) {
+  loading_.erase(key);
+  if (asset) cache_.emplace(key, std::move(asset));
+}
+
+void ContentLibrary::LogFailure(std::string_view kind, std::string_view path,
+                                const std::string& error) {
+  Log::Error("Cannot load '" + std::string(path) + "' as " + std::string(kind) + ": " + error);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The content pack: content paths ("Levels/Level 12") resolved inside one root folder, assets
+// loaded once and cached by kind and path, and scenes built from "Scenes/<name>.json".
+// Main thread only.
+
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "platform/content/Asset.hpp"
+
+class World;
+
+class ContentLibrary {
+ public:
+  explicit ContentLibrary(std::filesystem::path root = {}) : root_(std::move(root)) {}
+  ContentLibrary(const ContentLibrary&) = delete;
+  ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The asset at a content path, loaded on first use; null (after one error line) when it does
+  // not load.
+  template <AssetKind A>
+  std::shared_ptr<const A> Load(std::string_view path);
+  // The same, with the reason handed back instead of logged.
+  template <AssetKind A>
+  AssetLoad<A> TryLoad(std::string_view path);
+
+  struct TextFile {
+    std::string text;
+    std::string name;   // the file as messages name it: "Levels/Level 12.json"
+    std::string error;  // set when nothing was read
+  };
+  // Reads "<root>/<path><extension>" for the first extension whose file exists. Paths that leave
+  // the root (absolute, "..", links out) are refused.
+  TextFile ReadText(std::string_view path,
+                    std::initializer_list<std::string_view> extensions) const;
+
+  // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader.
+  bool BuildScene(World& world, const std::string& name);
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  // Ends a load, caching what it produced.
+  struct Loading {
+    ContentLibrary& library;
+    const Key& key;
+    std::shared_ptr<const void> result;
+    ~Loading() { library.EndLoad(key, std::move(result)); }
+  };
+
+  const std::shared_ptr<const void>* Cached(const Key& key) const;
+  // False when the asset is already loading: the content refers back to itself.
+  bool BeginLoad(const Key& key);
+  void EndLoad(const Key& key, std::shared_ptr<const void> asset);
+  static void LogFailure(std::string_view kind, std::string_view path, const std::string& error);
+
+  std::filesystem::path root_;
+  std::map<Key, std::shared_ptr<const void>> cache_;
+  std::set<Key> loading_;
+};
+
+template <AssetKind A>
+AssetLoad<A> ContentLibrary::TryLoad(std::string_view path) {
+  Key key{typeid(A), std::string(path)};
+  if (auto* cached = Cached(key)) return {std::static_pointer_cast<const A>(*cached), {}};
+  if (!BeginLoad(key)) return {nullptr, "it is still loading: the content refers back to itself"};
+  Loading loading{*this, key, nullptr};
+  AssetLoad<A> loaded = A::LoadAsset(*this, path);
+  loading.result = loaded.asset;
+  return loaded;
+}
+
+template <AssetKind A>
+std::shared_ptr<const A> ContentLibrary::Load(std::string_view path) {
+  AssetLoad<A> loaded = TryLoad<A>(path);
+  if (!loaded.asset) LogFailure(A::kAssetKind, path, loaded.error);
+  return loaded.asset;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Content loading for game code, from the running engine's content library:
+//   auto level = Resources::Load<Template>("Levels/Level 12");
+//   auto texts = Resources::Load<TextAsset>("Level Texts");
+
+#include <memory>
+#include <string_view>
+
+#include "platform/content/ContentLibrary.hpp"
+#include "platform/runtime/Engine.hpp"
+
+namespace Resources {
+
+// The cached asset, or null after one error line.
+template <AssetKind A>
+std::shared_ptr<const A> Load(std::string_view path) {
+  return Engine::Current().content().Load<A>(path);
+}
+
+}  // namespace Resources

@@ -1,0 +1,12 @@
+#pragma once
+// A sprite in the world: its tint and where it sorts among the others. Drawing comes later.
+
+#include "platform/math/Vector.hpp"
+#include "platform/runtime/Component.hpp"
+
+class SpriteRenderer : public Component {
+ public:
+  Color color;
+  int sortingOrder = 0;  // higher draws on top
+  bool flipX = false, flipY = false;
+};

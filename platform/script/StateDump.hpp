@@ -1,0 +1,22 @@
+#pragma once
+// The `dump` of a running game: time, scene, every persisted key, and every object active in the
+// hierarchy by its path (with the text of text labels). Game layers add members of their own
+// ("level", "popups") without the platform knowing what they mean.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class Engine;
+
+class StateDump {
+ public:
+  using Member = std::function<nlohmann::json()>;
+  // Replaces the member of that name; registered once per process, read at each dump.
+  static void SetMember(const std::string& name, Member member);
+  static nlohmann::json Capture(Engine& engine);
+  // Writes the capture atomically; false (with a log line) when the file cannot be written.
+  static bool Write(Engine& engine, const std::filesystem::path& file);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A UI picture with a tint; a raycast target is what the UI hit test can find under a point.
+
+#include "platform/math/Vector.hpp"
+#include "platform/runtime/Component.hpp"
+
+class Image : public Behaviour {
+ public:
+  Color color;
+  bool raycastTarget = true;
+};

@@ -1,0 +1,60 @@
+#include <gmock/gmock.h>
+
+#include "tests/platform/content/ContentFixture.hpp"
+
+using ::testing::ElementsAre;
+
+class SceneTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    Write("Scenes/Main.json", R"json({ "name": "Main", "objects": [
+      { "name": "Game", "components": [ { "type": "Everything", "tick": "Canvas/Tick",
+                                          "marker": "Canvas/Tick" } ] },
+      { "name": "Canvas", "layer": 5, "children": [
+        { "name": "Tick", "components": [ { "type": "Marker", "value": 4 } ] } ] } ] })json");
+    Write("Scenes/Menu.json", R"({ "name": "Menu", "objects": [ { "name": "Menu" } ] })");
+  }
+
+  std::vector<std::string> RootNames() {
+    std::vector<std::string> names;
+    for (GameObject* root : engine_.world().Roots()) names.push_back(root->name());
+    return names;
+  }
+};
+
+TEST_F(SceneTest, ASceneLoadsThroughTheWorldAndReplacesTheOldScene) {
+  engine_.world().LoadScene("Main");
+  engine_.Step();
+  EXPECT_EQ(engine_.world().activeScene().name, "Main");
+  EXPECT_THAT(RootNames(), ElementsAre("Game", "Canvas"));  // scene objects keep their names
+  auto* game = FindObjectOfType<Everything>();
+  ASSERT_TRUE(game);
+  // Scene paths start at the scene root, so they reach the other objects.
+  GameObject* tick = &engine_.world().Roots()[1]->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(game->tick.get(), tick);
+  EXPECT_EQ(game->marker.get(), tick->GetComponent<Marker>());
+  EXPECT_TRUE(game->markerSetAtAwake);
+
+  GameObject* kept = engine_.world().CreateObject("Kept");
+  DontDestroyOnLoad(kept);
+  Ref<Everything> old = game;
+  engine_.world().LoadScene("Menu");
+  engine_.Step();
+  EXPECT_FALSE(old);
+  EXPECT_THAT(RootNames(), ElementsAre("Kept", "Menu"));
+  EXPECT_THAT(Errors(), ElementsAre());
+}
+
+TEST_F(SceneTest, AMissingOrBrokenSceneIsReported) {
+  Write("Scenes/Broken.json", R"({ "objects": 3 })");
+  engine_.world().LoadScene("Nowhere");
+  engine_.Step();
+  EXPECT_EQ(log_.Count("Cannot load scene 'Nowhere': no file Scenes/Nowhere.json", LogLevel::Error),
+            1);
+  engine_.world().LoadScene("Broken");
+  engine_.Step();
+  EXPECT_EQ(
+      log_.Count("Scenes/Broken.json: /objects: expected an array, got a number", LogLevel::Error),
+      1);
+  EXPECT_TRUE(engine_.world().Roots().empty());
+}
