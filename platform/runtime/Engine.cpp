@@ -64,8 +64,6 @@ void Engine::Step(double realDelta) {
   world_.RunStarts();
   world_.RunUpdates();
   routines_.ResumeDue();
-  tweens_.Tick(TweenUpdate::Scaled, time_.deltaTime());
-  tweens_.Tick(TweenUpdate::Unscaled, time_.unscaledDeltaTime());
   timerStreams_.Tick();
   world_.RunLateUpdates();
   mainThread_->Drain();

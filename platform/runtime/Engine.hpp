@@ -21,7 +21,6 @@
 #include "platform/runtime/World.hpp"
 #include "platform/store/DataFiles.hpp"
 #include "platform/store/KeyValueStore.hpp"
-#include "platform/tween/TweenEngine.hpp"
 
 struct EngineSettings {
   // Headless runs exactly 1/60 s a frame; the window measures the steady clock.
@@ -68,7 +67,6 @@ class Engine {
   ApplicationState& application() { return application_; }
   RoutineScheduler& routines() { return routines_; }
   TimerStreams& timerStreams() { return timerStreams_; }
-  TweenEngine& tweens() { return tweens_; }
   const MainThreadQueuePtr& mainThread() const { return mainThread_; }
   KeyValueStore& store() { return *store_; }
   DataFiles& files() { return files_; }
@@ -93,7 +91,6 @@ class Engine {
   ContentLibrary content_{settings_.contentRoot};  // outlives the world's objects
   World world_;
   RoutineScheduler routines_{time_};
-  TweenEngine tweens_;
   TimerStreams timerStreams_{time_};
   std::unique_ptr<KeyValueStore> store_;
   DataFiles files_;
