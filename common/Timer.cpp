@@ -1,5 +1,6 @@
 #include "common/Timer.hpp"
 
+#include "platform/content/Reflect.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/StartHooks.hpp"
 
@@ -83,3 +84,6 @@ WaitForSecondsRealtime Timer::GetWaitForSecondsRealtimeInstruction(float seconds
 }
 
 }  // namespace Zevra::Common
+
+// A scene may carry its timer; it has no authored fields.
+REGISTER_COMPONENT(Zevra::Common::TimerComponent)

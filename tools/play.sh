@@ -10,7 +10,7 @@ if [ $# -gt 0 ]; then
   exec build/release/app/riddlet "$@"
 fi
 out=$(mktemp -d)
-build/release/app/riddlet --headless --data-dir "$out/data" --script content/Scripts/Demo.script \
-  --screenshot-dir "$out"
-echo "--- dump written by the demo script:"
-cat content/Scripts/demo-dump.json
+cp tools/demo.script "$out/"
+build/release/app/riddlet --headless --data-dir "$out/data" --script "$out/demo.script"
+echo "--- state dumped by the demo script ($out/demo-dump.json):"
+cat "$out/demo-dump.json"

@@ -11,11 +11,13 @@
 // In a SelectEvent a call that takes a bool may leave out "args": it then gets the value the event
 // is invoked with.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/content/ComponentType.hpp"
 #include "platform/content/FieldCodec.hpp"
+#include "platform/runtime/Event.hpp"
 
 struct AuthoredCall {
   Ref<GameObject> target;
@@ -52,6 +54,22 @@ class SelectEvent : public AuthoredCallList {
   void Invoke(bool value) const { Run(value); }
 };
 
+// An authored event that code listens to as well (a button's click): the authored calls run first,
+// then the listeners in the order they were added. Listeners are not copied with a clone.
+class ActionEvent : public AuthoredEvent {
+ public:
+  EventToken AddListener(std::function<void()> listener) { return listeners_.Subscribe(std::move(listener)); }
+  void RemoveListener(EventToken token) { listeners_.Unsubscribe(token); }
+  void RemoveAllListeners() { listeners_.Clear(); }
+  void Invoke() const {
+    AuthoredEvent::Invoke();
+    listeners_.Invoke();
+  }
+
+ private:
+  Event<> listeners_;
+};
+
 // A call prepared at load time, its target named by node.
 struct PreparedCall {
   int node = -1;
@@ -76,6 +94,9 @@ struct FieldCodec<AuthoredEvent> : EventCodec {
     return EventCodec::Parse(v, out, false);
   }
 };
+
+template <>
+struct FieldCodec<ActionEvent> : FieldCodec<AuthoredEvent> {};
 
 template <>
 struct FieldCodec<SelectEvent> : EventCodec {

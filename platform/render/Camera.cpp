@@ -1,5 +1,6 @@
 #include "platform/render/Camera.hpp"
 
+#include "platform/content/Reflect.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/runtime/World.hpp"
 
@@ -10,8 +11,9 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() const {
-  return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
-                              : 1.0f;
+  return Screen::height() > 0
+             ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
+             : 1.0f;
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
@@ -32,3 +34,10 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
   Vector3 origin = ScreenToWorldPoint(Vector3(screen));
   return {origin, (transform().rotation() * Vector3{0, 0, 1}).Normalized()};
 }
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  t.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+REGISTER_COMPONENT(Camera)

@@ -10,6 +10,9 @@ struct Ray {
   Vector3 direction;
 };
 
+template <typename T>
+class TypeBuilder;
+
 class Camera : public Behaviour {
  public:
   float orthographicSize = 5;  // half the height of the view in world units
@@ -22,4 +25,6 @@ class Camera : public Behaviour {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Ray ScreenPointToRay(Vector2 screen) const;
   float aspect() const;
+
+  static void Reflect(TypeBuilder<Camera>& t);
 };

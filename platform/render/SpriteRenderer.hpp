@@ -4,9 +4,14 @@
 #include "platform/math/Vector.hpp"
 #include "platform/runtime/Component.hpp"
 
+template <typename T>
+class TypeBuilder;
+
 class SpriteRenderer : public Component {
  public:
   Color color;
   int sortingOrder = 0;  // higher draws on top
   bool flipX = false, flipY = false;
+
+  static void Reflect(TypeBuilder<SpriteRenderer>& t);
 };

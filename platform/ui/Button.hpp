@@ -1,14 +1,20 @@
 #pragma once
-// A clickable UI element. Listeners run when it is clicked while interactable, active and enabled.
+// A clickable UI element. Its authored calls and its listeners run when it is clicked while
+// interactable, active and enabled.
 
+#include "platform/content/AuthoredEvent.hpp"
 #include "platform/runtime/Component.hpp"
-#include "platform/runtime/Event.hpp"
+
+template <typename T>
+class TypeBuilder;
 
 class Button : public Behaviour {
  public:
   bool interactable = true;
-  Event<> onClick;
+  ActionEvent onClick;
 
   // Returns false when the button cannot be clicked now (not interactable or not active).
   bool Click();
+
+  static void Reflect(TypeBuilder<Button>& t);
 };

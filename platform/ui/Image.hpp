@@ -4,8 +4,13 @@
 #include "platform/math/Vector.hpp"
 #include "platform/runtime/Component.hpp"
 
+template <typename T>
+class TypeBuilder;
+
 class Image : public Behaviour {
  public:
   Color color;
   bool raycastTarget = true;
+
+  static void Reflect(TypeBuilder<Image>& t);
 };

@@ -1,0 +1,36 @@
+#pragma once
+// The riddlet command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  std::filesystem::path dataDir;     // empty: the user's data folder
+  std::filesystem::path contentDir;  // empty: found beside the binary or in the source tree
+  std::filesystem::path script;
+  std::optional<double> seconds;
+  std::filesystem::path sim;
+  uint32_t seed = 0;
+  int width = 1080;
+  int height = 1920;
+  std::filesystem::path log;
+  std::filesystem::path screenshotDir;
+  bool help = false;
+};
+
+struct OptionsParse {
+  std::optional<Options> options;
+  std::string error;
+};
+
+OptionsParse ParseOptions(const std::vector<std::string>& args);
+extern const char* const kUsage;
+
+// $XDG_DATA_HOME/riddlet, else ~/.local/share/riddlet.
+std::filesystem::path DefaultDataDir();
+// The content pack beside the binary (or up to three folders above it), else in the source tree.
+std::optional<std::filesystem::path> FindContent(const std::filesystem::path& binary);

@@ -1,0 +1,84 @@
+#include "app/Run.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+#include "app/Options.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/script/ScriptPlayer.hpp"
+#include "platform/script/StateDump.hpp"
+#include "platform/sdk/Simulation.hpp"
+
+namespace {
+
+constexpr const char* kFirstScene = "Main";
+// Without --seconds a headless run ends this long after its script's last line, or after the
+// whole span when there is no script.
+constexpr double kHeadlessTail = 1.0;
+constexpr double kHeadlessWithoutScript = 10.0;
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "riddlet: %s\n", message.c_str());
+  return status;
+}
+
+}  // namespace
+
+int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) {
+  OptionsParse parsed = ParseOptions(args);
+  if (!parsed.options) return Fail(2, parsed.error + "\n" + kUsage);
+  const Options& o = *parsed.options;
+  if (o.help) {
+    std::printf("%s\n", kUsage);
+    return 0;
+  }
+  if (!o.log.empty() && !Log::SetFile(o.log)) return Fail(2, "cannot write the log file '" + o.log.string() + "'");
+  if (!o.headless) return Fail(1, "this build has no window yet; run it with --headless");
+
+  std::optional<std::filesystem::path> content = o.contentDir.empty() ? FindContent(binary) : o.contentDir;
+  if (!content || !std::filesystem::is_directory(*content))
+    return Fail(2, "no content pack found; name one with --content DIR");
+
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    ScriptParse loaded = LoadScript(o.script);
+    if (!loaded.script) return Fail(2, loaded.error);
+    script = std::move(loaded.script);
+  }
+  Simulation sim = o.sim.empty() ? Simulation{} : LoadSimulation(o.sim);
+
+  std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) return Fail(1, "cannot use the data folder '" + dataDir.string() + "': " + ec.message());
+
+  EngineSettings settings;
+  settings.virtualClock = o.headless;
+  settings.screenWidth = o.width;
+  settings.screenHeight = o.height;
+  settings.dataDir = dataDir;
+  settings.contentRoot = *content;
+  settings.seed = o.seed;
+  Engine engine(settings);
+  engine.reachability().SetReachable(sim.network.reachable);
+  Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
+
+  std::unique_ptr<ScriptPlayer> player;
+  if (script) {
+    ScriptPlayer::Services services;
+    services.dump = [&engine](const std::filesystem::path& file) { return StateDump::Write(engine, file); };
+    services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
+    services.screenshotFolder = o.screenshotDir;
+    player = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
+  }
+
+  double limit = o.seconds ? *o.seconds : player ? player->EndTime() + kHeadlessTail : kHeadlessWithoutScript;
+  engine.LoadFirstScene(kFirstScene);
+  while (!engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9) {
+    engine.Step();
+    if (player && player->error()) return Fail(2, *player->error());
+  }
+  engine.Shutdown();
+  return 0;
+}

@@ -1,0 +1,33 @@
+#include "app/demo/DemoGreeter.hpp"
+
+#include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/store/Prefs.hpp"
+
+void DemoGreeter::Awake() { Log::Info(greeting); }
+
+void DemoGreeter::Start() {
+  Prefs::SetInt("DemoRuns", Prefs::GetInt("DemoRuns") + 1);
+  StartRoutine(CountSeconds());
+}
+
+Routine DemoGreeter::CountSeconds() {
+  for (int seconds = 1;; ++seconds) {
+    co_await WaitForSeconds(1);
+    Prefs::SetInt("DemoSeconds", seconds);
+    if (label) label->text = "Seconds: " + std::to_string(seconds);
+  }
+}
+
+void DemoGreeter::CountPress() {
+  int presses = Prefs::GetInt("DemoPresses") + 1;
+  Prefs::SetInt("DemoPresses", presses);
+  Log::Info("Demo button pressed " + std::to_string(presses) + " times");
+}
+
+void DemoGreeter::Reflect(TypeBuilder<DemoGreeter>& t) {
+  t.Field("greeting", &DemoGreeter::greeting).Field("label", &DemoGreeter::label);
+  t.Method("CountPress", &DemoGreeter::CountPress);
+}
+
+REGISTER_COMPONENT(DemoGreeter)

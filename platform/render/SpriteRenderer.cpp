@@ -1,0 +1,12 @@
+#include "platform/render/SpriteRenderer.hpp"
+
+#include "platform/content/Reflect.hpp"
+
+void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
+  t.Field("color", &SpriteRenderer::color)
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
+}
+
+REGISTER_COMPONENT(SpriteRenderer)

@@ -1,0 +1,124 @@
+// The real program, run headless on the demo scene with scripts.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/SqliteStore.hpp"
+#include "tests/support/Process.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
+const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
+
+class HeadlessProgram : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path data = dir.path() / "data";
+
+  fs::path WriteScript(const std::string& text, const std::string& name = "run.script") {
+    fs::path file = dir.path() / name;
+    std::ofstream(file) << text;
+    return file;
+  }
+  ProcessResult Run(std::vector<std::string> args) {
+    std::vector<std::string> argv{kBinary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv);
+  }
+  ProcessResult RunScript(const std::string& text, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless", "--content", kContent, "--data-dir", data.string(),
+                                  "--script", WriteScript(text).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+  nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+  }
+};
+
+}  // namespace
+
+TEST_F(HeadlessProgram, RunsTheDemoSceneAndDumpsItsState) {
+  auto r = RunScript("at 2.5 press Press\n+0.6 dump state.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Riddlet demo scene is up"), std::string::npos) << r.err;
+
+  auto dump = ReadJson(dir.path() / "state.json");
+  for (const char* member : {"time", "realtime", "timeScale", "scene", "level", "prefs", "popups", "objects"})
+    EXPECT_TRUE(dump.contains(member)) << member;
+  EXPECT_EQ(dump["scene"], "Main");
+  EXPECT_TRUE(dump["level"].is_null());
+  EXPECT_NEAR(dump["realtime"].get<double>(), 3.1, 0.02);
+  EXPECT_EQ(dump["prefs"]["DemoSeconds"], 3);
+  EXPECT_EQ(dump["prefs"]["DemoPresses"], 1);
+  bool sawLabel = false;
+  for (auto& o : dump["objects"])
+    if (o["path"] == "Canvas/Seconds") {
+      sawLabel = true;
+      EXPECT_EQ(o["text"], "Seconds: 3");
+    }
+  EXPECT_TRUE(sawLabel) << dump["objects"].dump();
+
+  auto store = SqliteStore::Open(data / "prefs.sqlite3");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("DemoPresses"), 1);
+  EXPECT_EQ(store->GetInt("DemoRuns"), 1);
+}
+
+TEST_F(HeadlessProgram, ProgressSurvivesTheNextRun) {
+  ASSERT_EQ(RunScript("at 0.5 quit\n").status, 0);
+  auto r = RunScript("at 0.5 dump again.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadJson(dir.path() / "again.json")["prefs"]["DemoRuns"], 2);
+}
+
+TEST_F(HeadlessProgram, SecondsEndTheRun) {
+  auto r = Run({"--headless", "--content", kContent, "--data-dir", data.string(), "--seconds", "1.5",
+                "--script", WriteScript("at 1 dump one.json\nat 5 dump five.json\n").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "one.json"));
+  EXPECT_FALSE(fs::exists(dir.path() / "five.json"));
+}
+
+TEST_F(HeadlessProgram, ScriptErrorsExitWithStatusTwoNamingTheLine) {
+  auto bad = RunScript("at 0.1 dump a.json\nat 1 fly away\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("run.script:2: unknown command 'fly'"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "a.json")) << "a script is checked before it runs";
+
+  auto missing = RunScript("at 0.5 press Nowhere\n");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("run.script:1: no active button named 'Nowhere'"), std::string::npos)
+      << missing.err;
+}
+
+TEST_F(HeadlessProgram, CommandLineErrorsExitWithStatusTwo) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--headless", "--size", "12x"}, {"--headless", "--seconds", "-1"},
+           {"--headless", "--script", (dir.path() / "none.script").string()}}) {
+    auto r = Run(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_NE(r.err.find("riddlet: "), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(HeadlessProgram, ABrokenSceneIsReportedAndTheRunGoesOn) {
+  fs::path content = dir.path() / "content";
+  fs::create_directories(content / "Scenes");
+  std::ofstream(content / "Scenes" / "Main.json") << R"({"name": "Main", "objects": [ {"name": "a", "components": [ {"type": "Nope"} ]} ]})";
+  auto r = Run({"--headless", "--content", content.string(), "--data-dir", data.string(), "--seconds", "0.5",
+                "--script", WriteScript("at 0.2 dump s.json\n").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Scenes/Main.json: /objects/0/components/0"), std::string::npos) << r.err;
+  auto dump = ReadJson(dir.path() / "s.json");
+  EXPECT_EQ(dump["objects"][0]["path"], "a");
+}
