@@ -1,5 +1,6 @@
 #include "platform/script/StateDump.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -11,7 +12,8 @@
 
 namespace {
 
-using Json = nlohmann::json;
+// Members in the documented order, for a person reading the file.
+using Json = nlohmann::ordered_json;
 
 std::map<std::string, StateDump::Member>& Members() {
   static std::map<std::string, StateDump::Member> members;
@@ -27,11 +29,16 @@ void AddObjects(GameObject& object, const std::string& parentPath, Json& out) {
   for (auto* child : object.transform().children()) AddObjects(child->gameObject(), path, out);
 }
 
+// Sums of 1/60 s carry float noise that would only distract in the file.
+double Rounded(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+
 }  // namespace
 
 void StateDump::SetMember(const std::string& name, Member member) { Members()[name] = std::move(member); }
 
-Json StateDump::Capture(Engine& engine) {
+nlohmann::json StateDump::Capture(Engine& engine) { return nlohmann::json(CaptureOrdered(engine)); }
+
+nlohmann::ordered_json StateDump::CaptureOrdered(Engine& engine) {
   Json prefs = Json::object();
   for (auto& entry : engine.store().Entries())
     std::visit([&](auto& v) { prefs[entry.key] = v; }, entry.value);
@@ -40,8 +47,8 @@ Json StateDump::Capture(Engine& engine) {
 
   const TimeState& t = engine.time();
   Json dump{
-      {"time", t.time()},
-      {"realtime", t.realtimeSinceStartup()},
+      {"time", Rounded(t.time())},
+      {"realtime", Rounded(t.realtimeSinceStartup())},
       {"timeScale", t.timeScale()},
       {"frame", t.frameCount()},
       {"scene", engine.world().activeScene().name},
@@ -52,7 +59,7 @@ Json StateDump::Capture(Engine& engine) {
   };
   for (auto& [name, member] : Members()) {
     try {
-      dump[name] = member();
+      dump[name] = Json(member());
     } catch (const std::exception& e) {
       Log::Error("Dump member '" + name + "' failed: " + e.what());
     }
@@ -68,7 +75,7 @@ bool StateDump::Write(Engine& engine, const std::filesystem::path& file) {
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << Capture(engine).dump(2) << '\n';
+    out << CaptureOrdered(engine).dump(2) << '\n';
     if (!out.flush()) return false;
   }
   std::filesystem::rename(temp, file, ec);

@@ -17,6 +17,7 @@ class StateDump {
   // Replaces the member of that name; registered once per process, read at each dump.
   static void SetMember(const std::string& name, Member member);
   static nlohmann::json Capture(Engine& engine);
+  static nlohmann::ordered_json CaptureOrdered(Engine& engine);
   // Writes the capture atomically; false (with a log line) when the file cannot be written.
   static bool Write(Engine& engine, const std::filesystem::path& file);
 };
