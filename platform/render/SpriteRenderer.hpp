@@ -10,7 +10,8 @@ class TypeBuilder;
 class SpriteRenderer : public Component {
  public:
   Color color;
-  int sortingOrder = 0;  // higher draws on top
+  int sortingLayer = 0;  // higher layers draw on top of lower ones
+  int sortingOrder = 0;  // within a layer, higher draws on top
   bool flipX = false, flipY = false;
 
   static void Reflect(TypeBuilder<SpriteRenderer>& t);

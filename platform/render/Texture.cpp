@@ -1,0 +1,53 @@
+#include "platform/render/Texture.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+Color32 Color32::From(Color c) {
+  auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+  if (Empty()) return o;
+  if (o.Empty()) return *this;
+  int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+  int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture::Texture(int width, int height, Color32 fill)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+
+Color32 Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return Row(y)[x];
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Row(y)[x] = c;
+  MarkDirty({x, y, 1, 1});
+}
+
+void Texture::SetPixels(std::vector<Color32> pixels) {
+  if (pixels.size() != pixels_.size()) throw std::invalid_argument("SetPixels: wrong pixel count");
+  pixels_ = std::move(pixels);
+  MarkDirty({0, 0, width_, height_});
+}
+
+void Texture::MarkDirty(const PixelRect& area) { pending_ = pending_.Union(area); }
+
+void Texture::Apply() {
+  lastApplied_ = pending_;
+  pending_ = {};
+  ++version_;
+}
+
+PixelRect Texture::ChangedSince(uint64_t uploadedVersion) const {
+  if (uploadedVersion == version_) return {};
+  if (uploadedVersion + 1 == version_) return lastApplied_;
+  return {0, 0, width_, height_};
+}

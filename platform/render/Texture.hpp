@@ -1,0 +1,75 @@
+#pragma once
+// Pixels in memory, readable and writable (erase covers scratch them away). Writes mark a dirty
+// rectangle; Apply() publishes them, so a renderer uploads only what changed since it last looked.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector.hpp"
+
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Color32&) const = default;
+  static Color32 From(Color c);
+  Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+};
+
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  PixelRect Union(const PixelRect& o) const;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// Row 0 is the top row, as in image files and on screen.
+class Texture {
+ public:
+  Texture(int width, int height, Color32 fill = {});
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::string name;
+
+  Color32 GetPixel(int x, int y) const;  // clamped to the edge
+  void SetPixel(int x, int y, Color32 c);  // ignored outside
+  const std::vector<Color32>& pixels() const { return pixels_; }
+  void SetPixels(std::vector<Color32> pixels);  // must hold width * height
+  Color32* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  const Color32* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  // For writes through Row(): marks the area as changed.
+  void MarkDirty(const PixelRect& area);
+
+  // Publishes the writes since the last Apply: the version goes up and the changed rectangle is
+  // handed over to whoever uploads.
+  void Apply();
+  uint64_t version() const { return version_; }
+  // The rectangle changed between an uploader's version and now; the whole texture when unknown.
+  PixelRect ChangedSince(uint64_t uploadedVersion) const;
+
+ private:
+  int width_, height_;
+  std::vector<Color32> pixels_;
+  PixelRect pending_;
+  uint64_t version_ = 1;
+  PixelRect lastApplied_;  // what changed from version_ - 1 to version_
+};
+
+// A region of a texture drawn in the world: its pivot is where the object's position sits.
+struct Sprite {
+  std::shared_ptr<Texture> texture;
+  PixelRect rect;                    // inside the texture
+  Vector2 pivot{0.5f, 0.5f};         // 0..1 from the rect's bottom-left
+  float pixelsPerUnit = 100;
+  std::string name;
+  Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+};
+
+// What a frame is drawn into: the screen's pixels.
+class FrameBuffer {
+ public:
+  FrameBuffer(int width, int height) : pixels(width, height) {}
+  int width() const { return pixels.width(); }
+  int height() const { return pixels.height(); }
+  Texture pixels;
+};
