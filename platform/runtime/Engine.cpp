@@ -38,6 +38,7 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
   Shutdown();
   world_.DestroyAll();  // while this engine is still the current one: OnDestroy may use it
+  for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) extensions_.erase(*it);
   http_.reset();
   store_->Save();
   mainThread_->Close();
@@ -64,6 +65,8 @@ void Engine::Step(double realDelta) {
   world_.RunStarts();
   world_.RunUpdates();
   routines_.ResumeDue();
+  tweens_.Tick(TweenUpdate::Scaled, time_.deltaTime());
+  tweens_.Tick(TweenUpdate::Unscaled, time_.unscaledDeltaTime());
   timerStreams_.Tick();
   world_.RunLateUpdates();
   mainThread_->Drain();

@@ -6,8 +6,10 @@
 // destruction and scene load -> render.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <typeindex>
 
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/input/Input.hpp"
@@ -21,6 +23,7 @@
 #include "platform/runtime/World.hpp"
 #include "platform/store/DataFiles.hpp"
 #include "platform/store/KeyValueStore.hpp"
+#include "platform/tween/TweenEngine.hpp"
 
 struct EngineSettings {
   // Headless runs exactly 1/60 s a frame; the window measures the steady clock.
@@ -67,12 +70,18 @@ class Engine {
   ApplicationState& application() { return application_; }
   RoutineScheduler& routines() { return routines_; }
   TimerStreams& timerStreams() { return timerStreams_; }
+  TweenEngine& tweens() { return tweens_; }
   const MainThreadQueuePtr& mainThread() const { return mainThread_; }
   KeyValueStore& store() { return *store_; }
   DataFiles& files() { return files_; }
   Reachability& reachability() { return reachability_; }
   HttpClient& http() { return *http_; }
   std::mt19937& random() { return random_; }
+
+  // A service of a module outside the core (audio, haptics, rendering), made on first use with
+  // `T(Engine&)` or `T()` and destroyed with the engine, after its objects.
+  template <typename T>
+  T& Extension();
 
   // Drawing of the frame, set by the backend.
   std::function<void()> render;
@@ -91,10 +100,26 @@ class Engine {
   ContentLibrary content_{settings_.contentRoot};  // outlives the world's objects
   World world_;
   RoutineScheduler routines_{time_};
+  TweenEngine tweens_;
   TimerStreams timerStreams_{time_};
   std::unique_ptr<KeyValueStore> store_;
   DataFiles files_;
   Reachability reachability_;
   std::unique_ptr<HttpClient> http_;
   std::mt19937 random_{settings_.seed};
+  std::map<std::type_index, std::shared_ptr<void>> extensions_;
+  std::vector<std::type_index> extensionOrder_;  // destroyed newest first
 };
+
+template <typename T>
+T& Engine::Extension() {
+  auto it = extensions_.find(typeid(T));
+  if (it == extensions_.end()) {
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_shared<T>(*this);
+    else made = std::make_shared<T>();
+    it = extensions_.emplace(typeid(T), std::move(made)).first;
+    extensionOrder_.push_back(typeid(T));
+  }
+  return *static_cast<T*>(it->second.get());
+}

@@ -104,3 +104,18 @@ TEST(Engine, FocusOffPausesAndFocusOnResumes) {
   engine.application().SetFocus(true);
   EXPECT_EQ(seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
+
+namespace {
+struct Counter {
+  explicit Counter(Engine& e) : engine(&e) {}
+  Engine* engine;
+  int value = 0;
+};
+}  // namespace
+
+TEST(Engine, ExtensionsAreMadeOnceOnFirstUse) {
+  Engine engine;
+  engine.Extension<Counter>().value = 3;
+  EXPECT_EQ(engine.Extension<Counter>().value, 3);
+  EXPECT_EQ(engine.Extension<Counter>().engine, &engine);
+}

@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/Synth.hpp"
+
+namespace {
+
+// One cycle of the waveform; `cycles` counts them from the note's start.
+double Wave(Waveform waveform, double cycles) {
+  double f = cycles - std::floor(cycles);
+  switch (waveform) {
+    case Waveform::Sine:
+      return std::sin(2 * std::numbers::pi * f);
+    case Waveform::Square:
+      return f < 0.5 ? 1 : -1;
+    case Waveform::Triangle:
+      return f < 0.25 ? 4 * f : f < 0.75 ? 2 - 4 * f : 4 * f - 4;
+    case Waveform::Saw:
+      return f < 0.5 ? 2 * f : 2 * f - 2;
+    case Waveform::Noise:
+      break;
+  }
+  return 0;
+}
+
+int16_t ToSample(double value) {
+  return static_cast<int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
+}
+
+}  // namespace
+
+double Envelope::Level(double t, double duration) const {
+  double level = sustain;
+  if (t < attack)
+    level = t / attack;
+  else if (t < attack + decay)
+    level = 1 - (1 - sustain) * (t - attack) / decay;
+  if (release > 0 && t > duration - release) level *= std::max(0.0, (duration - t) / release);
+  return level;
+}
+
+std::vector<int16_t> Render(const SynthDescription& d) {
+  constexpr double rate = AudioClip::kFrequency;
+  double total = 0;
+  for (const SynthNote& note : d.notes) total += note.seconds;
+  std::vector<int16_t> pcm;
+  pcm.reserve(static_cast<size_t>(std::lround(total * rate)) * AudioClip::kChannels);
+  // A fixed engine and a fixed mapping to -1..1: the same noise everywhere.
+  std::mt19937 noise(d.seed);
+  double elapsed = 0;
+  for (const SynthNote& note : d.notes) {
+    // Note edges are rounded from the running total, so a long tune does not drift.
+    long first = std::lround(elapsed * rate);
+    elapsed += note.seconds;
+    long count = std::lround(elapsed * rate) - first;
+    double glide = (note.endRatio - 1) / (2 * note.seconds);
+    for (long i = 0; i < count; ++i) {
+      double t = static_cast<double>(i) / rate;
+      double value = 0;
+      if (d.waveform == Waveform::Noise) {
+        value = noise() / 2147483648.0 - 1;
+      } else {
+        // A linear glide in frequency is a quadratic one in phase.
+        double progress = t + glide * t * t;
+        for (double frequency : note.frequencies) value += Wave(d.waveform, frequency * progress);
+        value /= static_cast<double>(note.frequencies.size());
+      }
+      int16_t sample = ToSample(d.volume * d.envelope.Level(t, note.seconds) * value);
+      pcm.insert(pcm.end(), AudioClip::kChannels, sample);
+    }
+  }
+  return pcm;
+}

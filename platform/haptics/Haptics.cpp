@@ -1,0 +1,61 @@
+#include "platform/haptics/Haptics.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/script/StateDump.hpp"
+
+namespace {
+
+// {"Failure": 2, "SoftImpact": 5} for the running engine.
+const bool kDumped = [] {
+  StateDump::SetMember("haptics", [] {
+    nlohmann::json counts = nlohmann::json::object();
+    if (!Engine::HasCurrent()) return counts;
+    for (auto [kind, count] : Engine::Current().Extension<Haptics>().Counts())
+      counts[std::string(HapticName(kind))] = count;
+    return counts;
+  });
+  return true;
+}();
+
+}  // namespace
+
+std::string_view HapticName(HapticKind kind) {
+  switch (kind) {
+    case HapticKind::Selection:
+      return "Selection";
+    case HapticKind::Success:
+      return "Success";
+    case HapticKind::Warning:
+      return "Warning";
+    case HapticKind::Failure:
+      return "Failure";
+    case HapticKind::LightImpact:
+      return "LightImpact";
+    case HapticKind::MediumImpact:
+      return "MediumImpact";
+    case HapticKind::HeavyImpact:
+      return "HeavyImpact";
+    case HapticKind::RigidImpact:
+      return "RigidImpact";
+    case HapticKind::SoftImpact:
+      return "SoftImpact";
+    case HapticKind::None:
+      return "None";
+  }
+  return "None";
+}
+
+void Haptics::Play(HapticKind kind) {
+  if (kind == HapticKind::None) return;
+  ++counts_[kind];
+  if (mode_ == HapticsMode::Log) Log::Info("Haptic: " + std::string(HapticName(kind)));
+}
+
+int Haptics::Count(HapticKind kind) const {
+  auto it = counts_.find(kind);
+  return it == counts_.end() ? 0 : it->second;
+}

@@ -1,0 +1,473 @@
+#include "platform/tween/TweenEngine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Component.hpp"
+#include "platform/runtime/GameObject.hpp"
+
+namespace {
+
+using State = TweenRecord::State;
+using Kind = TweenRecord::Kind;
+
+// Slack for time sums that should land exactly on an end: 60 frames of 1/60 s in floats.
+constexpr double kTimeSlack = 1e-7;
+
+struct LoopPoint {
+  int loop = 0;
+  double u = 0;  // share of the loop that has passed
+  bool done = false;
+  bool backward = false;  // an odd loop of a yoyo plays back
+};
+
+LoopPoint Locate(const TweenRecord& r, double p, bool toEnd) {
+  LoopPoint at;
+  double d = r.duration;
+  double total = r.loops < 0 ? std::numeric_limits<double>::infinity() : d * r.loops;
+  if (toEnd || p + kTimeSlack >= total) {
+    at.loop = r.loops >= 0 ? r.loops - 1 : (d > 0 ? static_cast<int>(p / d) : 0);
+    at.u = 1;
+    at.done = true;
+  } else if (d <= 0) {
+    at.u = 1;  // endless and instant: it sits at its end
+  } else {
+    double n = p / d;
+    at.loop = static_cast<int>(n);
+    at.u = n - at.loop;
+  }
+  at.backward = r.loopType == LoopType::Yoyo && (at.loop & 1);
+  return at;
+}
+
+bool Backward(const TweenRecord& r, int loop) { return r.loopType == LoopType::Yoyo && (loop & 1); }
+
+// A nested tween's share of its sequence: its delay and every loop.
+double Span(const TweenRecord& r) { return r.delay + r.duration * r.loops; }
+
+// The value path lives here, not in members, so the frame pass can inline it.
+TweenValue Resolve(const TweenRecord& r, const TweenValue& base) {
+  if (!r.relative) return r.given;
+  if (r.spherical) {
+    using Q = TweenTraits<Quaternion>;
+    return Q::Pack(Q::Unpack(base) * Q::Unpack(r.given));
+  }
+  TweenValue sum;
+  for (int i = 0; i < r.size; ++i) sum.v[i] = base.v[i] + r.given.v[i];
+  return sum;
+}
+
+void Startup(TweenRecord& r) {
+  if (!r.from) {
+    r.start = r.getter();
+    r.end = Resolve(r, r.start);
+  }
+  r.started = true;
+}
+
+void Apply(TweenRecord& r, float eased) {
+  if (eased == 0) return r.setter(r.start);
+  if (eased == 1) return r.setter(r.end);
+  TweenValue value;
+  if (r.size == 1) {  // a float, the common case
+    value.v[0] = r.start.v[0] + (r.end.v[0] - r.start.v[0]) * eased;
+  } else if (r.spherical) {
+    using Q = TweenTraits<Quaternion>;
+    value = Q::Pack(Quaternion::Slerp(Q::Unpack(r.start), Q::Unpack(r.end), eased));
+  } else {
+    for (int i = 0; i < r.size; ++i)
+      value.v[i] = r.start.v[i] + (r.end.v[i] - r.start.v[i]) * eased;
+  }
+  r.setter(value);
+}
+
+bool EvaluateValue(TweenRecord& r, bool toEnd) {
+  double p = r.elapsed - r.delay;
+  if (p < 0 && !toEnd) {
+    if (!r.started) return false;
+    p = 0;  // moved back into its delay by its sequence
+  }
+  if (!r.started) Startup(r);
+  LoopPoint at = Locate(r, p, toEnd);
+  Apply(r, EaseValue(r.ease, static_cast<float>(at.backward ? 1 - at.u : at.u)));
+  if (r.state == State::Alive && r.hasOnUpdate) r.onUpdate();
+  return at.done;
+}
+
+}  // namespace
+
+TweenEngine::TweenEngine() = default;
+
+TweenEngine::~TweenEngine() { life_->alive = false; }
+
+TweenRecord& TweenEngine::Allocate(Kind kind) {
+  if (free_.empty()) {
+    auto chunk = std::make_unique<TweenRecord[]>(kChunk);
+    auto first = static_cast<uint32_t>(chunks_.size() * kChunk);
+    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = first + i;
+    chunks_.push_back(std::move(chunk));
+    for (uint32_t i = kChunk; i-- > 0;) free_.push_back(first + i);  // lowest index first
+  }
+  TweenRecord& r = At(free_.back());
+  free_.pop_back();
+  r.state = State::Alive;
+  r.kind = kind;
+  r.ease = Ease::OutQuad;
+  r.loopType = LoopType::Restart;
+  r.update = TweenUpdate::Scaled;
+  r.size = 1;
+  r.spherical = false;
+  r.playing = true;
+  r.started = false;
+  r.finished = false;
+  r.hasOnUpdate = false;
+  r.loops = 1;
+  r.duration = 0;
+  r.delay = 0;
+  r.elapsed = 0;
+  r.start = r.end = r.given = TweenValue{};
+  r.relative = false;
+  r.from = false;
+  r.autoKill = true;
+  r.parent = TweenRecord::kNone;
+  r.lastInsert = 0;
+  r.lastLoop = 0;
+  r.lastPos = -1;
+  return r;
+}
+
+void TweenEngine::Release(TweenRecord& r) {
+  for (auto& c : r.children) Release(At(c.index));
+  r.children.clear();
+  r.setter.Reset();
+  r.getter.Reset();
+  r.onUpdate.Reset();
+  r.onComplete.Reset();
+  r.onKill.Reset();
+  r.targetHold.reset();
+  r.targetLife = nullptr;
+  r.target = nullptr;
+  r.id.clear();
+  r.state = State::Free;
+  free_.push_back(r.index);
+}
+
+TweenRef TweenEngine::CreateValue(const TweenValue& endValue, int size, bool spherical,
+                                  float duration) {
+  TweenRecord& r = Allocate(Kind::Value);
+  r.given = endValue;
+  r.size = static_cast<uint8_t>(size);
+  r.spherical = spherical;
+  r.duration = std::max(duration, 0.0f);
+  running_[0].push_back(r.index);
+  return {r.index, r.generation};
+}
+
+TweenRef TweenEngine::CreateSequence() {
+  TweenRecord& r = Allocate(Kind::Sequence);
+  running_[0].push_back(r.index);
+  return {r.index, r.generation};
+}
+
+TweenRecord* TweenEngine::Find(TweenRef ref) {
+  if (ref.index >= chunks_.size() * kChunk) return nullptr;
+  TweenRecord& r = At(ref.index);
+  return r.state == State::Alive && r.generation == ref.generation ? &r : nullptr;
+}
+
+TweenRecord& TweenEngine::Root(TweenRecord& r) {
+  TweenRecord* at = &r;
+  while (at->parent != TweenRecord::kNone) at = &At(at->parent);
+  return *at;
+}
+
+std::string TweenEngine::Describe(const TweenRecord& r) const {
+  std::string text = r.kind == Kind::Sequence ? "sequence" : "tween";
+  if (!r.id.empty()) text += " '" + r.id + "'";
+  if (r.target && r.targetLife && r.targetLife->alive) {
+    if (auto* object = dynamic_cast<const GameObject*>(r.target))
+      text += " on '" + object->name() + "'";
+    else if (auto* component = dynamic_cast<const Component*>(r.target))
+      text += " on " + component->TypeName() + " of '" + component->name() + "'";
+  }
+  return text;
+}
+
+template <typename Fn>
+void TweenEngine::Guarded(TweenRecord& r, Fn&& fn) {
+  auto fail = [&](std::string_view what) {
+    TweenRecord& root = Root(r);
+    Log::Error("Exception in " + Describe(root) + ": " + std::string(what));
+    End(root, false);
+  };
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    fail(e.what());
+  } catch (...) {
+    fail("unknown exception");
+  }
+}
+
+// --- The frame pass --------------------------------------------------------------------------
+
+void TweenEngine::Tick(TweenUpdate update, float deltaTime) {
+  auto& list = running_[static_cast<int>(update)];
+  for (size_t i = 0, n = list.size(); i < n; ++i) {  // tweens started meanwhile wait a frame
+    if (list[i] == kTombstone) continue;
+    TweenRecord& r = At(list[i]);
+    if (r.state != State::Alive || !r.playing || TargetGone(r)) continue;
+    r.elapsed += deltaTime;
+    if (r.elapsed < r.delay) continue;
+    Guarded(r, [&] {
+      bool done = r.kind == Kind::Value ? EvaluateValue(r, false)  // inlined: the common case
+                                        : EvaluateSequence(r, false, true);
+      if (done && r.state == State::Alive) Finish(r);
+    });
+  }
+  if (dirty_[static_cast<int>(update)]) Compact(update);
+}
+
+void TweenEngine::Compact(TweenUpdate update) {
+  auto& list = running_[static_cast<int>(update)];
+  dirty_[static_cast<int>(update)] = false;
+  size_t kept = 0;
+  for (uint32_t index : list) {
+    if (index == kTombstone) continue;
+    TweenRecord& r = At(index);
+    if (r.state == State::Dead) {
+      Release(r);
+      continue;
+    }
+    list[kept++] = index;
+  }
+  list.resize(kept);
+}
+
+void TweenEngine::Unlist(TweenRecord& r) {
+  auto& list = running_[static_cast<int>(r.update)];
+  auto it = std::find(list.rbegin(), list.rend(), r.index);  // usually a fresh one, at the back
+  if (it != list.rend()) *it = kTombstone;
+  dirty_[static_cast<int>(r.update)] = true;
+}
+
+void TweenEngine::Finish(TweenRecord& r) {
+  r.finished = true;
+  r.playing = false;
+  if (r.onComplete) r.onComplete();
+  if (r.state == State::Alive && r.autoKill) End(r, true);
+}
+
+void TweenEngine::End(TweenRecord& r, bool callbacks) {
+  if (r.state != State::Alive) return;
+  r.state = State::Dead;
+  ++r.generation;
+  r.playing = false;
+  if (r.parent == TweenRecord::kNone) dirty_[static_cast<int>(r.update)] = true;
+  for (size_t i = 0; i < r.children.size(); ++i) End(At(r.children[i].index), callbacks);
+  if (callbacks && r.onKill) r.onKill();
+}
+
+// --- Positioning -----------------------------------------------------------------------------
+
+bool TweenEngine::Evaluate(TweenRecord& r, bool toEnd, bool callbacks) {
+  return r.kind == Kind::Sequence ? EvaluateSequence(r, toEnd, callbacks) : EvaluateValue(r, toEnd);
+}
+
+bool TweenEngine::EvaluateSequence(TweenRecord& s, bool toEnd, bool callbacks) {
+  double p = s.elapsed - s.delay;
+  if (p < 0 && !toEnd) {
+    if (!s.started) return false;
+    p = 0;
+  }
+  s.started = true;
+  LoopPoint at = Locate(s, p, toEnd);
+  Seek(s, at.loop, (at.backward ? 1 - at.u : at.u) * s.duration, callbacks);
+  if (s.state == State::Alive && s.hasOnUpdate) s.onUpdate();
+  return at.done;
+}
+
+// Walks loop by loop to (loop, pos), so every loop on the way plays its children and callbacks.
+// A restart jumps back to the start without running callbacks; a yoyo turns round. Going back
+// needs no such jump: a backward move places every child that has started.
+void TweenEngine::Seek(TweenRecord& s, int loop, double pos, bool callbacks) {
+  const double d = s.duration;
+  bool restart = s.loopType == LoopType::Restart;
+  while (s.lastLoop < loop && s.state == State::Alive) {
+    Move(s, s.lastPos, Backward(s, s.lastLoop) ? 0 : d, callbacks);
+    ++s.lastLoop;
+    if (restart) {
+      Move(s, d, 0, false);
+      s.lastPos = -1;
+    } else {
+      s.lastPos = Backward(s, s.lastLoop) ? d : 0;
+    }
+  }
+  while (s.lastLoop > loop && s.state == State::Alive) {
+    Move(s, s.lastPos, Backward(s, s.lastLoop) ? d : 0, callbacks);
+    --s.lastLoop;
+    s.lastPos = restart || !Backward(s, s.lastLoop) ? d : 0;
+  }
+  if (s.state == State::Alive) Move(s, s.lastPos, pos, callbacks);
+  s.lastPos = pos;
+}
+
+// Moves the sequence's timeline from one position to another within a loop: forward in the
+// order things were added, backward in reverse. Callbacks run when their position is passed.
+void TweenEngine::Move(TweenRecord& s, double from, double to, bool callbacks) {
+  auto step = [&](size_t i) {
+    const TweenRecord::Child c = s.children[i];
+    TweenRecord& child = At(c.index);
+    if (child.kind == Kind::Callback) {
+      bool passed = to >= from ? from < c.start && c.start <= to : to <= c.start && c.start < from;
+      if (callbacks && passed && child.onComplete) child.onComplete();
+      return;
+    }
+    if (to >= from ? to < c.start : !child.started) return;  // not reached yet
+    MoveChild(child, std::clamp(to - c.start, 0.0, Span(child)), callbacks);
+  };
+  if (to >= from) {
+    for (size_t i = 0; i < s.children.size() && s.state == State::Alive; ++i) step(i);
+  } else {
+    for (size_t i = s.children.size(); i-- > 0 && s.state == State::Alive;) step(i);
+  }
+}
+
+void TweenEngine::MoveChild(TweenRecord& child, double local, bool callbacks) {
+  if (child.state != State::Alive || TargetGone(child)) return;
+  if (child.elapsed == local) return;
+  child.elapsed = local;
+  bool done = Evaluate(child, false, callbacks);
+  if (child.state != State::Alive) return;
+  if (!done) {
+    child.finished = false;
+  } else if (!child.finished) {
+    child.finished = true;
+    if (callbacks && child.onComplete) child.onComplete();
+  }
+}
+
+// --- Operations ------------------------------------------------------------------------------
+
+void TweenEngine::Kill(TweenRecord& r, bool complete) {
+  if (complete) Complete(r);
+  Guarded(r, [&] { End(r, true); });
+}
+
+void TweenEngine::Complete(TweenRecord& r) {
+  if (r.state != State::Alive || r.finished || TargetGone(r)) return;
+  Guarded(r, [&] {
+    Evaluate(r, true, true);
+    if (r.state == State::Alive) Finish(r);
+  });
+}
+
+void TweenEngine::Rewind(TweenRecord& r) {
+  if (TargetGone(r)) return;
+  Guarded(r, [&] {
+    if (r.started) {
+      if (r.kind == Kind::Sequence) {
+        Seek(r, 0, 0, false);
+        r.lastPos = -1;
+      } else {
+        Apply(r, 0);
+      }
+    }
+    if (r.state != State::Alive) return;
+    r.elapsed = 0;
+    r.finished = false;
+    r.playing = false;
+  });
+}
+
+void TweenEngine::Restart(TweenRecord& r) {
+  Rewind(r);
+  if (r.state == State::Alive) r.playing = true;
+}
+
+void TweenEngine::From(TweenRecord& r) {
+  if (TargetGone(r)) return;
+  if (r.kind != Kind::Value || r.elapsed > 0 || r.finished) {
+    Log::Warning("From() ignored: the " + Describe(r) + " has already run");
+    return;
+  }
+  Guarded(r, [&] {
+    r.end = r.getter();
+    r.start = Resolve(r, r.end);
+    r.from = true;
+    r.started = true;
+    Apply(r, 0);
+  });
+}
+
+void TweenEngine::SetRelative(TweenRecord& r, bool relative) {
+  r.relative = relative;
+  if (!r.from) return;
+  Guarded(r, [&] {
+    r.start = Resolve(r, r.end);  // a "from" value was placed already: place it again
+    Apply(r, 0);
+  });
+}
+
+void TweenEngine::SetUpdate(TweenRecord& r, TweenUpdate update) {
+  if (r.update == update) return;
+  if (r.parent == TweenRecord::kNone) {
+    Unlist(r);
+    running_[static_cast<int>(update)].push_back(r.index);
+  }
+  r.update = update;
+}
+
+// --- Sequences -------------------------------------------------------------------------------
+
+bool TweenEngine::Buildable(TweenRecord& s) {
+  if (s.kind == Kind::Sequence && !s.started && s.parent == TweenRecord::kNone) return true;
+  Log::Warning("Cannot add to the " + Describe(s) +
+               ": a sequence is built before it starts and before it goes into another");
+  return false;
+}
+
+void TweenEngine::Insert(TweenRecord& s, double at, TweenRecord& tween) {
+  if (!Buildable(s)) return;
+  bool fresh =
+      tween.elapsed == 0 && !tween.finished && !(tween.kind == Kind::Sequence && tween.started);
+  if (&tween == &s || tween.parent != TweenRecord::kNone || !fresh) {
+    Log::Warning("Cannot add the " + Describe(tween) + " to the " + Describe(s) +
+                 ": it has run already or is in a sequence");
+    return;
+  }
+  if (tween.loops < 0) {
+    Log::Warning("The " + Describe(tween) + " loops endlessly: in a sequence it plays once");
+    tween.loops = 1;
+  }
+  Unlist(tween);
+  tween.parent = s.index;
+  tween.playing = true;
+  at = std::max(at, 0.0);
+  s.children.push_back({at, tween.index});
+  s.lastInsert = at;
+  s.duration = std::max(s.duration, at + Span(tween));
+}
+
+TweenRecord* TweenEngine::AppendCallback(TweenRecord& s) {
+  if (!Buildable(s)) return nullptr;
+  TweenRecord& callback = Allocate(Kind::Callback);
+  callback.parent = s.index;
+  s.children.push_back({s.duration, callback.index});
+  return &callback;
+}
+
+void TweenEngine::AppendInterval(TweenRecord& s, float seconds) {
+  if (Buildable(s)) s.duration += std::max(seconds, 0.0f);
+}
+
+void TweenEngine::PrependInterval(TweenRecord& s, float seconds) {
+  if (!Buildable(s)) return;
+  seconds = std::max(seconds, 0.0f);
+  for (auto& c : s.children) c.start += seconds;
+  s.lastInsert += seconds;
+  s.duration += seconds;
+}
