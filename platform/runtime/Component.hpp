@@ -57,6 +57,7 @@ class Component : public Object {
 
   GameObject* gameObject_ = nullptr;
   uint64_t sequence_ = 0;
+  int order_ = 0;  // ExecutionOrder(), read once before Start
   bool awoken_ = false;
   bool started_ = false;
   bool enabledState_ = false;  // OnEnable ran and OnDisable has not yet

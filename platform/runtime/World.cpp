@@ -22,12 +22,6 @@ void Guarded(Component& c, const char* hook, F&& call) {
 
 }  // namespace
 
-bool World::Entry::operator<(const Entry& o) const {
-  if (order != o.order) return order < o.order;
-  if (objectSequence != o.objectSequence) return objectSequence < o.objectSequence;
-  return componentSequence < o.componentSequence;
-}
-
 World::World() : previous_(current) { current = this; }
 
 World::~World() {
@@ -167,13 +161,13 @@ void World::Sync(Component& c) {
         pendingStart_.emplace_back(&c);
       }
     } else {
-      if (c.wantsUpdate_) Enter(updates_, c, &Component::inUpdates_);
-      if (c.wantsLateUpdate_) Enter(lateUpdates_, c, &Component::inLateUpdates_);
+      if (c.wantsUpdate_) Enter(updates_, c);
+      if (c.wantsLateUpdate_) Enter(lateUpdates_, c);
     }
   } else if (!want && c.enabledState_) {
     c.enabledState_ = false;
-    Leave(updates_, c, &Component::inUpdates_);
-    Leave(lateUpdates_, c, &Component::inLateUpdates_);
+    Leave(updates_, c);
+    Leave(lateUpdates_, c);
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
@@ -184,64 +178,74 @@ bool World::ShouldRun(const Component& c) const {
   return !c.IsDestroyed() && c.enabledState_ && c.started_;
 }
 
-void World::Enter(Pass& pass, Component& c, bool Component::*member) {
-  if (c.*member) return;
-  c.*member = true;
-  if (pass.iterating) {
-    pass.deferred.push_back(&c);
-    return;
-  }
-  Entry e{c.ExecutionOrder(), c.gameObject_->sequence_, c.sequence_, &c};
-  pass.entries.insert(std::upper_bound(pass.entries.begin(), pass.entries.end(), e), e);
+// Update order: declared order, then object creation, then component creation.
+std::vector<Component*>::iterator World::Find(Pass& pass, const Component& c) {
+  auto before = [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    if (a->gameObject_->sequence_ != b->gameObject_->sequence_)
+      return a->gameObject_->sequence_ < b->gameObject_->sequence_;
+    return a->sequence_ < b->sequence_;
+  };
+  return std::lower_bound(pass.entries.begin(), pass.entries.end(), &c, before);
 }
 
-void World::Leave(Pass& pass, Component& c, bool Component::*member) {
-  if (!(c.*member)) return;
-  c.*member = false;
+void World::Enter(Pass& pass, Component& c) {
+  if (c.*pass.member) return;
+  c.*pass.member = true;
+  auto at = Find(pass, c);
+  if (at != pass.entries.end() && *at == &c) {
+    --pass.holes;  // its hole is filled again
+    return;
+  }
+  if (pass.iterating)
+    pass.deferred.push_back(&c);
+  else
+    pass.entries.insert(at, &c);
+}
+
+void World::Leave(Pass& pass, Component& c) {
+  if (!(c.*pass.member)) return;
+  c.*pass.member = false;
   if (auto it = std::find(pass.deferred.begin(), pass.deferred.end(), &c); it != pass.deferred.end()) {
     pass.deferred.erase(it);
     return;
   }
-  Entry key{c.ExecutionOrder(), c.gameObject_->sequence_, c.sequence_, &c};
-  auto it = std::lower_bound(pass.entries.begin(), pass.entries.end(), key);
-  if (it != pass.entries.end() && it->component == &c) {
-    it->component = nullptr;
-    ++pass.holes;
-  }
+  ++pass.holes;
 }
 
-void World::Compact(Pass& pass, bool Component::*member) {
-  std::erase_if(pass.entries, [](const Entry& e) { return e.component == nullptr; });
-  pass.holes = 0;
+void World::Compact(Pass& pass) {
+  if (pass.holes) {
+    std::erase_if(pass.entries, [&pass](const Component* c) { return !(c->*pass.member); });
+    pass.holes = 0;
+  }
   auto deferred = std::move(pass.deferred);
   pass.deferred.clear();
-  for (Component* c : deferred) {
-    c->*member = false;
-    if (ShouldRun(*c)) Enter(pass, *c, member);
-  }
+  for (Component* c : deferred) pass.entries.insert(Find(pass, *c), c);
 }
 
-void World::RunPass(Pass& pass, bool Component::*member, bool Component::*wants, bool late) {
+template <bool Late>
+void World::RunPass(Pass& pass) {
   pass.iterating = true;
-  for (size_t i = 0; i < pass.entries.size(); ++i) {
-    Component* c = pass.entries[i].component;
-    if (!c) continue;
+  const size_t count = pass.entries.size();  // nothing is inserted while it runs
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = pass.entries[i];
+    if (!(c->*pass.member)) continue;
     try {
-      if (late)
+      if constexpr (Late)
         c->LateUpdate();
       else
         c->Update();
     } catch (const std::exception& e) {
-      Log::Error("Exception in " + c->TypeName() + (late ? ".LateUpdate" : ".Update") + " on '" +
+      Log::Error("Exception in " + c->TypeName() + (Late ? ".LateUpdate" : ".Update") + " on '" +
                  c->name() + "': " + e.what());
     } catch (...) {
-      Log::Error("Exception in " + c->TypeName() + (late ? ".LateUpdate" : ".Update") + " on '" +
+      Log::Error("Exception in " + c->TypeName() + (Late ? ".LateUpdate" : ".Update") + " on '" +
                  c->name() + "'");
     }
-    if (!(c->*wants)) Leave(pass, *c, member);
+    if (!(c->*pass.wants)) Leave(pass, *c);
   }
   pass.iterating = false;
-  if (pass.holes || !pass.deferred.empty()) Compact(pass, member);
+  if (pass.holes || !pass.deferred.empty()) Compact(pass);
 }
 
 void World::RunStarts() {
@@ -253,18 +257,17 @@ void World::RunStarts() {
     c->pendingStart_ = false;
     if (!c->enabledState_ || c->started_) continue;  // queued again by its next OnEnable
     c->started_ = true;
+    c->order_ = c->ExecutionOrder();  // fixed from here on: it keys the pass lists
     Guarded(*c, "Start", [&] { c->Start(); });
     if (!ShouldRun(*c)) continue;
-    if (c->wantsUpdate_) Enter(updates_, *c, &Component::inUpdates_);
-    if (c->wantsLateUpdate_) Enter(lateUpdates_, *c, &Component::inLateUpdates_);
+    if (c->wantsUpdate_) Enter(updates_, *c);
+    if (c->wantsLateUpdate_) Enter(lateUpdates_, *c);
   }
 }
 
-void World::RunUpdates() { RunPass(updates_, &Component::inUpdates_, &Component::wantsUpdate_, false); }
+void World::RunUpdates() { RunPass<false>(updates_); }
 
-void World::RunLateUpdates() {
-  RunPass(lateUpdates_, &Component::inLateUpdates_, &Component::wantsLateUpdate_, true);
-}
+void World::RunLateUpdates() { RunPass<true>(lateUpdates_); }
 
 // ---- destruction --------------------------------------------------------------------------
 
@@ -273,8 +276,8 @@ void World::MarkDestroyed(GameObject& object) {
   for (auto& c : object.components_) {
     if (c->IsDestroyed()) continue;
     c->MarkDestroyed();
-    Leave(updates_, *c, &Component::inUpdates_);
-    Leave(lateUpdates_, *c, &Component::inLateUpdates_);
+    Leave(updates_, *c);
+    Leave(lateUpdates_, *c);
     if (onRoutineOwnerGone) onRoutineOwnerGone(c.get());
   }
   for (auto* child : object.transform_.children_) MarkDestroyed(child->gameObject());
@@ -289,8 +292,8 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
   component->MarkDestroyed();
-  Leave(updates_, *component, &Component::inUpdates_);
-  Leave(lateUpdates_, *component, &Component::inLateUpdates_);
+  Leave(updates_, *component);
+  Leave(lateUpdates_, *component);
   if (onRoutineOwnerGone) onRoutineOwnerGone(component);
   destroyedComponents_.push_back(component);
 }
@@ -330,6 +333,8 @@ void World::FlushDestroyed() {
     destroyedObjects_.clear();
     for (GameObject* o : objects) TearDown(*o);
     for (GameObject* o : objects) Detach(*o);
+    Compact(updates_);  // no hole may point at a component about to be freed
+    Compact(lateUpdates_);
     for (Component* c : components) {
       GameObject& owner = *c->gameObject_;
       if (!owner.tornDown_)

@@ -72,25 +72,26 @@ class World {
   void Attach(GameObject& object, std::unique_ptr<Component> component);
 
  private:
-  struct Entry {
-    int order;
-    uint64_t objectSequence;
-    uint64_t componentSequence;
-    Component* component;
-    bool operator<(const Entry& o) const;
-  };
+  // The components one per-frame pass calls, in update order. A component that leaves stays in
+  // the list as a hole (its `member` flag is false) until the list is compacted, which happens
+  // after the pass and before anything is freed.
   struct Pass {
-    std::vector<Entry> entries;
-    std::vector<Component*> deferred;
+    Pass(bool Component::*m, bool Component::*w) : member(m), wants(w) {}
+    bool Component::*member;  // the component is in this pass
+    bool Component::*wants;   // the component overrides the pass's hook
+    std::vector<Component*> entries;
+    std::vector<Component*> deferred;  // entered while the pass was running
     bool iterating = false;
     size_t holes = 0;
   };
 
   void Sync(Component& c);
-  void Enter(Pass& pass, Component& c, bool Component::*member);
-  void Leave(Pass& pass, Component& c, bool Component::*member);
-  void Compact(Pass& pass, bool Component::*member);
-  void RunPass(Pass& pass, bool Component::*member, bool Component::*wants, bool late);
+  std::vector<Component*>::iterator Find(Pass& pass, const Component& c);
+  void Enter(Pass& pass, Component& c);
+  void Leave(Pass& pass, Component& c);
+  void Compact(Pass& pass);
+  template <bool Late>
+  void RunPass(Pass& pass);
   void SetHierarchyActive(GameObject& object, bool active);
   void MarkDestroyed(GameObject& object);
   void TearDown(GameObject& object);
@@ -105,8 +106,8 @@ class World {
   std::vector<GameObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   std::vector<Ref<Component>> pendingStart_;
-  Pass updates_;
-  Pass lateUpdates_;
+  Pass updates_{&Component::inUpdates_, &Component::wantsUpdate_};
+  Pass lateUpdates_{&Component::inLateUpdates_, &Component::wantsLateUpdate_};
   uint64_t nextObjectSequence_ = 1;
   uint64_t nextComponentSequence_ = 1;
   Scene activeScene_;
