@@ -1,14 +1,20 @@
 #include "app/Run.hpp"
 
 #include <cstdio>
+#include <limits>
 #include <system_error>
 
 #include "app/Options.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/haptics/Haptics.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Screenshot.hpp"
+#include "platform/render/WorldRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/window/Window.hpp"
 
 namespace {
 
@@ -34,8 +40,6 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     return 0;
   }
   if (!o.log.empty() && !Log::SetFile(o.log)) return Fail(2, "cannot write the log file '" + o.log.string() + "'");
-  if (!o.headless) return Fail(1, "this build has no window yet; run it with --headless");
-
   std::optional<std::filesystem::path> content = o.contentDir.empty() ? FindContent(binary) : o.contentDir;
   if (!content || !std::filesystem::is_directory(*content))
     return Fail(2, "no content pack found; name one with --content DIR");
@@ -53,15 +57,26 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   std::filesystem::create_directories(dataDir, ec);
   if (ec) return Fail(1, "cannot use the data folder '" + dataDir.string() + "': " + ec.message());
 
+  std::unique_ptr<Window> window;
+  if (!o.headless) {
+    std::string error;
+    window = Window::Open("Riddlet", error);
+    if (!window) return Fail(1, error + "; run it with --headless, or under xvfb-run");
+  }
+
   EngineSettings settings;
   settings.virtualClock = o.headless;
-  settings.screenWidth = o.width;
-  settings.screenHeight = o.height;
+  settings.screenWidth = window ? window->width() : o.width;
+  settings.screenHeight = window ? window->height() : o.height;
   settings.dataDir = dataDir;
   settings.contentRoot = *content;
   settings.seed = o.seed;
   Engine engine(settings);
   engine.reachability().SetReachable(sim.network.reachable);
+  if (window) {
+    engine.Extension<AudioSystem>().UseMixer();
+    engine.Extension<Haptics>().SetMode(HapticsMode::Log);
+  }
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
 
   std::unique_ptr<ScriptPlayer> player;
@@ -69,15 +84,29 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     ScriptPlayer::Services services;
     services.dump = [&engine](const std::filesystem::path& file) { return StateDump::Write(engine, file); };
     services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
+    services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
     services.screenshotFolder = o.screenshotDir;
     player = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
   }
 
-  double limit = o.seconds ? *o.seconds : player ? player->EndTime() + kHeadlessTail : kHeadlessWithoutScript;
+  // The window runs until it is closed; headless runs end by themselves.
+  double limit = o.seconds          ? *o.seconds
+                 : window           ? std::numeric_limits<double>::infinity()
+                 : player           ? player->EndTime() + kHeadlessTail
+                                    : kHeadlessWithoutScript;
   engine.LoadFirstScene(kFirstScene);
+  std::unique_ptr<FrameBuffer> frame;
   while (!engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9) {
-    engine.Step();
+    if (window) window->PumpEvents(engine);
+    engine.Step(window ? window->FrameSeconds() : Engine::kVirtualFrame);
     if (player && player->error()) return Fail(2, *player->error());
+    if (window) {
+      if (!frame || frame->width() != window->width() || frame->height() != window->height())
+        frame = std::make_unique<FrameBuffer>(window->width(), window->height());
+      engine.Extension<WorldRenderer>().Draw(*frame);
+      window->Present(*frame);
+      window->Pace(engine.time().targetFrameRate());
+    }
   }
   engine.Shutdown();
   return 0;

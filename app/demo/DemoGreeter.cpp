@@ -25,9 +25,22 @@ void DemoGreeter::CountPress() {
   Log::Info("Demo button pressed " + std::to_string(presses) + " times");
 }
 
+void DemoGreeter::ToggleObject() {
+  if (toggled) toggled->SetActive(!toggled->activeSelf());
+}
+
+void DemoGreeter::SetMusic(bool on) {
+  if (music) music->mute = !on;
+}
+
 void DemoGreeter::Reflect(TypeBuilder<DemoGreeter>& t) {
-  t.Field("greeting", &DemoGreeter::greeting).Field("label", &DemoGreeter::label);
-  t.Method("CountPress", &DemoGreeter::CountPress);
+  t.Field("greeting", &DemoGreeter::greeting)
+      .Field("label", &DemoGreeter::label)
+      .Field("toggled", &DemoGreeter::toggled)
+      .Field("music", &DemoGreeter::music);
+  t.Method("CountPress", &DemoGreeter::CountPress)
+      .Method("ToggleObject", &DemoGreeter::ToggleObject)
+      .Method("SetMusic", &DemoGreeter::SetMusic);
 }
 
 REGISTER_COMPONENT(DemoGreeter)

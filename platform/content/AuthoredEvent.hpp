@@ -54,20 +54,39 @@ class SelectEvent : public AuthoredCallList {
   void Invoke(bool value) const { Run(value); }
 };
 
-// An authored event that code listens to as well (a button's click): the authored calls run first,
-// then the listeners in the order they were added. Listeners are not copied with a clone.
-class ActionEvent : public AuthoredEvent {
+// Code listeners kept next to an authored event's calls, called in the order they were added.
+// Listeners are not copied with a clone.
+template <typename... Args>
+class EventListeners {
  public:
-  EventToken AddListener(std::function<void()> listener) { return listeners_.Subscribe(std::move(listener)); }
+  EventToken AddListener(std::function<void(Args...)> listener) {
+    return listeners_.Subscribe(std::move(listener));
+  }
   void RemoveListener(EventToken token) { listeners_.Unsubscribe(token); }
   void RemoveAllListeners() { listeners_.Clear(); }
+
+ protected:
+  Event<Args...> listeners_;
+};
+
+// An authored event that code listens to as well (a button's click): the authored calls run first,
+// then the listeners.
+class ActionEvent : public AuthoredEvent, public EventListeners<> {
+ public:
   void Invoke() const {
     AuthoredEvent::Invoke();
     listeners_.Invoke();
   }
+};
 
- private:
-  Event<> listeners_;
+// The same with a bool (a toggle's new state): the authored calls take it as a SelectEvent's do,
+// then the listeners get it.
+class BoolActionEvent : public SelectEvent, public EventListeners<bool> {
+ public:
+  void Invoke(bool value) const {
+    SelectEvent::Invoke(value);
+    listeners_.Invoke(value);
+  }
 };
 
 // A call prepared at load time, its target named by node.
@@ -104,3 +123,6 @@ struct FieldCodec<SelectEvent> : EventCodec {
     return EventCodec::Parse(v, out, true);
   }
 };
+
+template <>
+struct FieldCodec<BoolActionEvent> : FieldCodec<SelectEvent> {};

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.hpp"
 
 #include "platform/content/Reflect.hpp"
+#include "platform/render/CameraView.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/runtime/World.hpp"
 
@@ -17,17 +18,11 @@ float Camera::aspect() const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
-  Vector3 local{(screen.x / w * 2 - 1) * halfW, (1 - screen.y / h * 2) * halfH, screen.z};
-  return transform().TransformPoint(local);
+  return CameraView(*this, Screen::width(), Screen::height()).PixelToWorld(screen);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
-  Vector3 local = transform().InverseTransformPoint(world);
-  return {(local.x / halfW + 1) * 0.5f * w, (1 - local.y / halfH) * 0.5f * h, local.z};
+  return CameraView(*this, Screen::width(), Screen::height()).WorldToPixel(world);
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {

@@ -2,12 +2,22 @@
 
 #include "platform/content/Reflect.hpp"
 
+template <>
+struct EnumNames<SpriteMaskInteraction> {
+  static constexpr std::pair<std::string_view, SpriteMaskInteraction> values[] = {
+      {"None", SpriteMaskInteraction::None},
+      {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
+      {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask}};
+};
+
 void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
-  t.Field("color", &SpriteRenderer::color)
+  t.Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
       .Field("sortingLayer", &SpriteRenderer::sortingLayer)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("flipX", &SpriteRenderer::flipX)
-      .Field("flipY", &SpriteRenderer::flipY);
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("maskInteraction", &SpriteRenderer::maskInteraction);
 }
 
 REGISTER_COMPONENT(SpriteRenderer)

@@ -3,40 +3,58 @@
 // rectangle; Apply() publishes them, so a renderer uploads only what changed since it last looked.
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/content/Asset.hpp"
 #include "platform/math/Vector.hpp"
 
-struct Color32 {
+// Four bytes r, g, b, a in memory; aligned as one word so that a pixel moves in one load or store.
+struct alignas(4) Color32 {
   uint8_t r = 0, g = 0, b = 0, a = 0;
   bool operator==(const Color32&) const = default;
   static Color32 From(Color c);
   Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
+// How drawing samples a texture: the nearest texel or a blend of the four around the point, and
+// whether coordinates outside 0..1 stop at the edge or repeat the texture.
+enum class TextureFilter { Nearest, Bilinear };
+enum class TextureWrap { Clamp, Repeat };
+
 struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
   bool Empty() const { return width <= 0 || height <= 0; }
   PixelRect Union(const PixelRect& o) const;
+  PixelRect Intersect(const PixelRect& o) const;  // empty when they do not overlap
   bool operator==(const PixelRect&) const = default;
 };
 
 // Row 0 is the top row, as in image files and on screen.
 class Texture {
  public:
+  // The texture of the sprite at a content path ("Sprites/dash"), for material fields.
+  static constexpr std::string_view kAssetKind = "a texture";
+  static AssetLoad<Texture> LoadAsset(ContentLibrary& library, std::string_view path);
+
   Texture(int width, int height, Color32 fill = {});
   int width() const { return width_; }
   int height() const { return height_; }
   std::string name;
+  TextureFilter filterMode = TextureFilter::Bilinear;
+  TextureWrap wrapMode = TextureWrap::Clamp;
 
-  Color32 GetPixel(int x, int y) const;  // clamped to the edge
+  Color32 GetPixel(int x, int y) const;    // clamped to the edge
   void SetPixel(int x, int y, Color32 c);  // ignored outside
   const std::vector<Color32>& pixels() const { return pixels_; }
   void SetPixels(std::vector<Color32> pixels);  // must hold width * height
-  Color32* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
-  const Color32* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  Color32* Row(int y) {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+  }
+  const Color32* Row(int y) const {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+  }
   // For writes through Row(): marks the area as changed.
   void MarkDirty(const PixelRect& area);
 
@@ -53,16 +71,6 @@ class Texture {
   PixelRect pending_;
   uint64_t version_ = 1;
   PixelRect lastApplied_;  // what changed from version_ - 1 to version_
-};
-
-// A region of a texture drawn in the world: its pivot is where the object's position sits.
-struct Sprite {
-  std::shared_ptr<Texture> texture;
-  PixelRect rect;                    // inside the texture
-  Vector2 pivot{0.5f, 0.5f};         // 0..1 from the rect's bottom-left
-  float pixelsPerUnit = 100;
-  std::string name;
-  Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
 };
 
 // What a frame is drawn into: the screen's pixels.

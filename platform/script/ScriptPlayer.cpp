@@ -4,7 +4,7 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/ui/Button.hpp"
+#include "platform/ui/Selectable.hpp"
 
 namespace {
 constexpr double kSlack = 1e-9;
@@ -125,17 +125,18 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
       break;
     }
     case ScriptVerb::Press: {
-      Button* target = nullptr;
-      for (auto* b : FindObjectsOfType<Button>())
-        if (b->gameObject().name() == line.text && b->isActiveAndEnabled()) {
-          target = b;
+      // Buttons and toggles alike.
+      Selectable* target = nullptr;
+      for (auto* s : FindObjectsOfType<Selectable>())
+        if (s->gameObject().name() == line.text && s->isActiveAndEnabled()) {
+          target = s;
           break;
         }
       if (!target) {
         Fail(line, "no active button named '" + line.text + "'");
         break;
       }
-      if (!target->Click()) Log::Warning("Script press: button '" + line.text + "' is not interactable");
+      if (!target->Click()) Log::Warning("Script press: '" + line.text + "' is not interactable");
       break;
     }
     case ScriptVerb::Key: {

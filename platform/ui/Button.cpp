@@ -3,13 +3,14 @@
 #include "platform/content/Reflect.hpp"
 
 bool Button::Click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!IsInteractable()) return false;
   onClick.Invoke();
   return true;
 }
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+  t.Base<Selectable>();
+  t.Field("onClick", &Button::onClick);
   t.Method("Click", &Button::Click);
 }
 

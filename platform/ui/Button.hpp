@@ -1,20 +1,19 @@
 #pragma once
-// A clickable UI element. Its authored calls and its listeners run when it is clicked while
-// interactable, active and enabled.
+// A clickable UI element. Its authored calls and its listeners run when it is clicked while it
+// can be (Selectable.hpp): by the event system on a press and release over it, or by Click().
 
 #include "platform/content/AuthoredEvent.hpp"
-#include "platform/runtime/Component.hpp"
+#include "platform/ui/Selectable.hpp"
 
 template <typename T>
 class TypeBuilder;
 
-class Button : public Behaviour {
+class Button : public Selectable {
  public:
-  bool interactable = true;
   ActionEvent onClick;
 
-  // Returns false when the button cannot be clicked now (not interactable or not active).
-  bool Click();
+  // Returns false when the button cannot be clicked now.
+  bool Click() override;
 
   static void Reflect(TypeBuilder<Button>& t);
 };

@@ -1,16 +1,22 @@
 #pragma once
-// A UI picture with a tint; a raycast target is what the UI hit test can find under a point.
+// A UI picture: a sprite stretched over the element's rectangle (or fitted inside it, keeping its
+// proportions), tinted by the colour; without a sprite a plain rectangle of the colour.
 
-#include "platform/math/Vector.hpp"
-#include "platform/runtime/Component.hpp"
+#include <memory>
+
+#include "platform/render/Sprite.hpp"
+#include "platform/ui/Graphic.hpp"
 
 template <typename T>
 class TypeBuilder;
 
-class Image : public Behaviour {
+class Image : public Graphic {
  public:
-  Color color;
-  bool raycastTarget = true;
+  std::shared_ptr<const Sprite> sprite;  // none: a plain colour rectangle
+  // Fits the sprite inside the rectangle; the pivot decides where the spare room goes.
+  bool preserveAspect = false;
+
+  void Draw(Rasterizer& target, const UiElement& element) const override;
 
   static void Reflect(TypeBuilder<Image>& t);
 };

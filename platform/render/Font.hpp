@@ -1,0 +1,54 @@
+#pragma once
+// TrueType text through SDL2_ttf: a face opened once, each pixel size opened on first use, lines
+// of UTF-8 measured and rasterised into white glyphs whose alpha is their coverage (tint them when
+// drawing). Main thread only: SDL2_ttf is not thread-safe.
+//
+// As content, "Fonts/Title" is Fonts/Title.ttf inside the content root.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/content/Asset.hpp"
+#include "platform/render/Texture.hpp"
+
+struct TextExtent {
+  int width = 0;   // advance of the whole line
+  int height = 0;  // the font's line height
+};
+
+class Font {
+ public:
+  static constexpr const char* kDefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  // DejaVuSans (fonts-dejavu-core), opened once; null after one error line when it is missing.
+  static std::shared_ptr<const Font> Default();
+  // Null with the reason in `error` when the file is not a font.
+  static std::shared_ptr<const Font> Open(const std::filesystem::path& file, std::string& error);
+
+  static constexpr std::string_view kAssetKind = "a font";
+  static AssetLoad<Font> LoadAsset(ContentLibrary& library, std::string_view path);
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& name() const { return name_; }
+  // Sizes are pixels per em, clamped to 1..kMaxSize.
+  static constexpr int kMaxSize = 1024;
+  TextExtent Measure(std::string_view utf8, int size) const;
+  int LineHeight(int size) const;  // from one baseline to the next
+  int Ascent(int size) const;      // from the top of a line to its baseline
+  // One line (no wrapping); null for an empty string or when the text cannot be rasterised
+  // (logged). Its height is the line height, its width the advance.
+  std::shared_ptr<Texture> Render(std::string_view utf8, int size) const;
+
+ private:
+  struct Faces;
+  Font(std::filesystem::path file, std::unique_ptr<Faces> faces);
+
+  std::filesystem::path file_;
+  std::string name_;
+  std::unique_ptr<Faces> faces_;
+};

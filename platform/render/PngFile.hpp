@@ -1,0 +1,21 @@
+#pragma once
+// PNG files through SDL2_image, read into RGBA textures and written from them. Needs no SDL
+// video or display.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/Texture.hpp"
+
+namespace PngFile {
+
+struct Loaded {
+  std::shared_ptr<Texture> texture;
+  std::string error;  // why there is no texture
+};
+Loaded Load(const std::filesystem::path& file);
+// False with the reason in `error`.
+bool Save(const Texture& texture, const std::filesystem::path& file, std::string& error);
+
+}  // namespace PngFile

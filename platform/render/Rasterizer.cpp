@@ -1,0 +1,603 @@
+#include "platform/render/Rasterizer.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// ---- pixels ----------------------------------------------------------------------------------
+
+// a * b / 255, rounded, for bytes.
+inline uint32_t Mul8(uint32_t a, uint32_t b) {
+  uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// A pixel as one word, r in the low byte: two channels at a time fit in its 16-bit lanes.
+static_assert(std::endian::native == std::endian::little, "pixel words assume r, g, b, a in order");
+inline uint32_t Pack(Color32 c) { return std::bit_cast<uint32_t>(c); }
+inline Color32 Unpack(uint32_t v) { return std::bit_cast<Color32>(v); }
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+// Straight-alpha "over".
+inline void BlendOver(Color32& dst, Color32 src) {
+  uint32_t sa = src.a;
+  if (sa == 255) {
+    dst = src;
+    return;
+  }
+  if (sa == 0) return;
+  if (dst.a == 255) {
+    uint32_t s = Pack(src), d = Pack(dst), ia = 255 - sa;
+    uint32_t rb = (s & kLanes) * sa + (d & kLanes) * ia + 0x00800080;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    uint32_t g = ((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * ia + 0x80;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    dst = Unpack(rb | (g << 8) | 0xFF000000u);
+    return;
+  }
+  // A target that is itself see-through (a UI layer, a texture being painted).
+  uint32_t da = Mul8(dst.a, 255 - sa);
+  uint32_t outA = sa + da;
+  auto mix = [&](uint32_t s, uint32_t d) {
+    return static_cast<uint8_t>((s * sa + d * da + outA / 2) / outA);
+  };
+  dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), static_cast<uint8_t>(outA)};
+}
+
+// BlendOver for a run of pixels. Four at a time with SSE2 where the target is opaque (the
+// frame always is): each channel becomes (s * a + d * (255 - a)) / 255 in 16-bit lanes.
+void BlendRun(Color32* dst, const Color32* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i lanes255 = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i sAlpha = _mm_and_si128(s, opaque);
+    int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, opaque));
+    if (solid == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, zero)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+      for (int k = 0; k < 4; ++k) BlendOver(dst[i + k], src[i + k]);
+      continue;
+    }
+    auto blend = [&](__m128i s16, __m128i d16) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      __m128i t =
+          _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(lanes255, a)));
+      t = _mm_add_epi16(t, half);
+      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    __m128i low = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i high = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i out = _mm_or_si128(_mm_packus_epi16(low, high), opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+#endif
+  for (; i < n; ++i) BlendOver(dst[i], src[i]);
+}
+
+inline Color32 Modulate(Color32 c, Color32 by) {
+  return {static_cast<uint8_t>(Mul8(c.r, by.r)), static_cast<uint8_t>(Mul8(c.g, by.g)),
+          static_cast<uint8_t>(Mul8(c.b, by.b)), static_cast<uint8_t>(Mul8(c.a, by.a))};
+}
+
+// a + (b - a) * w / 256 on all four channels, rounded.
+inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t w) {
+  uint32_t iw = 256 - w;
+  uint32_t rb = (((a & kLanes) * iw + (b & kLanes) * w + 0x00800080) >> 8) & kLanes;
+  uint32_t ga = ((((a >> 8) & kLanes) * iw + ((b >> 8) & kLanes) * w + 0x00800080) >> 8) & kLanes;
+  return rb | (ga << 8);
+}
+
+// Two texels, the second weighted by w (0..255) and both by their alpha, so that a see-through
+// texel does not bleed its colour into an edge. Mixing rows, then columns, gives bilinear.
+inline Color32 Mix2(Color32 a, Color32 b, uint32_t w) {
+  if (a.a == b.a) return Unpack(LerpPacked(Pack(a), Pack(b), w));
+  float wa = static_cast<float>((256 - w) * a.a), wb = static_cast<float>(w * b.a);
+  float sum = wa + wb;
+  if (sum <= 0) return {};
+  float inv = 1.0f / sum;
+  auto mix = [&](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>((x * wa + y * wb) * inv + 0.5f);
+  };
+  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), static_cast<uint8_t>(sum / 256.0f + 0.5f)};
+}
+
+inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t wx, uint32_t wy) {
+  return Mix2(Mix2(c00, c10, wx), Mix2(c01, c11, wx), wy);
+}
+
+inline int FloorToInt(float v) {
+  int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i));
+}
+
+inline int WrapIndex(int i, int size, TextureWrap wrap) {
+  if (wrap == TextureWrap::Clamp) return std::clamp(i, 0, size - 1);
+  i %= size;
+  return i < 0 ? i + size : i;
+}
+
+// Texel space: x in 0..width from the left, y in 0..height from the top row.
+class Sampler {
+ public:
+  explicit Sampler(const TextureSampling& s) : tex_(*s.texture), wrap_(s.wrap) {}
+
+  Color32 Nearest(float tx, float ty) const {
+    return tex_.Row(Wrap(FloorToInt(ty), tex_.height()))[Wrap(FloorToInt(tx), tex_.width())];
+  }
+
+  Color32 Bilinear(float tx, float ty) const {
+    // Texel centres sit at half coordinates; the fraction past one is the weight of the next.
+    int fx = FloorToInt(tx * 256.0f) - 128, fy = FloorToInt(ty * 256.0f) - 128;
+    int x0 = fx >> 8, y0 = fy >> 8;
+    uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+    int w = tex_.width(), h = tex_.height();
+    int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
+    if (x0 < 0 || xb >= w) xa = Wrap(x0, w), xb = Wrap(x0 + 1, w);
+    if (y0 < 0 || yb >= h) ya = Wrap(y0, h), yb = Wrap(y0 + 1, h);
+    const Color32* ra = tex_.Row(ya);
+    const Color32* rb = tex_.Row(yb);
+    return Mix4(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
+  }
+
+  const Texture& texture() const { return tex_; }
+  TextureWrap wrap() const { return wrap_; }
+
+ private:
+  int Wrap(int i, int size) const { return WrapIndex(i, size, wrap_); }
+  const Texture& tex_;
+  TextureWrap wrap_;
+};
+
+// ---- coverage --------------------------------------------------------------------------------
+
+// The rows and, per row, the pixel columns [x0, x1) whose centres lie inside a convex polygon.
+template <typename SpanFn>
+void ForEachSpan(std::span<const Vector2> pts, const PixelRect& clip, SpanFn&& span) {
+  float minY = pts[0].y, maxY = pts[0].y;
+  for (const Vector2& p : pts) {
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  int y0 = std::max(clip.y, static_cast<int>(std::ceil(minY - 0.5f)));
+  int y1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(maxY - 0.5f)));
+  size_t n = pts.size();
+  for (int y = y0; y < y1; ++y) {
+    float yc = static_cast<float>(y) + 0.5f;
+    float left = INFINITY, right = -INFINITY;
+    for (size_t i = 0; i < n; ++i) {
+      Vector2 a = pts[i], b = pts[(i + 1) % n];
+      if (a.y > b.y) std::swap(a, b);
+      if (!(a.y <= yc && yc < b.y)) continue;
+      float x = a.x + (b.x - a.x) * (yc - a.y) / (b.y - a.y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (!(left < right)) continue;
+    int x0 = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
+    int x1 = std::min(clip.x + clip.width, static_cast<int>(std::ceil(right - 0.5f)));
+    if (x0 < x1) span(y, x0, x1);
+  }
+}
+
+// The pixels a polygon may touch, cut to the clip.
+PixelRect Footprint(std::span<const Vector2> pts, const PixelRect& clip) {
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (const Vector2& p : pts) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  if (!(minX < maxX && minY < maxY)) return {};
+  int x0 = static_cast<int>(std::ceil(minX - 0.5f)), y0 = static_cast<int>(std::ceil(minY - 0.5f));
+  int x1 = static_cast<int>(std::ceil(maxX - 0.5f)), y1 = static_cast<int>(std::ceil(maxY - 0.5f));
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
+}
+
+// An attribute that is affine across the triangle: value = At(x, y).
+struct Plane {
+  float base = 0, dx = 0, dy = 0;
+  float At(float x, float y) const { return base + dx * x + dy * y; }
+};
+
+struct TriangleSetup {
+  Vector2 pts[3];
+  Plane u, v;      // texel space
+  Plane color[4];  // r g b a, 0..1, tint included
+  bool varyingColor = false;
+  Color32 flatColor;
+};
+
+// False for a triangle without area.
+bool Setup(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Color tint,
+           const Texture* texture, TriangleSetup& t) {
+  Vector2 e1 = b.position - a.position, e2 = c.position - a.position;
+  float area = e1.x * e2.y - e1.y * e2.x;
+  if (std::fabs(area) < 1e-6f) return false;
+  t.pts[0] = a.position;
+  t.pts[1] = b.position;
+  t.pts[2] = c.position;
+  auto plane = [&](float va, float vb, float vc) {
+    float d1 = vb - va, d2 = vc - va;
+    Plane p;
+    p.dx = (d1 * e2.y - d2 * e1.y) / area;
+    p.dy = (d2 * e1.x - d1 * e2.x) / area;
+    p.base = va - p.dx * a.position.x - p.dy * a.position.y;
+    return p;
+  };
+  if (texture) {
+    float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    t.u = plane(a.uv.x * w, b.uv.x * w, c.uv.x * w);
+    t.v = plane((1 - a.uv.y) * h, (1 - b.uv.y) * h, (1 - c.uv.y) * h);
+  }
+  auto tinted = [&](const Color& k) {
+    return Color{k.r * tint.r, k.g * tint.g, k.b * tint.b, k.a * tint.a};
+  };
+  Color ca = tinted(a.color), cb = tinted(b.color), cc = tinted(c.color);
+  t.varyingColor = !(ca == cb && ca == cc);
+  t.flatColor = Color32::From(ca);
+  if (t.varyingColor) {
+    t.color[0] = plane(ca.r, cb.r, cc.r);
+    t.color[1] = plane(ca.g, cb.g, cc.g);
+    t.color[2] = plane(ca.b, cb.b, cc.b);
+    t.color[3] = plane(ca.a, cb.a, cc.a);
+  }
+  return true;
+}
+
+// Whether each pixel centre lands on a texel centre, one texel per pixel (mirrored or not):
+// bilinear filtering would then read exactly one texel.
+bool TexelAligned(const TriangleSetup& t) {
+  constexpr float kTolerance = 1e-3f;
+  auto unit = [&](float d) { return std::fabs(std::fabs(d) - 1) < kTolerance; };
+  auto zero = [&](float d) { return std::fabs(d) < kTolerance; };
+  auto centred = [&](float at) { return std::fabs(at - std::floor(at) - 0.5f) < kTolerance; };
+  return unit(t.u.dx) && unit(t.v.dy) && zero(t.u.dy) && zero(t.v.dx) &&
+         centred(t.u.At(0.5f, 0.5f)) && centred(t.v.At(0.5f, 0.5f));
+}
+
+// ---- spans ------------------------------------------------------------------------------------
+
+// Blends shade(i) into row[x0 + i] for every pixel of [x0, x1) that passes the mask test: shaded
+// into a small run first, then blended as a run.
+template <bool kMasked, typename Shade>
+inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1,
+                      Shade&& shade) {
+  constexpr int kRun = 128;
+  Color32 run[kRun];
+  for (int start = x0; start < x1; start += kRun) {
+    int n = std::min(kRun, x1 - start);
+    for (int i = 0; i < n; ++i) {
+      if constexpr (kMasked)
+        if ((mask[start + i] != 0) != wantSet) {
+          run[i] = {};  // see-through: leaves the pixel as it is
+          continue;
+        }
+      run[i] = shade(start + i - x0);
+    }
+    BlendRun(row + start, run, n);
+  }
+}
+
+// Texels along a span that stays within one texture row (or between the same two rows): the
+// column stepped in 16.16 fixed point. Nearest reads one row; bilinear mixes rows a and b by wy.
+template <bool kBilinear, bool kClamp, bool kTinted>
+struct RowTexels {
+  const Color32* a;
+  const Color32* b;
+  uint32_t wy;
+  int64_t width;
+  int64_t u0, du;
+  Color32 tint;
+
+  int64_t Column(int64_t at) const {
+    if constexpr (kClamp) return at < 0 ? 0 : (at >= width ? width - 1 : at);
+    return ((at % width) + width) % width;
+  }
+  Color32 operator()(int i) const {
+    int64_t u = u0 + du * i;
+    Color32 texel;
+    if constexpr (kBilinear) {
+      int64_t x0 = Column(u >> 16), x1 = Column((u >> 16) + 1);
+      texel = Mix4(a[x0], a[x1], b[x0], b[x1], static_cast<uint32_t>((u >> 8) & 255), wy);
+    } else {
+      texel = a[Column(u >> 16)];
+    }
+    if constexpr (kTinted) return Modulate(texel, tint);
+    return texel;
+  }
+};
+
+// Bilinear along a span that magnifies: the two rows are mixed once per texel column into
+// `mixed` (column first + k at mixed[k]), then each pixel mixes two neighbouring columns.
+template <bool kTinted>
+struct MixedColumns {
+  const Color32* mixed;
+  int64_t first;
+  int64_t u0, du;
+  Color32 tint;
+
+  Color32 operator()(int i) const {
+    int64_t u = u0 + du * i, k = (u >> 16) - first;
+    Color32 texel = Mix2(mixed[k], mixed[k + 1], static_cast<uint32_t>((u >> 8) & 255));
+    if constexpr (kTinted) return Modulate(texel, tint);
+    return texel;
+  }
+};
+
+// Picks the shader for one span of a triangle, so the inner loops carry no per-pixel choices.
+class SpanPainter {
+ public:
+  // `columns` is scratch space for magnifying spans.
+  SpanPainter(const TriangleSetup& t, const Sampler* sampler, bool bilinear,
+              std::vector<Color32>& columns)
+      : t_(t), sampler_(sampler), bilinear_(bilinear && !TexelAligned(t)), columns_(columns) {}
+
+  template <bool kMasked>
+  void Paint(Color32* row, const uint8_t* mask, bool wantSet, int y, int x0, int x1) const {
+    float fx = static_cast<float>(x0) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+    if (!sampler_) {
+      if (!t_.varyingColor) {
+        Color32 c = t_.flatColor;
+        if (!kMasked && c.a == 255) return void(std::fill(row + x0, row + x1, c));
+        return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, [c](int) { return c; });
+      }
+      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, Gradient(fx, fy));
+    }
+    float u = t_.u.At(fx, fy), v = t_.v.At(fx, fy);
+    bool white = t_.flatColor == Color32{255, 255, 255, 255};
+    if (!t_.varyingColor && t_.v.dx == 0) {
+      // Unrotated sprites and every UI image: the same texture rows along the whole span.
+      const Texture& tex = sampler_->texture();
+      TextureWrap wrap = sampler_->wrap();
+      int h = tex.height();
+      // Bilinear samples sit half a texel off the texel centres.
+      float offset = bilinear_ ? 0.5f : 0.0f;
+      int fixedV = FloorToInt((v - offset) * 256.0f), y0 = fixedV >> 8;
+      const Color32* rowA = tex.Row(WrapIndex(y0, h, wrap));
+      const Color32* rowB = tex.Row(WrapIndex(y0 + 1, h, wrap));
+      uint32_t wy = static_cast<uint32_t>(fixedV & 255);
+      int64_t w = tex.width();
+      int64_t u0 = static_cast<int64_t>(std::floor((u - offset) * 65536.0f));
+      int64_t du = std::llround(t_.u.dx * 65536.0);
+      Color32 k = t_.flatColor;
+      auto paint = [&](auto texels) { ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, texels); };
+      if (bilinear_ && std::abs(du) <= kMagnifying) {
+        int64_t uLast = u0 + du * (x1 - x0 - 1);
+        int64_t first = std::min(u0, uLast) >> 16, last = (std::max(u0, uLast) >> 16) + 1;
+        columns_.resize(static_cast<size_t>(last - first + 1));
+        for (int64_t c = first; c <= last; ++c) {
+          int col = WrapIndex(static_cast<int>(c), static_cast<int>(w), wrap);
+          columns_[static_cast<size_t>(c - first)] = Mix2(rowA[col], rowB[col], wy);
+        }
+        if (white) return paint(MixedColumns<false>{columns_.data(), first, u0, du, k});
+        return paint(MixedColumns<true>{columns_.data(), first, u0, du, k});
+      }
+      auto pick = [&](auto bilinear) {
+        constexpr bool kB = decltype(bilinear)::value;
+        bool clamp = wrap == TextureWrap::Clamp;
+        if (clamp && white) return paint(RowTexels<kB, true, false>{rowA, rowB, wy, w, u0, du, k});
+        if (clamp) return paint(RowTexels<kB, true, true>{rowA, rowB, wy, w, u0, du, k});
+        if (white) return paint(RowTexels<kB, false, false>{rowA, rowB, wy, w, u0, du, k});
+        paint(RowTexels<kB, false, true>{rowA, rowB, wy, w, u0, du, k});
+      };
+      if (bilinear_) return pick(std::true_type{});
+      return pick(std::false_type{});
+    }
+    if (bilinear_) return Sampled<kMasked, true>(row, mask, wantSet, x0, x1, fx, fy, u, v);
+    Sampled<kMasked, false>(row, mask, wantSet, x0, x1, fx, fy, u, v);
+  }
+
+ private:
+  // Texels at any slope, times the flat or interpolated colour.
+  template <bool kMasked, bool kBilinear>
+  void Sampled(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, float fx, float fy,
+               float u, float v) const {
+    const Sampler& sampler = *sampler_;
+    float du = t_.u.dx, dv = t_.v.dx;
+    auto sample = [&sampler, u, v, du, dv](int i) {
+      float tx = u + du * static_cast<float>(i), ty = v + dv * static_cast<float>(i);
+      if constexpr (kBilinear) return sampler.Bilinear(tx, ty);
+      return sampler.Nearest(tx, ty);
+    };
+    if (t_.varyingColor) {
+      auto gradient = Gradient(fx, fy);
+      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1,
+                                [&](int i) { return Modulate(sample(i), gradient(i)); });
+    }
+    Color32 k = t_.flatColor;
+    if (k == Color32{255, 255, 255, 255})
+      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, sample);
+    ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, [&](int i) { return Modulate(sample(i), k); });
+  }
+
+  // The interpolated vertex colour along the span.
+  auto Gradient(float fx, float fy) const {
+    float c0[4], dc[4];
+    for (int k = 0; k < 4; ++k) {
+      c0[k] = t_.color[k].At(fx, fy);
+      dc[k] = t_.color[k].dx;
+    }
+    return [=](int i) {
+      float s = static_cast<float>(i);
+      return Color32{ToByte(c0[0] + dc[0] * s), ToByte(c0[1] + dc[1] * s),
+                     ToByte(c0[2] + dc[2] * s), ToByte(c0[3] + dc[3] * s)};
+    };
+  }
+
+  // Up to one and a half texels per pixel, mixing each column once pays.
+  static constexpr int64_t kMagnifying = 3 << 15;
+
+  const TriangleSetup& t_;
+  const Sampler* sampler_;
+  bool bilinear_;
+  std::vector<Color32>& columns_;
+};
+
+bool ValidTriangle(std::span<const RasterVertex> vertices, std::span<const uint32_t> indices,
+                   size_t i) {
+  return indices[i] < vertices.size() && indices[i + 1] < vertices.size() &&
+         indices[i + 2] < vertices.size();
+}
+
+}  // namespace
+
+MaskBuffer::MaskBuffer(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
+
+void MaskBuffer::Clear() { std::fill(bits_.begin(), bits_.end(), uint8_t{0}); }
+
+bool MaskBuffer::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  return Row(y)[x] != 0;
+}
+
+Rasterizer::Rasterizer(Texture& target) : target_(target) { ResetClip(); }
+
+void Rasterizer::SetClip(PixelRect clip) {
+  clip_ = clip.Intersect({0, 0, target_.width(), target_.height()});
+}
+
+void Rasterizer::ResetClip() { clip_ = {0, 0, target_.width(), target_.height()}; }
+
+void Rasterizer::SetMask(const MaskBuffer* mask, MaskTest test) {
+  bool usable = mask && test != MaskTest::None && mask->width() == target_.width() &&
+                mask->height() == target_.height();
+  mask_ = usable ? mask : nullptr;
+  maskTest_ = usable ? test : MaskTest::None;
+}
+
+void Rasterizer::Clear(Color color) {
+  if (clip_.Empty()) return;
+  Color32 c = Color32::From(color);
+  for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
+    std::fill_n(target_.Row(y) + clip_.x, clip_.width, c);
+  target_.MarkDirty(clip_);
+}
+
+void Rasterizer::FillRect(FloatRect r, Color color) {
+  const Vector2 pts[4] = {
+      {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+  FillPolygon(pts, color);
+}
+
+void Rasterizer::FillPolygon(std::span<const Vector2> points, Color color) {
+  if (points.size() < 3) return;
+  PixelRect touched = Footprint(points, clip_);
+  Color32 c = Color32::From(color);
+  if (touched.Empty() || c.a == 0) return;
+  bool wantSet = maskTest_ == MaskTest::VisibleInside;
+  ForEachSpan(points, clip_, [&](int y, int x0, int x1) {
+    Color32* row = target_.Row(y);
+    if (mask_)
+      ShadeSpan<true>(row, mask_->Row(y), wantSet, x0, x1, [c](int) { return c; });
+    else
+      ShadeSpan<false>(row, nullptr, wantSet, x0, x1, [c](int) { return c; });
+  });
+  target_.MarkDirty(touched);
+}
+
+void Rasterizer::DrawImage(const Texture& texture, PixelRect source, FloatRect dest, Color tint,
+                           TextureFilter filter) {
+  float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+  float u0 = source.x / w, u1 = (source.x + source.width) / w;
+  float vTop = 1 - source.y / h, vBottom = 1 - (source.y + source.height) / h;
+  const RasterVertex quad[4] = {
+      {{dest.x, dest.y}, {u0, vTop}},
+      {{dest.x + dest.width, dest.y}, {u1, vTop}},
+      {{dest.x + dest.width, dest.y + dest.height}, {u1, vBottom}},
+      {{dest.x, dest.y + dest.height}, {u0, vBottom}},
+  };
+  DrawQuad(quad, {&texture, TextureWrap::Clamp, filter}, tint);
+}
+
+void Rasterizer::DrawQuad(const RasterVertex (&corners)[4], const TextureSampling& sampling,
+                          Color tint) {
+  static constexpr uint32_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(corners, kIndices, sampling, tint);
+}
+
+void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
+                               std::span<const uint32_t> indices, const TextureSampling& sampling,
+                               Color tint) {
+  const Texture* texture = sampling.texture;
+  std::optional<Sampler> sampler;
+  if (texture) sampler.emplace(sampling);
+  bool wantSet = maskTest_ == MaskTest::VisibleInside;
+  PixelRect touchedAll;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (!ValidTriangle(vertices, indices, i)) continue;
+    TriangleSetup t;
+    if (!Setup(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], tint,
+               texture, t))
+      continue;
+    if (!t.varyingColor && t.flatColor.a == 0) continue;
+    PixelRect touched = Footprint(t.pts, clip_);
+    if (touched.Empty()) continue;
+    touchedAll = touchedAll.Union(touched);
+    SpanPainter painter(t, sampler ? &*sampler : nullptr,
+                        sampling.filter == TextureFilter::Bilinear, columns_);
+    ForEachSpan(t.pts, clip_, [&](int y, int x0, int x1) {
+      if (mask_)
+        painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, x0, x1);
+      else
+        painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, x0, x1);
+    });
+  }
+  if (!touchedAll.Empty()) target_.MarkDirty(touchedAll);
+}
+
+void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> vertices,
+                           std::span<const uint32_t> indices, const TextureSampling& sampling,
+                           float alphaCutoff) const {
+  if (mask.width() != target_.width() || mask.height() != target_.height()) return;
+  const Texture* texture = sampling.texture;
+  std::optional<Sampler> sampler;
+  if (texture) sampler.emplace(sampling);
+  bool bilinear = sampling.filter == TextureFilter::Bilinear;
+  // Alpha >= cutoff, compared in bytes the way the texture stores it.
+  uint32_t cutoff = static_cast<uint32_t>(std::ceil(std::clamp(alphaCutoff, 0.0f, 1.0f) * 255.0f));
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (!ValidTriangle(vertices, indices, i)) continue;
+    TriangleSetup t;
+    if (!Setup(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+               Color::White(), texture, t))
+      continue;
+    ForEachSpan(t.pts, clip_, [&](int y, int x0, int x1) {
+      uint8_t* m = mask.Row(y);
+      if (!texture) {
+        std::fill(m + x0, m + x1, uint8_t{255});
+        return;
+      }
+      float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(x0) + 0.5f;
+      float u = t.u.At(fx, fy), v = t.v.At(fx, fy);
+      for (int x = x0; x < x1; ++x, u += t.u.dx, v += t.v.dx) {
+        Color32 texel = bilinear ? sampler->Bilinear(u, v) : sampler->Nearest(u, v);
+        if (texel.a >= cutoff) m[x] = 255;
+      }
+    });
+  }
+}

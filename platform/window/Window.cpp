@@ -1,0 +1,176 @@
+#include "platform/window/Window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Engine.hpp"
+
+struct Window::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+  std::chrono::steady_clock::time_point lastFrame{};
+  std::chrono::steady_clock::time_point paceMark{};
+  ~Sdl() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+namespace {
+
+std::optional<KeyCode> KeyOf(SDL_Keycode key) {
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return KeyCode::Escape;
+  if (key == SDLK_RETURN) return KeyCode::Return;
+  if (key == SDLK_SPACE) return KeyCode::Space;
+  if (key == SDLK_BACKSPACE) return KeyCode::Backspace;
+  if (key == SDLK_TAB) return KeyCode::Tab;
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  auto sdl = std::make_unique<Sdl>();
+  SDL_Rect usable{0, 0, 1080, 1920};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 960};
+  // Portrait 9:16, as tall as the desktop allows with a margin.
+  int height = std::max(320, static_cast<int>(usable.h * 0.9));
+  int width = height * 9 / 16;
+  if (width > usable.w) {
+    width = std::max(180, static_cast<int>(usable.w * 0.9));
+    height = width * 16 / 9;
+  }
+  sdl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sdl->window) {
+    error = std::string("the window cannot be created (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl->renderer) {
+    error = std::string("no renderer for the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl->renderer, &info);
+  Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
+            ", presented by the " + (info.name ? info.name : "unknown") + " renderer");
+  std::unique_ptr<Window> w(new Window(std::move(sdl)));
+  w->RefreshSize();
+  return w;
+}
+
+Window::Window(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
+
+Window::~Window() = default;
+
+void Window::RefreshSize() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+  width_ = std::max(w, 1);
+  height_ = std::max(h, 1);
+}
+
+void Window::PumpEvents(Engine& engine) {
+  InputState& input = engine.input();
+  int windowW = 1, windowH = 1;
+  SDL_GetWindowSize(sdl_->window, &windowW, &windowH);
+  // Mouse positions are in window units; the screen is the drawable in pixels.
+  auto toScreen = [&](int x, int y) {
+    return Vector2{static_cast<float>(x) * width_ / std::max(windowW, 1),
+                   static_cast<float>(y) * height_ / std::max(windowH, 1)};
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        engine.application().RequestQuit();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) input.QueuePointerDown(toScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          input.QueuePointerMove(toScreen(e.button.x, e.button.y));
+          input.QueuePointerUp();
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        input.QueuePointerMove(toScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (auto key = KeyOf(e.key.keysym.sym)) input.QueueKey(*key, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            engine.application().SetFocus(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            engine.application().SetFocus(true);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            RefreshSize();
+            break;
+        }
+        break;
+    }
+  }
+  engine.application().screenWidth = width_;
+  engine.application().screenHeight = height_;
+}
+
+void Window::Present(const FrameBuffer& frame) {
+  if (!sdl_->texture || sdl_->textureWidth != frame.width() || sdl_->textureHeight != frame.height()) {
+    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                      frame.width(), frame.height());
+    sdl_->textureWidth = frame.width();
+    sdl_->textureHeight = frame.height();
+  }
+  if (!sdl_->texture) return;
+  SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.pixels().data(),
+                    frame.width() * static_cast<int>(sizeof(Color32)));
+  SDL_RenderClear(sdl_->renderer);
+  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+  SDL_RenderPresent(sdl_->renderer);
+}
+
+void Window::Pace(int targetFrameRate) {
+  using namespace std::chrono;
+  int fps = targetFrameRate > 0 ? targetFrameRate : 60;
+  auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
+  auto now = steady_clock::now();
+  if (sdl_->paceMark == steady_clock::time_point{} || now - sdl_->paceMark > frame * 4) sdl_->paceMark = now;
+  sdl_->paceMark += frame;
+  if (sdl_->paceMark > now) std::this_thread::sleep_until(sdl_->paceMark);
+}
+
+double Window::FrameSeconds() {
+  auto now = std::chrono::steady_clock::now();
+  double seconds = sdl_->lastFrame == std::chrono::steady_clock::time_point{}
+                       ? 1.0 / 60
+                       : std::chrono::duration<double>(now - sdl_->lastFrame).count();
+  sdl_->lastFrame = now;
+  return std::min(seconds, 0.25);  // a stall must not fast-forward the game
+}
