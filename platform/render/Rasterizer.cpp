@@ -171,6 +171,16 @@ class Sampler {
 
 // ---- coverage --------------------------------------------------------------------------------
 
+// The first pixel whose centre is at or past `edge`; kept within int range for far-off shapes.
+inline int FirstCentreAt(float edge) {
+  return static_cast<int>(std::clamp(std::ceil(edge - 0.5f), -1e9f, 1e9f));
+}
+
+bool Finite(std::span<const Vector2> pts) {
+  return std::all_of(pts.begin(), pts.end(),
+                     [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
 // The rows and, per row, the pixel columns [x0, x1) whose centres lie inside a convex polygon.
 template <typename SpanFn>
 void ForEachSpan(std::span<const Vector2> pts, const PixelRect& clip, SpanFn&& span) {
@@ -179,8 +189,8 @@ void ForEachSpan(std::span<const Vector2> pts, const PixelRect& clip, SpanFn&& s
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  int y0 = std::max(clip.y, static_cast<int>(std::ceil(minY - 0.5f)));
-  int y1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(maxY - 0.5f)));
+  int y0 = std::max(clip.y, FirstCentreAt(minY));
+  int y1 = std::min(clip.y + clip.height, FirstCentreAt(maxY));
   size_t n = pts.size();
   for (int y = y0; y < y1; ++y) {
     float yc = static_cast<float>(y) + 0.5f;
@@ -194,8 +204,8 @@ void ForEachSpan(std::span<const Vector2> pts, const PixelRect& clip, SpanFn&& s
       right = std::max(right, x);
     }
     if (!(left < right)) continue;
-    int x0 = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
-    int x1 = std::min(clip.x + clip.width, static_cast<int>(std::ceil(right - 0.5f)));
+    int x0 = std::max(clip.x, FirstCentreAt(left));
+    int x1 = std::min(clip.x + clip.width, FirstCentreAt(right));
     if (x0 < x1) span(y, x0, x1);
   }
 }
@@ -209,9 +219,9 @@ PixelRect Footprint(std::span<const Vector2> pts, const PixelRect& clip) {
     maxX = std::max(maxX, p.x);
     maxY = std::max(maxY, p.y);
   }
-  if (!(minX < maxX && minY < maxY)) return {};
-  int x0 = static_cast<int>(std::ceil(minX - 0.5f)), y0 = static_cast<int>(std::ceil(minY - 0.5f));
-  int x1 = static_cast<int>(std::ceil(maxX - 0.5f)), y1 = static_cast<int>(std::ceil(maxY - 0.5f));
+  if (!Finite(pts) || !(minX < maxX && minY < maxY)) return {};
+  int x0 = FirstCentreAt(minX), y0 = FirstCentreAt(minY);
+  int x1 = FirstCentreAt(maxX), y1 = FirstCentreAt(maxY);
   return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
 }
 
@@ -234,7 +244,7 @@ bool Setup(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, 
            const Texture* texture, TriangleSetup& t) {
   Vector2 e1 = b.position - a.position, e2 = c.position - a.position;
   float area = e1.x * e2.y - e1.y * e2.x;
-  if (std::fabs(area) < 1e-6f) return false;
+  if (!std::isfinite(area) || std::fabs(area) < 1e-6f) return false;  // also NaN or far-off corners
   t.pts[0] = a.position;
   t.pts[1] = b.position;
   t.pts[2] = c.position;
@@ -248,6 +258,13 @@ bool Setup(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, 
   };
   if (texture) {
     float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    // Texel coordinates inside a triangle lie between its corners'; past this they would not fit
+    // the integer steps of the span loops (and no picture repeats that often).
+    constexpr float kFarthestTexel = 1e7f;
+    for (const RasterVertex* corner : {&a, &b, &c})
+      if (!(std::fabs(corner->uv.x * w) < kFarthestTexel &&
+            std::fabs((1 - corner->uv.y) * h) < kFarthestTexel))
+        return false;
     t.u = plane(a.uv.x * w, b.uv.x * w, c.uv.x * w);
     t.v = plane((1 - a.uv.y) * h, (1 - b.uv.y) * h, (1 - c.uv.y) * h);
   }

@@ -88,7 +88,10 @@ class Rasterizer {
   void DrawImage(const Texture& texture, PixelRect source, FloatRect dest, Color tint,
                  TextureFilter filter = TextureFilter::Nearest);
   // Triangles by index triples (every three indices one triangle, either winding). Each pixel is
-  // texture(uv) * vertex colour * tint, or vertex colour * tint without a texture.
+  // texture(uv) * vertex colour * tint, or vertex colour * tint without a texture. Triangles with
+  // an index past the vertices, a corner that is not finite or texture coordinates beyond ten
+  // million texels are left out. Bilinear filtering at one texel per pixel, centres on centres,
+  // reads the one texel (and costs what nearest does).
   void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const uint32_t> indices,
                      const TextureSampling& sampling, Color tint);
   // Two triangles 0-1-2 and 0-2-3.

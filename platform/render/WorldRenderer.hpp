@@ -77,7 +77,6 @@ class WorldRenderer {
   std::vector<NamedPass> passes_;
   std::vector<Item> items_;
   std::unique_ptr<MaskBuffer> mask_;
-  bool maskUsed_ = false;
   std::vector<RasterVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::unordered_map<const Texture*, SeenTexture> seen_;

@@ -45,6 +45,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
     error = std::string("no display to open a window on (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // SDL falls back to drivers that draw nowhere; those are no display for a player.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display to open a window on (only SDL's '" + driver + "' video driver is available)";
+    return nullptr;
+  }
   auto sdl = std::make_unique<Sdl>();
   SDL_Rect usable{0, 0, 1080, 1920};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 960};

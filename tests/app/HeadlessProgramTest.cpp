@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/PngFile.hpp"
 #include "platform/store/SqliteStore.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
@@ -121,4 +123,29 @@ TEST_F(HeadlessProgram, ABrokenSceneIsReportedAndTheRunGoesOn) {
   EXPECT_NE(r.err.find("Scenes/Main.json: /objects/0/components/0"), std::string::npos) << r.err;
   auto dump = ReadJson(dir.path() / "s.json");
   EXPECT_EQ(dump["objects"][0]["path"], "a");
+}
+
+TEST_F(HeadlessProgram, WithoutADisplayTheWindowSaysSoAndHowToRunHeadless) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  auto r = Run({"--content", kContent, "--data-dir", data.string(), "--seconds", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("riddlet: no display to open a window on"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessProgram, ScreenshotsShowTheDemoScene) {
+  auto r = RunScript("at 1 screenshot shots/frame.png\n+0 quit\n", {"--size", "540x960"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto png = PngFile::Load(dir.path() / "shots" / "frame.png");
+  ASSERT_TRUE(png.texture) << png.error;
+  EXPECT_EQ(png.texture->width(), 540);
+  // The star's centre, world (2.6, 3.2) under the camera of size 9.6: its fill #f5b041.
+  Color32 star = png.texture->GetPixel(400, 320);
+  EXPECT_NEAR(star.r, 245, 6);
+  EXPECT_NEAR(star.g, 176, 6);
+  EXPECT_NEAR(star.b, 65, 6);
+  // The camera's background where nothing is drawn.
+  Color32 empty = png.texture->GetPixel(20, 600);
+  EXPECT_EQ(empty, (Color32{0x1c, 0x28, 0x33, 255}));
 }

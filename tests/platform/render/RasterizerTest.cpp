@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/Rasterizer.hpp"
 
 namespace {
@@ -240,4 +242,26 @@ TEST(RasterizerTest, BilinearFilteringMixesNeighboursAlikeAtAnyAngleAndScale) {
                              TextureFilter::Bilinear);
   EXPECT_EQ(half.GetPixel(0, 0), (Color32{128, 0, 128, 255}));
   EXPECT_EQ(half.GetPixel(1, 0), (Color32{128, 0, 128, 255}));
+}
+
+TEST(RasterizerTest, BrokenOrFarOffCornersDrawNothingOutsideTheTarget) {
+  Texture target(8, 8, kBlack);
+  Rasterizer raster(target);
+  const float nan = std::nanf("");
+  const RasterVertex broken[3] = {{{0, 0}}, {{nan, 4}}, {{4, 8}}};
+  const RasterVertex huge[3] = {{{-1e30f, -1e30f}}, {{1e30f, 0}}, {{0, 1e30f}}};
+  const RasterVertex wide[3] = {{{-1e6f, -1e6f}}, {{1e6f, -1e6f}}, {{0, 1e6f}}};
+  const uint32_t indices[3] = {0, 1, 2};
+  raster.DrawTriangles(broken, indices, {}, Color(1, 0, 0));
+  raster.DrawTriangles(huge, indices, {}, Color(1, 0, 0));
+  MaskBuffer mask(8, 8);
+  raster.StampMask(mask, broken, indices, {}, 0.5f);
+  EXPECT_EQ(CountPixels(target, kRed), 0);
+  EXPECT_FALSE(mask.At(1, 1));
+  const Vector2 polygon[3] = {{0, 0}, {nan, nan}, {8, 8}};
+  raster.FillPolygon(polygon, Color(1, 0, 0));
+  EXPECT_EQ(CountPixels(target, kRed), 0);
+  // Far beyond the target but finite: cut to it.
+  raster.DrawTriangles(wide, indices, {}, Color(1, 0, 0));
+  EXPECT_EQ(CountPixels(target, kRed), 64);
 }
