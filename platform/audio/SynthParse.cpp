@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/Synth.hpp"
+#include "platform/content/JsonDocument.hpp"
 
 namespace {
 
@@ -241,16 +242,11 @@ class Parser {
 }  // namespace
 
 SynthParse ParseSynth(std::string_view json, const std::string& file) {
-  Json root;
-  try {
-    root = Json::parse(json);
-  } catch (const Json::exception& e) {
-    std::string what = e.what();
-    if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
-    return {std::nullopt, file + ": not valid JSON: " + what};
-  }
+  std::string error;
+  std::optional<Json> root = ParseJsonDocument(json, file, error);
+  if (!root) return {std::nullopt, error};
   Parser parser(file);
-  std::optional<SynthDescription> description = parser.Parse(root);
+  std::optional<SynthDescription> description = parser.Parse(*root);
   return {std::move(description), std::move(parser.error)};
 }
 

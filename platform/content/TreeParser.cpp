@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/content/AuthoredValue.hpp"
+#include "platform/content/JsonDocument.hpp"
 #include "platform/content/ComponentType.hpp"
 #include "platform/content/FieldCodec.hpp"
 #include "platform/content/PreparedTree.hpp"
@@ -17,15 +18,9 @@ class TreeParser final : public LoadScope {
       : library_(library), file_(file), shape_(shape) {}
 
   std::optional<PreparedTree> Parse(std::string_view text, std::string& error) {
-    nlohmann::json document;
-    try {
-      document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-      std::string what = e.what();
-      if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
-      error = file_ + ": not valid JSON: " + what;
-      return std::nullopt;
-    }
+    std::optional<nlohmann::json> parsed = ParseJsonDocument(text, file_, error);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& document = *parsed;
     AuthoredValue root(document, *this);
     if (!document.is_object()) {
       error = file_ + ": expected a JSON object at the root, got " + root.Describe();

@@ -1,4 +1,5 @@
 #include "platform/render/Mesh.hpp"
+#include "platform/content/JsonDocument.hpp"
 
 #include <cmath>
 #include <limits>
@@ -147,14 +148,10 @@ AssetLoad<Mesh> Mesh::LoadAsset(ContentLibrary& library, std::string_view path) 
 
 AssetLoad<Mesh> Mesh::FromJson(std::string_view text, const std::string& file) {
   MeshReader reader(file);
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::exception& e) {
-    std::string what = e.what();
-    if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
-    return {nullptr, file + ": not valid JSON: " + what};
-  }
+  std::string error;
+  std::optional<Json> parsed = ParseJsonDocument(text, file, error);
+  if (!parsed) return {nullptr, error};
+  const Json& document = *parsed;
   if (!document.is_object())
     return {nullptr, file + ": expected a JSON object at the root, got " + Describe(document)};
   auto mesh = std::make_shared<Mesh>();

@@ -1,4 +1,5 @@
 #include "platform/render/ProceduralSprite.hpp"
+#include "platform/content/JsonDocument.hpp"
 
 #include <algorithm>
 #include <array>
@@ -421,14 +422,10 @@ namespace ProceduralSprite {
 
 AssetLoad<Sprite> FromJson(ContentLibrary& library, std::string_view text,
                            const std::string& file) {
-  Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::exception& e) {
-    std::string what = e.what();
-    if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
-    return {nullptr, file + ": not valid JSON: " + what};
-  }
+  std::string error;
+  std::optional<Json> parsed = ParseJsonDocument(text, file, error);
+  if (!parsed) return {nullptr, error};
+  const Json& doc = *parsed;
   if (!doc.is_object())
     return {nullptr, file + ": expected a JSON object at the root, got " + Describe(doc)};
   Reader reader(library, file);

@@ -1,4 +1,5 @@
 #include "platform/skeleton/SkeletonData.hpp"
+#include "platform/content/JsonDocument.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -91,14 +92,10 @@ class SkeletonParser final : public LoadScope {
       : library_(library), file_(std::move(file)) {}
 
   AssetLoad<SkeletonData> Parse(std::string_view text, std::string name) {
-    nlohmann::json document;
-    try {
-      document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-      std::string what = e.what();
-      if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
-      return Fail("not valid JSON: " + what);
-    }
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJsonDocument(text, file_, error);
+    if (!parsed) return {nullptr, error};
+    const nlohmann::json& document = *parsed;
     AuthoredValue root(document, *this);
     if (!document.is_object())
       return Fail("expected a JSON object at the root, got " + root.Describe());
