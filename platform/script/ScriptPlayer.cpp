@@ -174,15 +174,14 @@ std::filesystem::path ScriptPlayer::Resolve(const std::string& file, bool screen
 
 void ScriptPlayer::RunAfterFrame(const ScriptLine& line) {
   switch (line.verb) {
+    // The services log their own failures.
     case ScriptVerb::Dump:
-      if (!services_.dump || !services_.dump(Resolve(line.text, false)))
-        Log::Error("Script dump: could not write '" + Resolve(line.text, false).string() + "'");
+      if (!services_.dump) Log::Warning("Script dump: this run cannot dump its state");
+      else services_.dump(Resolve(line.text, false));
       break;
     case ScriptVerb::Screenshot:
-      if (!services_.screenshot)
-        Log::Warning("Script screenshot: this build does not draw frames yet");
-      else if (!services_.screenshot(Resolve(line.text, true)))
-        Log::Error("Script screenshot: could not write '" + Resolve(line.text, true).string() + "'");
+      if (!services_.screenshot) Log::Warning("Script screenshot: this run draws no frames");
+      else services_.screenshot(Resolve(line.text, true));
       break;
     case ScriptVerb::Quit:
       engine_.application().RequestQuit();

@@ -13,7 +13,8 @@
 
 class ScriptPlayer {
  public:
-  // What the script asks of services outside the runtime core. A missing one is logged.
+  // What the script asks of services outside the runtime core. A missing one is logged; each
+  // service logs its own failures.
   struct Services {
     std::function<bool(const std::filesystem::path&)> screenshot;
     std::function<bool(const std::filesystem::path&)> dump;

@@ -74,9 +74,12 @@ bool StateDump::Write(Engine& engine, const std::filesystem::path& file) {
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << CaptureOrdered(engine).dump(2) << '\n';
-    if (!out.flush()) return false;
+    if (out) out << CaptureOrdered(engine).dump(2) << '\n';
+    if (!out || !out.flush()) {
+      Log::Error("Dump '" + file.string() + "': cannot be written");
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
   }
   std::filesystem::rename(temp, file, ec);
   if (ec) {
