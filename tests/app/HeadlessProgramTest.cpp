@@ -149,3 +149,15 @@ TEST_F(HeadlessProgram, ScreenshotsShowTheDemoScene) {
   Color32 empty = png.texture->GetPixel(20, 600);
   EXPECT_EQ(empty, (Color32{0x1c, 0x28, 0x33, 255}));
 }
+
+TEST_F(HeadlessProgram, TheWindowShowsTheDemoSceneUnderAVirtualDisplay) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path script = WriteScript("at 1.5 press Press\nat 2 screenshot window.png\n+0.1 quit\n", "window.script");
+  auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", kBinary, "--content", kContent,
+                       "--data-dir", data.string(), "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Demo button pressed 1 times"), std::string::npos) << r.err;
+  auto png = PngFile::Load(dir.path() / "window.png");
+  ASSERT_TRUE(png.texture) << png.error;
+  EXPECT_LT(png.texture->width(), png.texture->height()) << "a portrait window";
+}
