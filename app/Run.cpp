@@ -73,6 +73,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   settings.seed = o.seed;
   Engine engine(settings);
   engine.reachability().SetReachable(sim.network.reachable);
+  engine.Extension<Simulation>() = sim;
   if (window) {
     engine.Extension<AudioSystem>().UseMixer();
     engine.Extension<Haptics>().SetMode(HapticsMode::Log);

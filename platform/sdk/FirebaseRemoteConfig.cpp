@@ -1,0 +1,168 @@
+#include "platform/sdk/FirebaseRemoteConfig.hpp"
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Log.hpp"
+#include "platform/net/Web.hpp"
+#include "platform/reactive/Observable.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/sdk/Simulation.hpp"
+
+namespace Firebase {
+
+namespace {
+
+constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> kStatusNames{{
+    {DependencyStatus::Available, "Available"},
+    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+    {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+    {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+    {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
+    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+    {DependencyStatus::UnavailableOther, "UnavailableOther"},
+}};
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// A JSON object of strings, as the server answers; nothing when it is not one.
+std::optional<std::map<std::string, std::string>> StringValues(const nlohmann::json& object) {
+  if (!object.is_object()) return std::nullopt;
+  std::map<std::string, std::string> values;
+  for (auto& [key, value] : object.items()) {
+    if (!value.is_string()) return std::nullopt;
+    values[key] = value.get<std::string>();
+  }
+  return values;
+}
+
+}  // namespace
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  for (auto& [s, name] : kStatusNames)
+    if (s == status) return name;
+  return "UnavailableOther";
+}
+
+void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  std::string name = Engine::Current().Extension<Simulation>().firebase.dependencies;
+  DependencyStatus status = DependencyStatus::UnavailableOther;
+  bool known = false;
+  for (auto& [s, n] : kStatusNames)
+    if (n == name) status = s, known = true;
+  if (!known) Log::Warning("Firebase simulation: unknown dependency status '" + name + "', reported as UnavailableOther");
+  std::thread([status, done = std::move(done)] { done(status); }).detach();
+}
+
+RemoteConfig::RemoteConfig(Engine& engine) : engine_(engine) { LoadState(); }
+
+RemoteConfig& RemoteConfig::DefaultInstance() { return Engine::Current().Extension<RemoteConfig>(); }
+
+void RemoteConfig::Later(double seconds, std::function<void()> work) {
+  Observable::Timer(static_cast<float>(seconds), TimerClock::Realtime).Subscribe([work](long) { work(); });
+}
+
+void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done) {
+  for (auto& [key, value] : defaults) defaults_[key] = value;
+  Later(0, std::move(done));
+}
+
+void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) {
+  const Simulation::Firebase& sim = engine_.Extension<Simulation>().firebase;
+  if (lastSuccessfulFetch_ >= 0 && cacheExpirationSeconds > 0 &&
+      WallSeconds() - lastSuccessfulFetch_ < cacheExpirationSeconds) {
+    Later(0, [this, done] {
+      lastFetchStatus_ = FetchStatus::Success;
+      done(FetchStatus::Success);
+    });
+    return;
+  }
+  if (sim.fetch == "pending") return;  // the service never answers
+  bool offline = !engine_.reachability().Reachable();
+  if (offline || sim.fetch == "failure" || sim.fetch == "throttled") {
+    FetchStatus status = sim.fetch == "throttled" && !offline ? FetchStatus::Throttled : FetchStatus::Failure;
+    Later(sim.fetchSeconds, [this, status, done] {
+      lastFetchStatus_ = status;
+      done(status);
+    });
+    return;
+  }
+  if (!sim.remoteConfigUrl) {
+    Later(sim.fetchSeconds, [this, values = sim.remoteConfig, done] { Finish(values, done); });
+    return;
+  }
+  auto request = Web::Get(*sim.remoteConfigUrl);
+  request->OnDone([this, done, url = *sim.remoteConfigUrl](const HttpResult& result) {
+    if (!result.ok) {
+      Finish(std::nullopt, done);
+      return;
+    }
+    auto values = StringValues(nlohmann::json::parse(result.body, nullptr, false));
+    if (!values) Log::Error("Firebase simulation: " + url + " did not answer a JSON object of strings");
+    Finish(values, done);
+  });
+}
+
+void RemoteConfig::Finish(std::optional<std::map<std::string, std::string>> values,
+                          std::function<void(FetchStatus)> done) {
+  if (values) {
+    fetched_ = std::move(*values);
+    fetchedPending_ = true;
+    lastSuccessfulFetch_ = WallSeconds();
+    lastFetchStatus_ = FetchStatus::Success;
+    SaveState();
+  } else {
+    lastFetchStatus_ = FetchStatus::Failure;
+  }
+  done(*lastFetchStatus_);
+}
+
+void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {
+  bool changed = fetchedPending_ && fetched_ != activated_;
+  if (fetchedPending_) {
+    activated_ = fetched_;
+    fetchedPending_ = false;
+    SaveState();
+  }
+  Later(0, [done, changed] { done(changed); });
+}
+
+ConfigValue RemoteConfig::GetValue(const std::string& key) const {
+  if (auto it = activated_.find(key); it != activated_.end()) return {it->second, ValueSource::Remote};
+  if (auto it = defaults_.find(key); it != defaults_.end()) return {it->second, ValueSource::Default};
+  return {"", ValueSource::Static};
+}
+
+void RemoteConfig::LoadState() {
+  if (engine_.settings().dataDir.empty()) return;  // a run that keeps nothing
+  auto text = engine_.files().ReadAllText(kStateFile);
+  if (!text) return;
+  nlohmann::json state = nlohmann::json::parse(*text, nullptr, false);
+  auto activated = state.is_object() ? StringValues(state.value("activated", nlohmann::json::object())) : std::nullopt;
+  auto fetched = state.is_object() ? StringValues(state.value("fetched", nlohmann::json::object())) : std::nullopt;
+  if (!activated || !fetched) {
+    Log::Error(std::string("Firebase simulation: ") + kStateFile + " is damaged; starting without remote values");
+    return;
+  }
+  activated_ = std::move(*activated);
+  fetched_ = std::move(*fetched);
+  fetchedPending_ = state.value("fetchedPending", false);
+  lastSuccessfulFetch_ = state.value("lastSuccessfulFetch", -1.0);
+}
+
+void RemoteConfig::SaveState() const {
+  if (engine_.settings().dataDir.empty()) return;
+  nlohmann::json state{{"activated", activated_},
+                       {"fetched", fetched_},
+                       {"fetchedPending", fetchedPending_},
+                       {"lastSuccessfulFetch", lastSuccessfulFetch_}};
+  engine_.files().WriteAllText(kStateFile, state.dump(2));
+}
+
+}  // namespace Firebase

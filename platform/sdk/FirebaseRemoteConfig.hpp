@@ -1,0 +1,73 @@
+#pragma once
+// Our layer for the Firebase calls the game makes: the dependency check and Remote Config
+// (defaults, fetch with a cache expiration, activate, string values). It simulates the service
+// from the run's simulation file: the dependency status, whether a fetch succeeds, fails, is
+// throttled or never ends, how long it takes, and the server's values (from the file or an HTTP
+// address). Activated and fetched values persist in the data folder, as on a device.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Engine;
+
+namespace Firebase {
+
+enum class DependencyStatus {
+  Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailablePermission,
+  UnavailableUpdaterequired, UnavailableUpdating, UnavailableOther,
+};
+std::string_view DependencyStatusName(DependencyStatus status);
+
+class FirebaseApp {
+ public:
+  // `done` runs on a worker thread, as the real check's continuation may.
+  static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
+};
+
+enum class FetchStatus { Success, Failure, Throttled };
+
+enum class ValueSource { Static, Default, Remote };
+
+struct ConfigValue {
+  std::string text;
+  ValueSource source = ValueSource::Static;
+  const std::string& StringValue() const { return text; }
+};
+
+class RemoteConfig {
+ public:
+  static constexpr const char* kStateFile = "firebase-remote-config.json";
+
+  explicit RemoteConfig(Engine& engine);
+  // The current engine's instance.
+  static RemoteConfig& DefaultInstance();
+
+  // `done` runs on the main thread, in a later frame.
+  void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
+  // Asks the server unless a successful fetch is younger than the expiration. `done` runs on
+  // the main thread when the fetch ends; a "pending" fetch never ends.
+  void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done);
+  // Makes the last fetched values the active ones; `done(changed)` on the main thread.
+  void ActivateAsync(std::function<void(bool)> done);
+  ConfigValue GetValue(const std::string& key) const;
+  std::optional<FetchStatus> lastFetchStatus() const { return lastFetchStatus_; }
+
+ private:
+  void Later(double seconds, std::function<void()> work);
+  void Finish(std::optional<std::map<std::string, std::string>> values, std::function<void(FetchStatus)> done);
+  void LoadState();
+  void SaveState() const;
+
+  Engine& engine_;
+  std::map<std::string, std::string> defaults_;
+  std::map<std::string, std::string> activated_;
+  std::map<std::string, std::string> fetched_;
+  bool fetchedPending_ = false;  // fetched values not yet activated
+  double lastSuccessfulFetch_ = -1;  // seconds since the epoch
+  std::optional<FetchStatus> lastFetchStatus_;
+};
+
+}  // namespace Firebase

@@ -1,0 +1,103 @@
+#include "platform/sdk/FirebaseRemoteConfig.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/runtime/Engine.hpp"
+#include "platform/sdk/Simulation.hpp"
+#include "tests/support/TempDir.hpp"
+
+using namespace Firebase;
+
+namespace {
+
+const std::string kKey = "android_data_level_9";
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  TempDir data;
+  std::unique_ptr<Engine> engine;
+
+  void Start(const std::string& simulation) {
+    engine.reset();
+    EngineSettings settings;
+    settings.dataDir = data.path();
+    engine = std::make_unique<Engine>(settings);
+    engine->Extension<Simulation>() = ParseSimulation(simulation, "sim.json");
+  }
+  // Defaults, fetch, activate, as the game does; the fetch's status, or nothing if it never ended.
+  std::optional<FetchStatus> FetchAndActivate(double seconds = 3) {
+    std::optional<FetchStatus> status;
+    auto& config = RemoteConfig::DefaultInstance();
+    config.SetDefaultsAsync({{kKey, ""}}, [&] {
+      config.FetchAsync(0, [&](FetchStatus s) {
+        status = s;
+        config.ActivateAsync([](bool) {});
+      });
+    });
+    engine->StepSeconds(seconds);
+    return status;
+  }
+  std::string Value() { return RemoteConfig::DefaultInstance().GetValue(kKey).StringValue(); }
+};
+
+}  // namespace
+
+TEST_F(RemoteConfigTest, TheDependencyCheckAnswersOffTheMainThread) {
+  Start(R"({"firebase": {"dependencies": "UnavailableMissing"}})");
+  std::atomic<bool> done{false};
+  std::thread::id answeredOn;
+  DependencyStatus status = DependencyStatus::Available;
+  FirebaseApp::CheckAndFixDependenciesAsync([&](DependencyStatus s) {
+    status = s;
+    answeredOn = std::this_thread::get_id();
+    done = true;
+  });
+  for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(done);
+  EXPECT_EQ(DependencyStatusName(status), "UnavailableMissing");
+  EXPECT_NE(answeredOn, std::this_thread::get_id());
+}
+
+TEST_F(RemoteConfigTest, AFetchedValueIsActivatedAndKeptForTheNextStart) {
+  Start(R"({"firebase": {"fetchSeconds": 0.5, "remoteConfig": {"android_data_level_9": "{\"levelIndex\":[3,1]}"}}})");
+  EXPECT_EQ(Value(), "");
+  EXPECT_EQ(RemoteConfig::DefaultInstance().GetValue(kKey).source, ValueSource::Static);
+  EXPECT_EQ(FetchAndActivate(), FetchStatus::Success);
+  EXPECT_EQ(Value(), R"({"levelIndex":[3,1]})");
+  EXPECT_EQ(RemoteConfig::DefaultInstance().GetValue(kKey).source, ValueSource::Remote);
+
+  Start(R"({"firebase": {"fetch": "failure"}})");
+  EXPECT_EQ(FetchAndActivate(), FetchStatus::Failure);
+  EXPECT_EQ(Value(), R"({"levelIndex":[3,1]})") << "a failed fetch keeps what was last activated";
+}
+
+TEST_F(RemoteConfigTest, ThrottledPendingAndOffline) {
+  Start(R"({"firebase": {"fetch": "throttled"}})");
+  EXPECT_EQ(FetchAndActivate(), FetchStatus::Throttled);
+  EXPECT_EQ(RemoteConfig::DefaultInstance().GetValue(kKey).source, ValueSource::Default);
+  Start(R"({"firebase": {"fetch": "pending"}})");
+  EXPECT_EQ(FetchAndActivate(5), std::nullopt) << "a pending fetch never ends";
+  Start(R"({"network": {"reachable": false}, "firebase": {"remoteConfig": {"k": "v"}}})");
+  engine->reachability().SetReachable(false);
+  EXPECT_EQ(FetchAndActivate(), FetchStatus::Failure);
+}
+
+TEST_F(RemoteConfigTest, ACacheExpirationSkipsTheServerWhileFresh) {
+  Start(R"({"firebase": {"remoteConfig": {"android_data_level_9": "first"}}})");
+  EXPECT_EQ(FetchAndActivate(), FetchStatus::Success);
+  Start(R"({"firebase": {"remoteConfig": {"android_data_level_9": "second"}}})");
+  std::optional<FetchStatus> status;
+  auto& config = RemoteConfig::DefaultInstance();
+  config.FetchAsync(3600, [&](FetchStatus s) {
+    status = s;
+    config.ActivateAsync([](bool) {});
+  });
+  engine->StepSeconds(1);
+  EXPECT_EQ(status, FetchStatus::Success);
+  EXPECT_EQ(Value(), "first") << "the hour-old fetch is fresh enough";
+  EXPECT_EQ(FetchAndActivate(), FetchStatus::Success);
+  EXPECT_EQ(Value(), "second") << "an expiration of zero always asks";
+}
