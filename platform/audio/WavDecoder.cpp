@@ -11,15 +11,15 @@
 WavDecode DecodeWav(std::string_view bytes) {
   if (bytes.size() > INT_MAX) return {{}, "too large for a sound clip"};
   SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!in || !SDL_LoadWAV_RW(in, 1, &spec, &buffer, &length))
+  if (!in || !SDL_LoadWAV_RW(in, 1, &source, &buffer, &length))
     return {{}, std::string("not a WAV file SDL can read: ") + SDL_GetError()};
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> decoded(buffer, &SDL_FreeWAV);
 
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
                         AudioClip::kChannels, AudioClip::kFrequency) < 0)
     return {{}, std::string("cannot convert its samples: ") + SDL_GetError()};
   size_t room = static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult);
