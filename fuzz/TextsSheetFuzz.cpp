@@ -1,0 +1,22 @@
+// The level-texts sheet may be reloaded from a web service: any answer must leave the loaded rows
+// or replace them, and every level name must still be looked up without a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/LocalizeManager.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Engine.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Log::SetStderr(false);
+  Engine engine;
+  auto* texts = LocalizeManager::Instance();
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  texts->LoadSheet(text, "fuzz");
+  std::optional<LocalizeManager::LevelData> row;
+  for (const char* name : {"Level 1(Clone)", "Level 12", "Level -3(Clone)", "Bonus"}) texts->GetDataLevel(name, row);
+  return 0;
+}
