@@ -1,0 +1,150 @@
+#include "ui/UIManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "ui/TransitionPopup.hpp"
+
+class ScenePopup : public UIPopup {
+ public:
+  std::vector<std::any> received;
+  UIPopup* Init(const std::vector<std::any>& parameters) override {
+    received = parameters;
+    return this;
+  }
+};
+
+class CopiedPopup : public UIPopup {
+ public:
+  static void Reflect(TypeBuilder<CopiedPopup>& t) { t.Base<UIPopup>(); }
+};
+REGISTER_COMPONENT(CopiedPopup)
+
+namespace {
+
+class UIManagerTest : public EngineTest {
+ protected:
+  UIManager* ui = UIManager::Instance();
+  ScenePopup* scene = nullptr;
+  CopiedPopup* copyTemplate = nullptr;
+
+  void SetUp() override {
+    auto* canvas = GameObject::Create("Canvas");
+    scene = GameObject::Create("Hud", &canvas->transform())->AddComponent<ScenePopup>();
+    scene->gameObject().SetActive(false);
+    auto* holder = GameObject::Create("Rate", &canvas->transform());
+    holder->SetActive(false);
+    copyTemplate = holder->AddComponent<CopiedPopup>();
+    copyTemplate->isInScene = false;
+    ui->popupProperties = {{Ref<UIPopup>(scene)}, {Ref<UIPopup>(copyTemplate)}};
+  }
+};
+
+}  // namespace
+
+TEST_F(UIManagerTest, RegistersByClassAndWarnsOnceForADuplicate) {
+  LogCapture log;
+  ui->popupProperties.push_back({Ref<UIPopup>(scene)});
+  bool called = false;
+  ui->Init([&] { called = true; });
+  EXPECT_TRUE(called);
+  EXPECT_EQ(log.Count("ScenePopup"), 1) << log.Joined();
+  EXPECT_EQ(log.Count("WARNING: Popup has duplicate"), 1);
+  EXPECT_EQ(ui->dictionaryPopup.size(), 2u);
+}
+
+TEST_F(UIManagerTest, APopupInTheSceneIsShownAndHiddenByActivation) {
+  ui->Init();
+  auto* shown = ui->ShowPopup<ScenePopup>({std::string("LEVEL 1"), std::string("Tap the biggest")});
+  ASSERT_EQ(shown, scene);
+  EXPECT_TRUE(scene->gameObject().activeSelf());
+  ASSERT_EQ(scene->received.size(), 2u);
+  EXPECT_EQ(std::any_cast<std::string>(scene->received[0]), "LEVEL 1");
+  ui->HidePopup<ScenePopup>();
+  EXPECT_FALSE(scene->gameObject().activeSelf());
+  EXPECT_EQ(ui->GetPopup<ScenePopup>(), scene);
+}
+
+TEST_F(UIManagerTest, ATemplatePopupIsCopiedAndTheCopyDestroyedOnHide) {
+  ui->Init();
+  auto* first = ui->ShowPopup<CopiedPopup>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, copyTemplate);
+  EXPECT_EQ(first->gameObject().name(), "Rate(Clone)");
+  EXPECT_TRUE(first->gameObject().activeInHierarchy());
+  EXPECT_EQ(ui->GetPopup<CopiedPopup>(), first) << "the live copy is reused";
+  Ref<CopiedPopup> old(first);
+  ui->HidePopup<CopiedPopup>();
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(ui->popupContainer.empty());
+  engine->Step();
+  auto* second = ui->ShowPopup<CopiedPopup>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(Ref<CopiedPopup>(second)) << "a fresh copy";
+  EXPECT_FALSE(copyTemplate->gameObject().activeSelf()) << "the template stays put";
+}
+
+TEST_F(UIManagerTest, UnregisteredClassesAreReported) {
+  LogCapture log;
+  ui->Init();
+  EXPECT_EQ(ui->ShowPopup<TransitionPopup>(), nullptr);
+  EXPECT_TRUE(log.Has("Cant Find Popup"));
+  ui->HidePopup<TransitionPopup>();
+}
+
+namespace {
+
+class TransitionTest : public EngineTest {
+ protected:
+  TransitionPopup* popup = nullptr;
+  void SetUp() override {
+    auto* object = GameObject::Create("Transition");
+    popup = object->AddComponent<TransitionPopup>();
+    popup->image = object->AddComponent<Image>();
+    object->SetActive(false);
+  }
+};
+
+}  // namespace
+
+TEST_F(TransitionTest, CoversAtTheCentreAndLiftsAtTwiceTheDuration) {
+  double centre = -1, complete = -1;
+  bool hiddenAtComplete = false;
+  popup->Show();
+  popup->StartTransition(
+      0.25f, [&] { centre = engine->time().time(); },
+      [&] {
+        complete = engine->time().time();
+        hiddenAtComplete = !popup->gameObject().activeSelf();
+      });
+  EXPECT_TRUE(popup->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(popup->image->color.a, 0);
+  engine->StepSeconds(0.6);
+  EXPECT_NEAR(centre, 0.25, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(complete, 0.5, 2.0 / 60 + 1e-6);
+  EXPECT_TRUE(hiddenAtComplete);
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+TEST_F(TransitionTest, AFailureAtTheCentreStillLiftsTheCover) {
+  LogCapture log;
+  bool completed = false;
+  popup->StartTransition(0.25f, [] { throw std::runtime_error("no level"); }, [&] { completed = true; });
+  engine->StepSeconds(0.6);
+  EXPECT_TRUE(log.Has("TransitionPopup: the action at the centre failed: no level")) << log.Joined();
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+TEST_F(TransitionTest, SetDurationThenShowFadesOverIt) {
+  bool shown = false;
+  popup->SetDuration(1)->Show([&] { shown = true; });
+  engine->StepSeconds(0.9);
+  EXPECT_FALSE(shown);
+  EXPECT_GT(popup->image->color.a, 0.5f);
+  engine->StepSeconds(0.2);
+  EXPECT_TRUE(shown);
+  EXPECT_FLOAT_EQ(popup->image->color.a, 1);
+}
