@@ -1,0 +1,92 @@
+#include "platform/sdk/Attribution.hpp"
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Component.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/sdk/Simulation.hpp"
+
+namespace {
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Attribution::Attribution(Engine& engine) : engine_(engine) {}
+
+Attribution& Attribution::Instance() { return Engine::Current().Extension<Attribution>(); }
+
+void Attribution::SetIsDebug(bool isDebug) { debug_ = isDebug; }
+
+void Attribution::SetHost(std::string prefix, std::string hostName) {
+  host_ = prefix.empty() ? std::move(hostName) : prefix + "." + hostName;
+  if (debug_) Log::Info("[Attribution] host: " + host_);
+}
+
+void Attribution::InitSDK(std::string devKey, std::string appId, Component* receiver) {
+  devKey_ = std::move(devKey);
+  appId_ = std::move(appId);
+  receiver_ = receiver;
+  if (receiver && !dynamic_cast<AttributionReceiver*>(receiver)) {
+    Log::Error("[Attribution] '" + receiver->gameObject().name() +
+               "' cannot receive conversion data; no callbacks will be delivered");
+    receiver_.Reset();
+  }
+  started_ = false;
+}
+
+void Attribution::StartSDK() {
+  if (devKey_.empty()) {
+    Log::Error("[Attribution] cannot start: no developer key");
+    return;
+  }
+  started_ = true;
+  if (debug_) Log::Info("[Attribution] started for app id '" + appId_ + "' at " + host_);
+  if (receiver_) DeliverConversionData();
+}
+
+void Attribution::DeliverConversionData() {
+  const nlohmann::json& data = engine_.Extension<Simulation>().attribution.conversionData;
+  // An object is the conversion data; a text stands for the SDK's error message.
+  bool success = data.is_object();
+  std::string text = data.is_string() ? data.get<std::string>() : data.dump();
+  engine_.mainThread()->Post([receiver = receiver_, success, text] {
+    auto* target = dynamic_cast<AttributionReceiver*>(receiver.get());
+    if (!target) return;
+    if (success)
+      target->onConversionDataSuccess(text);
+    else
+      target->onConversionDataFail(text);
+  });
+}
+
+void Attribution::SendEvent(const std::string& eventName,
+                            const std::map<std::string, std::string>& values) {
+  if (debug_) Log::Info("[Attribution] event: " + eventName);
+  const std::filesystem::path& dataDir = engine_.settings().dataDir;
+  if (dataDir.empty()) return;
+  std::filesystem::path file = dataDir / kEventsFile;
+  std::ofstream out(file, std::ios::app);
+  nlohmann::json line = {{"event", eventName}, {"values", values}, {"time", WallSeconds()}};
+  // Invalid UTF-8 in a value is replaced rather than losing the event.
+  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  if (!out) Log::Error("[Attribution] cannot append event '" + eventName + "' to " + file.string());
+}
+
+void Attribution::AFLog(const std::string& tag, const std::string& text) {
+  Log::Info("[Attribution] " + tag + ": " + text);
+}
+
+std::map<std::string, nlohmann::json> Attribution::CallbackStringToDictionary(
+    const std::string& json) {
+  nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+  if (!parsed.is_object()) {
+    Log::Error("[Attribution] callback data is not a JSON object: " + json);
+    return {};
+  }
+  return parsed.get<std::map<std::string, nlohmann::json>>();
+}
