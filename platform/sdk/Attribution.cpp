@@ -1,20 +1,10 @@
 #include "platform/sdk/Attribution.hpp"
 
-#include <chrono>
-#include <fstream>
-
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Component.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "platform/sdk/SdkRecord.hpp"
 #include "platform/sdk/Simulation.hpp"
-
-namespace {
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 Attribution::Attribution(Engine& engine) : engine_(engine) {}
 
@@ -70,11 +60,9 @@ void Attribution::SendEvent(const std::string& eventName,
   const std::filesystem::path& dataDir = engine_.settings().dataDir;
   if (dataDir.empty()) return;
   std::filesystem::path file = dataDir / kEventsFile;
-  std::ofstream out(file, std::ios::app);
-  nlohmann::json line = {{"event", eventName}, {"values", values}, {"time", WallSeconds()}};
-  // Invalid UTF-8 in a value is replaced rather than losing the event.
-  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  if (!out) Log::Error("[Attribution] cannot append event '" + eventName + "' to " + file.string());
+  nlohmann::ordered_json line = {{"event", eventName}, {"values", values}, {"time", SdkRecord::WallSeconds()}};
+  if (!SdkRecord::Append(file, line))
+    Log::Error("[Attribution] cannot append event '" + eventName + "' to " + file.string());
 }
 
 void Attribution::AFLog(const std::string& tag, const std::string& text) {

@@ -1,7 +1,6 @@
 #include "platform/sdk/FirebaseRemoteConfig.hpp"
 
 #include <array>
-#include <chrono>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "platform/net/Web.hpp"
 #include "platform/reactive/Observable.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "platform/sdk/SdkRecord.hpp"
 #include "platform/sdk/Simulation.hpp"
 
 namespace Firebase {
@@ -26,10 +26,6 @@ constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> kStatusNa
     {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
     {DependencyStatus::UnavailableOther, "UnavailableOther"},
 }};
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // A JSON object of strings, as the server answers; nothing when it is not one.
 std::optional<std::map<std::string, std::string>> StringValues(const nlohmann::json& object) {
@@ -76,7 +72,7 @@ void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
 void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) {
   const Simulation::Firebase& sim = engine_.Extension<Simulation>().firebase;
   if (lastSuccessfulFetch_ >= 0 && cacheExpirationSeconds > 0 &&
-      WallSeconds() - lastSuccessfulFetch_ < cacheExpirationSeconds) {
+      SdkRecord::WallSeconds() - lastSuccessfulFetch_ < cacheExpirationSeconds) {
     Later(0, [this, done] {
       lastFetchStatus_ = FetchStatus::Success;
       done(FetchStatus::Success);
@@ -114,7 +110,7 @@ void RemoteConfig::Finish(std::optional<std::map<std::string, std::string>> valu
   if (values) {
     fetched_ = std::move(*values);
     fetchedPending_ = true;
-    lastSuccessfulFetch_ = WallSeconds();
+    lastSuccessfulFetch_ = SdkRecord::WallSeconds();
     lastFetchStatus_ = FetchStatus::Success;
     SaveState();
   } else {

@@ -1,0 +1,16 @@
+#pragma once
+// How the simulated SDKs keep what the game hands them: one JSON object per line, appended to a
+// file of the data folder, so that a run can be checked afterwards.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace SdkRecord {
+
+// Seconds since the epoch, the time stamp of each line.
+double WallSeconds();
+// Appends `line` and a line break; invalid UTF-8 in a text is replaced rather than losing the
+// line. False when the file cannot be written.
+bool Append(const std::filesystem::path& file, const nlohmann::ordered_json& line);
+
+}  // namespace SdkRecord
