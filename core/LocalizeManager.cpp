@@ -10,21 +10,6 @@
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
 
-template <>
-struct EnumNames<SystemLanguage> {
-  static constexpr std::pair<std::string_view, SystemLanguage> values[] = {
-      {"Unknown", SystemLanguage::Unknown},     {"Arabic", SystemLanguage::Arabic},
-      {"Chinese", SystemLanguage::Chinese},     {"Dutch", SystemLanguage::Dutch},
-      {"English", SystemLanguage::English},     {"French", SystemLanguage::French},
-      {"German", SystemLanguage::German},       {"Indonesian", SystemLanguage::Indonesian},
-      {"Italian", SystemLanguage::Italian},     {"Japanese", SystemLanguage::Japanese},
-      {"Korean", SystemLanguage::Korean},       {"Polish", SystemLanguage::Polish},
-      {"Portuguese", SystemLanguage::Portuguese}, {"Russian", SystemLanguage::Russian},
-      {"Spanish", SystemLanguage::Spanish},     {"Thai", SystemLanguage::Thai},
-      {"Turkish", SystemLanguage::Turkish},     {"Vietnamese", SystemLanguage::Vietnamese},
-  };
-};
-
 namespace {
 
 void RemoveAll(std::string& text, std::string_view what) {

@@ -1,8 +1,10 @@
 #include "platform/content/FieldCodec.hpp"
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
-#include <array>
+#include "platform/math/ColorText.hpp"
 
 namespace {
 
@@ -17,26 +19,6 @@ bool ReadNumbers(const AuthoredValue& v, float* out, size_t min, size_t max,
   bool ok = true;
   for (size_t i = 0; i < v.size(); ++i) ok = v.Element(i).ReadFloat(out[i]) && ok;
   return ok;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "#rrggbb" or "#rrggbbaa".
-bool ParseHexColor(std::string_view text, Color& out) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-  std::array<float, 4> channels{0, 0, 0, 1};
-  for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    int high = HexDigit(text[1 + i * 2]), low = HexDigit(text[2 + i * 2]);
-    if (high < 0 || low < 0) return false;
-    channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-  }
-  out = {channels[0], channels[1], channels[2], channels[3]};
-  return true;
 }
 
 }  // namespace

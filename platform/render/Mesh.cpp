@@ -1,11 +1,11 @@
 #include "platform/render/Mesh.hpp"
-#include "platform/content/JsonDocument.hpp"
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentLibrary.hpp"
+#include "platform/content/JsonDocument.hpp"
 #include "platform/content/Reflect.hpp"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "platform/render/ProceduralSprite.hpp"
-#include "platform/content/JsonDocument.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include "platform/content/ContentLibrary.hpp"
+#include "platform/content/JsonDocument.hpp"
+#include "platform/math/ColorText.hpp"
 #include "platform/render/Font.hpp"
 #include "platform/render/Rasterizer.hpp"
 
@@ -61,13 +62,6 @@ std::string Number(float v) {
   std::ostringstream out;
   out << v;
   return out.str();
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 struct Choice {
@@ -230,15 +224,7 @@ class Reader {
     const std::string wanted =
         "a colour ([r, g, b, a] from 0 to 1, or \"#rrggbb\" / \"#rrggbbaa\")";
     if (v.is_string()) {
-      std::string text = v.get<std::string>();
-      std::array<float, 4> rgba{0, 0, 0, 1};
-      bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
-      for (size_t i = 0; ok && i * 2 + 1 < text.size(); ++i) {
-        int high = HexDigit(text[1 + i * 2]), low = HexDigit(text[2 + i * 2]);
-        ok = high >= 0 && low >= 0;
-        rgba[i] = static_cast<float>(high * 16 + low) / 255.0f;
-      }
-      if (ok) return out = {rgba[0], rgba[1], rgba[2], rgba[3]}, true;
+      if (ParseHexColor(v.get<std::string>(), out)) return true;
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
       float rgba[4] = {0, 0, 0, 1};
       for (size_t i = 0; i < v.size(); ++i)

@@ -6,36 +6,28 @@
 
 namespace {
 
-struct Known {
-  SystemLanguage language;
-  std::string_view name;
-  std::string_view code;  // ISO 639-1
-};
-
-constexpr std::array<Known, 18> kLanguages{{
-    {SystemLanguage::Unknown, "Unknown", ""},       {SystemLanguage::Arabic, "Arabic", "ar"},
-    {SystemLanguage::Chinese, "Chinese", "zh"},     {SystemLanguage::Dutch, "Dutch", "nl"},
-    {SystemLanguage::English, "English", "en"},     {SystemLanguage::French, "French", "fr"},
-    {SystemLanguage::German, "German", "de"},       {SystemLanguage::Indonesian, "Indonesian", "id"},
-    {SystemLanguage::Italian, "Italian", "it"},     {SystemLanguage::Japanese, "Japanese", "ja"},
-    {SystemLanguage::Korean, "Korean", "ko"},       {SystemLanguage::Polish, "Polish", "pl"},
-    {SystemLanguage::Portuguese, "Portuguese", "pt"}, {SystemLanguage::Russian, "Russian", "ru"},
-    {SystemLanguage::Spanish, "Spanish", "es"},     {SystemLanguage::Thai, "Thai", "th"},
-    {SystemLanguage::Turkish, "Turkish", "tr"},     {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
+// ISO 639-1 codes of the languages the locale can name.
+constexpr std::array<std::pair<std::string_view, SystemLanguage>, 17> kCodes{{
+    {"ar", SystemLanguage::Arabic},     {"zh", SystemLanguage::Chinese}, {"nl", SystemLanguage::Dutch},
+    {"en", SystemLanguage::English},    {"fr", SystemLanguage::French},  {"de", SystemLanguage::German},
+    {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian}, {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},     {"pl", SystemLanguage::Polish},  {"pt", SystemLanguage::Portuguese},
+    {"ru", SystemLanguage::Russian},    {"es", SystemLanguage::Spanish}, {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},    {"vi", SystemLanguage::Vietnamese},
 }};
 
 }  // namespace
 
 std::string_view SystemLanguageName(SystemLanguage language) {
-  for (auto& k : kLanguages)
-    if (k.language == language) return k.name;
+  for (auto& [name, value] : EnumNames<SystemLanguage>::values)
+    if (value == language) return name;
   return "Unknown";
 }
 
 SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
   std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
-  for (auto& k : kLanguages)
-    if (!k.code.empty() && k.code == code) return k.language;
+  for (auto& [known, language] : kCodes)
+    if (known == code) return language;
   return SystemLanguage::Unknown;
 }
 

@@ -1,5 +1,4 @@
 #include "platform/skeleton/SkeletonData.hpp"
-#include "platform/content/JsonDocument.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include "platform/content/AuthoredValue.hpp"
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/content/FieldCodec.hpp"
+#include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
