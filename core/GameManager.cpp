@@ -1,0 +1,143 @@
+#include "core/GameManager.hpp"
+
+#include "common/SoundManager.hpp"
+#include "core/DataManager.hpp"
+#include "core/GameScreens.hpp"
+#include "core/LevelManager.hpp"
+#include "core/Loading.hpp"
+#include "core/LocalizeManager.hpp"
+#include "core/PluginManager.hpp"
+#include "framework/ads/Advertisements.hpp"
+#include "platform/content/Instantiate.hpp"
+#include "platform/content/Reflect.hpp"
+#include "platform/content/Resources.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Application.hpp"
+#include "platform/runtime/Time.hpp"
+#include "platform/ui/UiRaycaster.hpp"
+
+using Zevra::Common::SoundManager;
+
+namespace {
+
+// The flags of one running game.
+struct DriverFlags {
+  bool isClickOnUi = false;
+  bool fetchedValue = false;
+};
+
+DriverFlags& Flags() { return Engine::Current().Extension<DriverFlags>(); }
+
+constexpr float kFirstTransition = 0.5f;
+constexpr float kNextTransition = 0.25f;
+
+}  // namespace
+
+bool GameManager::IsClickOnUi() { return Flags().isClickOnUi; }
+void GameManager::SetIsClickOnUi(bool value) { Flags().isClickOnUi = value; }
+bool GameManager::fetchedValue() { return Flags().fetchedValue; }
+void GameManager::SetfetchedValue(bool value) { Flags().fetchedValue = value; }
+
+void GameManager::Awake() {
+  Time::SetTargetFrameRate(60);
+  Input::SetMultiTouchEnabled(false);
+}
+
+void GameManager::Start() { StartRoutine(StartSequence()); }
+
+Routine GameManager::StartSequence() {
+  Log::Info("Version: " + Application::version());
+  if (auto screen = Resources::Load<Template>("Loading")) {
+    GameObject* made = Instantiate(screen);
+    loading_ = made->GetComponent<Loading>();
+  }
+  if (!loading_) Log::Error("GameManager: the loading screen 'Loading' has no Loading component");
+
+  double deadline = Time::realtimeSinceStartup() + fetchTimeout;
+  co_await WaitUntil([deadline] { return fetchedValue() || Time::realtimeSinceStartup() >= deadline; });
+  if (!fetchedValue())
+    Log::Warning("The remote level order has not arrived within " + std::to_string(int(fetchTimeout)) +
+                 " s; starting with the cached order");
+
+  auto step3 = [this] {
+    LevelManager::Instance()->Init(GetDataLevel(), [] {});
+  };
+  auto onComplete = [this] {
+    GameScreens* screens = GameScreens::Current();
+    if (!screens) return;
+    screens->ShowMainUI();
+    screens->InitTool();
+    Ref<Loading> screen = loading_;
+    screens->StartTransition(
+        kFirstTransition,
+        [screen] {
+          if (screen) Destroy(&screen->gameObject());
+        },
+        [] {
+          SoundManager::Instance()->Init();
+          if (DataManager::IsDoneTutorials()) return;
+          if (GameScreens* s = GameScreens::Current()) s->ShowTutorial();
+          DataManager::SetIsDoneTutorials(true);
+        });
+  };
+  if (!loading_) {
+    // No screen to wait behind: run the steps at once.
+    LocalizeManager::Instance()->Init();
+    if (GameScreens* screens = GameScreens::Current()) screens->Init({});
+    step3();
+    onComplete();
+    co_return;
+  }
+  loading_->sequence.push_back([] { LocalizeManager::Instance()->Init(); });
+  loading_->sequence.push_back([] {
+    if (GameScreens* screens = GameScreens::Current()) screens->Init([] {});
+  });
+  loading_->sequence.push_back(step3);
+  loading_->Invoke({0.25f, 1.75f, 1.0f}, onComplete);
+}
+
+void GameManager::NextLevel() {
+  SoundManager::Instance()->StopSound();
+  GameScreens* screens = GameScreens::Current();
+  if (!screens) return;
+  screens->StartTransition(
+      kNextTransition,
+      [] {
+        LevelManager::Instance()->LoadNewLevel();
+        if (GameScreens* s = GameScreens::Current()) {
+          s->ShowMainUI();
+          s->InitTool();
+        }
+        Korvan::Ads::Advertisements::Instance()->ShowBanner(Korvan::Ads::BannerPosition::BOTTOM,
+                                                            Korvan::Ads::BannerType::SmartBanner);
+      },
+      {});
+}
+
+bool GameManager::IsPointerOverUIElement() const {
+  Vector3 pointer = Input::mousePosition();
+  for (const UiHit& hit : UiRaycaster::RaycastAll(Vector2{pointer.x, pointer.y}))
+    if (hit.layer == kUiLayer) return true;
+  return false;
+}
+
+std::string GameManager::GetDataLevel() const {
+  std::string remote = PluginManager::GetLevelRemote();
+  if (!remote.empty()) return remote;
+  return Engine::Current().files().ReadAllText(kLevelSortFile).value_or("");
+}
+
+void GameManager::Update() {
+  if (Input::GetMouseButtonDown(0)) SetIsClickOnUi(IsPointerOverUIElement());
+  if (Input::GetMouseButtonUp(0)) SetIsClickOnUi(false);
+}
+
+void GameManager::Reflect(TypeBuilder<GameManager>& t) {
+  t.Field("Bounds", &GameManager::Bounds)
+      .Field("eraserSound", &GameManager::eraserSound)
+      .Field("fetchTimeout", &GameManager::fetchTimeout)
+      .Method("NextLevel", &GameManager::NextLevel);
+}
+
+REGISTER_COMPONENT(GameManager)

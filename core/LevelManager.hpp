@@ -1,0 +1,54 @@
+#pragma once
+// The life of the current level: orders the catalogue once at start, creates the level for the
+// stored index, offers the hand when the player is stuck, and on a win advances the stored
+// progress and opens the win popup.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Singleton.hpp"
+#include "core/LevelBase.hpp"
+#include "core/LevelTable.hpp"
+#include "platform/runtime/Event.hpp"
+
+template <typename T>
+class TypeBuilder;
+
+class LevelManager : public Zevra::Common::Singleton<LevelManager> {
+ public:
+  static constexpr const char* kRatePopupPath = "UI/Rate";
+  static constexpr float kIdleTutorialSeconds = 20;
+
+  // The authored catalogue; the running game reorders its own copy.
+  std::shared_ptr<const LevelTable> levelTable;
+  std::string dataFetch;
+  std::vector<int> levelRate;
+  bool isPlay = false;
+  float timePlay = 0;
+  bool isShowTutorial = false;
+
+  LevelBase* CurrentLevel() const { return currentLevel_.get(); }
+  // The catalogue as ordered for this run.
+  const LevelTable& Table() const { return table_; }
+  static Event<>& OnCompleteLevel();
+
+  void Init(const std::string& data, const std::function<void()>& callback = {});
+  void SortLevel();
+  void GeneratorRandomLevel();
+  void InitLevel();
+  void CompleteLevel(const std::string& textWin);
+  void LoadNewLevel();
+  void CheckConnect();
+  void CheckRate();
+  void JumpToLevel(int index);
+
+  static void Reflect(TypeBuilder<LevelManager>& t);
+
+ protected:
+  void Update() override;
+
+ private:
+  LevelTable table_;
+  Ref<LevelBase> currentLevel_;
+};

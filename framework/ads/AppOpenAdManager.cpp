@@ -1,0 +1,40 @@
+#include "framework/ads/AppOpenAdManager.hpp"
+
+#include "framework/app/SdkAutoInitializer.hpp"
+#include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
+
+namespace Korvan::Ads {
+
+namespace {
+
+bool AppOpenEnabled() {
+  SdkAutoInitializer* config = SdkAutoInitializer::Instance();
+  return config && config->enableAppOpenAd;
+}
+
+}  // namespace
+
+// No app-open adapter is built into this game yet, so none is set up.
+void AppOpenAdManager::Initialize() {
+  Log::Info("Initialize Korvan.Ads.AppOpenAdManager");
+  if (initialized) return;
+  Log::Warning("Korvan - Failed to Set up AOA Ads - UnKnow type Advertiser");
+  initialized = true;
+}
+
+bool AppOpenAdManager::IsAppOpenAdAvailable() const { return false; }
+
+bool AppOpenAdManager::ShowAppOpenAd(std::function<void()> closed) {
+  if (!AppOpenEnabled()) {
+    if (closed) closed();
+    return true;
+  }
+  return false;
+}
+
+void AppOpenAdManager::Reflect(TypeBuilder<AppOpenAdManager>&) {}
+
+}  // namespace Korvan::Ads
+
+REGISTER_COMPONENT(Korvan::Ads::AppOpenAdManager)

@@ -1,0 +1,185 @@
+#include "core/LevelManager.hpp"
+
+#include "core/DataManager.hpp"
+#include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "tests/core/LevelFixture.hpp"
+
+void HandLevel::Reflect(TypeBuilder<HandLevel>& t) {
+  t.Base<LevelBase>().Method("Solve", &HandLevel::Solve);
+}
+REGISTER_COMPONENT(HandLevel)
+
+namespace {
+
+int CountNamed(const std::string& name) {
+  int n = 0;
+  for (GameObject* o : Engine::Current().world().Objects())
+    if (o->name() == name && !o->IsDestroyed()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(LevelFlowTest, TheStartCreatesTheStoredLevelWithItsTextsAndNoChecks) {
+  LogCapture log;
+  levels->Init("");
+  HandLevel* level = Current();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->gameObject().name(), "Level 1(Clone)");
+  EXPECT_EQ(level->title, "Tap the biggest");
+  EXPECT_EQ(level->tileHint, "Look again");
+  EXPECT_EQ(level->titleWin, "Well seen");
+  EXPECT_EQ(level->begun, 1);
+  EXPECT_FALSE(level->tick->gameObject().activeSelf());
+  EXPECT_FALSE(level->hintObj->activeSelf());
+  EXPECT_TRUE(levels->isPlay);
+  EXPECT_TRUE(log.Has("Initialize level success"));
+  EXPECT_FALSE(log.Has("checking connection...."));
+  EXPECT_TRUE(DataManager::IsFreeHint());
+}
+
+TEST_F(LevelFlowTest, ALevelWithoutARowKeepsItsAuthoredTexts) {
+  DataManager::SetCurrentLevel(1);
+  levels->Init("");
+  EXPECT_EQ(Current()->title, "authored");
+}
+
+TEST_F(LevelFlowTest, CompletingStoresProgressFirstAndOpensTheWinPopupASecondLater) {
+  levels->Init("");
+  int raised = 0;
+  LevelManager::OnCompleteLevel().Subscribe([&] {
+    ++raised;
+    EXPECT_EQ(DataManager::CurrentLevel(), 1);
+    EXPECT_EQ(DataManager::CurrentLevelDisplay(), 1);
+  });
+  Current()->Solve();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(Current()->ended, 1);
+  EXPECT_FALSE(levels->isPlay);
+  EXPECT_EQ(screens.Count("HideMainUI"), 1);
+  EXPECT_EQ(screens.Count("Win:Well seen"), 0);
+  engine->StepSeconds(0.9);
+  EXPECT_EQ(screens.Count("Win:Well seen"), 0);
+  engine->StepSeconds(0.2);
+  EXPECT_EQ(screens.Count("Win:Well seen"), 1);
+  EXPECT_NE(Current(), nullptr) << "the solved level stays under the win popup";
+
+  // Quitting on the win popup resumes at the next level.
+  Restart();
+  levels->Init("");
+  EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+}
+
+TEST_F(LevelFlowTest, TheNextLevelReplacesTheSolvedOneAndIsChecked) {
+  LogCapture log;
+  levels->Init("");
+  Current()->Solve();
+  levels->LoadNewLevel();
+  engine->StepFrames(1);
+  EXPECT_EQ(CountNamed("Level 1(Clone)"), 0);
+  EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+  EXPECT_TRUE(log.Has("checking connection...."));
+}
+
+TEST_F(LevelFlowTest, TheRatePopupIsOfferedOnceAtEachConfiguredLevel) {
+  levels->levelRate = {2};
+  levels->Init("");
+  Current()->Solve();
+  levels->LoadNewLevel();  // the level shown as 2 starts
+  EXPECT_EQ(CountNamed("Rate(Clone)"), 1);
+  EXPECT_EQ(DataManager::RateIndex(), 1);
+
+  levels->JumpToLevel(0);  // back to the level shown as 1, then on to 2 again
+  EXPECT_EQ(screens.Count("StartLevel"), 1);
+  EXPECT_EQ(DataManager::CurrentLevelDisplay(), 0);
+  Current()->Solve();
+  levels->LoadNewLevel();
+  EXPECT_EQ(CountNamed("Rate(Clone)"), 1) << "not offered again until the count passes RateIndex";
+}
+
+TEST_F(LevelFlowTest, TheIdleHandIsOfferedOnceAfterTwentySecondsOfPlay) {
+  levels->Init("");
+  engine->StepSeconds(19.9);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 0);
+  engine->StepSeconds(0.3);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 1);
+  engine->StepSeconds(40);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 1);
+
+  Current()->Solve();  // on the win popup the clock does not run
+  levels->LoadNewLevel();
+  levels->isPlay = false;
+  engine->StepSeconds(30);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 1);
+  EXPECT_EQ(levels->timePlay, 0);
+}
+
+TEST_F(LevelFlowTest, IndicesPastTheCatalogueComeFromAFixedReplayOrder) {
+  DataManager::SetCurrentLevel(3);
+  levels->Init("");
+  std::vector<std::string> replay = levels->Table().RandomLevel;
+  ASSERT_EQ(replay.size(), 3u);
+  EXPECT_EQ(Current()->gameObject().name(), replay[0] + "(Clone)");
+
+  DataManager::SetCurrentLevel(7);
+  Restart();
+  levels->Init("");
+  EXPECT_EQ(levels->Table().RandomLevel, replay) << "the same order on every run";
+  EXPECT_EQ(Current()->gameObject().name(), replay[1] + "(Clone)");
+}
+
+TEST_F(LevelFlowTest, TheRemoteOrderMovesLevelsToTheFrontAndIsReported) {
+  levels->Init(R"({"version":1,"levelIndex":[3,1],"changeNumber":7})");
+  EXPECT_EQ(levels->Table().levelPrefabs,
+            (std::vector<std::string>{"Level 3", "Level 1", "Level 2"}));
+  EXPECT_EQ(DataManager::ReportChangeConfig(), 7);
+  EXPECT_EQ(Current()->gameObject().name(), "Level 3(Clone)");
+  EXPECT_EQ(levels->levelTable->levelPrefabs.front(), "Level 1") << "the asset itself is untouched";
+}
+
+TEST_F(LevelFlowTest, AnInvalidOrderLeavesTheCatalogueOrder) {
+  LogCapture log;
+  levels->Init("{ not json");
+  EXPECT_EQ(levels->Table().levelPrefabs.front(), "Level 1");
+  EXPECT_EQ(DataManager::ReportChangeConfig(), 0);
+  EXPECT_EQ(log.Count("", LogLevel::Error), 1) << log.Joined();
+}
+
+TEST_F(LevelFlowTest, AMissingTemplateIsReportedAndNothingPlays) {
+  Write("LevelTable.json", R"({ "levelPrefabs": ["Level 1", "Level 404"] })");
+  Restart();
+  DataManager::SetCurrentLevel(1);
+  LogCapture log;
+  levels->Init("");
+  EXPECT_EQ(levels->CurrentLevel(), nullptr);
+  EXPECT_TRUE(log.Has("Something wrong =)), init level fail"));
+  EXPECT_FALSE(levels->isPlay);
+}
+
+TEST_F(LevelFlowTest, TheCheckMarkPopsInHoldsAndFades) {
+  levels->Init("");
+  SpriteRenderer& tick = *Current()->tick;
+  tick.transform().SetLocalScale(Vector3{2, 2, 1});
+  Current()->Solve();
+  EXPECT_TRUE(tick.gameObject().activeSelf());
+  engine->StepSeconds(0.26);
+  EXPECT_FLOAT_EQ(tick.color.a, 1);
+  engine->StepSeconds(0.26);
+  EXPECT_NEAR(tick.transform().localScale().x, 2, 1e-4);
+  engine->StepSeconds(1.7);  // 2.22 s
+  EXPECT_FLOAT_EQ(tick.color.a, 1);
+  engine->StepSeconds(0.32);  // 2.54 s
+  EXPECT_FLOAT_EQ(tick.color.a, 0);
+}
+
+TEST_F(LevelFlowTest, TheBaseHintShowsTheHintDrawingOnly) {
+  levels->Init("");
+  Current()->ShowHint();
+  EXPECT_TRUE(Current()->hintObj->activeSelf());
+  Current()->Solve();
+  EXPECT_FALSE(Current()->hintObj->activeSelf()) << "hidden on completion";
+  Current()->hintObj = {};
+  Current()->ShowHint();  // nothing to show: no effect
+}
