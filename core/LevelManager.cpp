@@ -14,6 +14,24 @@
 #include "platform/content/Resources.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "platform/script/StateDump.hpp"
+
+namespace {
+
+// The state dump's "level": the current level object's name, null before the first. Found, not
+// made: a dump must not add a manager to the scene.
+const bool kDumped = [] {
+  StateDump::SetMember("level", []() -> nlohmann::json {
+    if (!Engine::HasCurrent()) return nullptr;
+    auto* levels = FindObjectOfType<LevelManager>();
+    LevelBase* level = levels ? levels->CurrentLevel() : nullptr;
+    if (!level) return nullptr;
+    return level->gameObject().name();
+  });
+  return true;
+}();
+
+}  // namespace
 
 Event<>& LevelManager::OnCompleteLevel() {
   struct Holder {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and runs it: in a window, or with the arguments given
-# (tools/play.sh --headless --script tools/demo.script plays the demo script without a display).
+# (tools/play.sh --headless --data-dir /tmp/riddlet --script tools/first-level.script plays the first
+# level without a display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

@@ -2,9 +2,45 @@
 
 #include <algorithm>
 
+#include "core/DataManager.hpp"
+#include "core/LevelManager.hpp"
+#include "framework/ads/Advertisements.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/script/StateDump.hpp"
+#include "ui/MainPopup.hpp"
+#include "ui/SettingPopup.hpp"
+#include "ui/Tool.hpp"
+#include "ui/TransitionPopup.hpp"
+#include "ui/WinPopup.hpp"
+
+namespace {
+
+// The state dump's "popups": what the player sees opened, oldest first.
+const bool kDumped = [] {
+  StateDump::SetMember("popups", [] {
+    nlohmann::json shown = nlohmann::json::array();
+    if (!Engine::HasCurrent()) return shown;
+    if (auto* ui = FindObjectOfType<UIManager>())
+      for (const std::string& type : ui->ShownPopups()) shown.push_back(type);
+    return shown;
+  });
+  return true;
+}();
+
+// The level the HUD describes; null, after one warning, before the first level exists.
+LevelBase* LevelOnScreen() {
+  LevelBase* level = LevelManager::Instance()->CurrentLevel();
+  if (!level) Log::Warning("UIManager: there is no current level; the HUD is not shown");
+  return level;
+}
+
+}  // namespace
+
+void UIManager::Awake() { GameScreens::Install(this); }
+
+void UIManager::OnDestroy() { GameScreens::Uninstall(this); }
 
 void UIManager::Init(const std::function<void()>& callback) {
   for (const auto& property : popupProperties) {
@@ -58,8 +94,72 @@ void UIManager::RemovePopup(UIPopup* popup) {
   std::erase_if(popupContainer, [popup](const Ref<UIPopup>& p) { return !p || p.address() == popup; });
 }
 
+std::vector<std::string> UIManager::ShownPopups() const {
+  std::vector<const UIPopup*> shown;
+  auto add = [&shown](const UIPopup* popup) {
+    if (popup && popup->gameObject().activeInHierarchy()) shown.push_back(popup);
+  };
+  for (const auto& [type, property] : dictionaryPopup)
+    if (property.isInScene()) add(property.popup.get());
+  for (const auto& live : popupContainer) add(live.get());
+  std::sort(shown.begin(), shown.end(),
+            [](const UIPopup* a, const UIPopup* b) { return a->shownOrder() < b->shownOrder(); });
+  std::vector<std::string> types;
+  for (const UIPopup* popup : shown) types.push_back(popup->Type());
+  return types;
+}
+
+void UIManager::ShowMainUI() {
+  if (LevelBase* level = LevelOnScreen())
+    ShowPopup<MainPopup>(
+        {"LEVEL " + std::to_string(DataManager::CurrentLevelDisplay() + 1), level->title});
+}
+
+void UIManager::InitTool() {
+  if (LevelBase* level = LevelOnScreen()) ShowPopup<Tool>({level->levelType});
+}
+
+void UIManager::StartLevel() {
+  if (!LevelOnScreen()) return;
+  ShowMainUI();
+  InitTool();
+}
+
+void UIManager::HideMainUI() { HidePopup<MainPopup>(); }
+
+void UIManager::ShowSetting() { ShowPopup<SettingPopup>(); }
+
+void UIManager::HideSetting() {
+  HidePopup<SettingPopup>();
+  Korvan::Ads::Advertisements::Instance()->ShowInterstitial({}, "", true);
+}
+
+void UIManager::ShowWinPopup(const std::string& textWin) { ShowPopup<WinPopup>({textWin}); }
+
+void UIManager::ShowTutorial() {
+  if (MainPopup* hud = GetPopup<MainPopup>())
+    hud->ShowTutorial();
+  else
+    Log::Warning("UIManager: no MainPopup is registered; no tutorial hand");
+}
+
+void UIManager::StartTransition(float duration, std::function<void()> onCenter,
+                                std::function<void()> onComplete) {
+  if (TransitionPopup* cover = ShowPopup<TransitionPopup>()) {
+    cover->StartTransition(duration, std::move(onCenter), std::move(onComplete));
+    return;
+  }
+  // Without a cover the change still happens, only unveiled.
+  if (onCenter) onCenter();
+  if (onComplete) onComplete();
+}
+
 void UIManager::PopupProperty::Reflect(StructBuilder<PopupProperty>& s) { s.Field("popup", &PopupProperty::popup); }
 
-void UIManager::Reflect(TypeBuilder<UIManager>& t) { t.Field("popupProperties", &UIManager::popupProperties); }
+void UIManager::Reflect(TypeBuilder<UIManager>& t) {
+  t.Field("popupProperties", &UIManager::popupProperties)
+      .Method("ShowSetting", &UIManager::ShowSetting)
+      .Method("HideSetting", &UIManager::HideSetting);
+}
 
 REGISTER_COMPONENT(UIManager)

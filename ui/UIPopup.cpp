@@ -1,13 +1,43 @@
 #include "ui/UIPopup.hpp"
 
 #include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
+#include "ui/UIAnimation.hpp"
 #include "ui/UIManager.hpp"
 
 UIPopup* UIPopup::Init(const std::vector<std::any>&) { return this; }
 
-void UIPopup::Show() { gameObject().SetActive(true); }
+std::string UIPopup::TextParameter(const std::vector<std::any>& parameters, size_t index) const {
+  if (index < parameters.size()) {
+    const std::any& value = parameters[index];
+    if (auto* s = std::any_cast<std::string>(&value)) return *s;
+    if (auto* c = std::any_cast<const char*>(&value)) return *c ? *c : "";
+    if (auto* i = std::any_cast<int>(&value)) return std::to_string(*i);
+  }
+  Log::Error(Type() + ": parameter " + std::to_string(index) +
+             (index < parameters.size() ? " is not a text or a whole number" : " is missing") +
+             "; shown empty");
+  return "";
+}
+
+void UIPopup::Show() {
+  shownOrder_ = ++lastShown_;
+  if (UIAnimation* animation = gameObject().GetComponent<UIAnimation>()) animation->Show();
+  gameObject().SetActive(true);
+}
 
 void UIPopup::Hide() {
+  UIAnimation* animation = gameObject().GetComponent<UIAnimation>();
+  if (!animation) {
+    Close();
+    return;
+  }
+  animation->Hide([self = Ref<UIPopup>(this)] {
+    if (self) self->Close();
+  });
+}
+
+void UIPopup::Close() {
   if (isInScene) {
     gameObject().SetActive(false);
     return;
@@ -16,4 +46,9 @@ void UIPopup::Hide() {
   Destroy(&gameObject());
 }
 
-void UIPopup::Reflect(TypeBuilder<UIPopup>& t) { t.Field("isInScene", &UIPopup::isInScene); }
+void UIPopup::Reflect(TypeBuilder<UIPopup>& t) {
+  t.Field("isInScene", &UIPopup::isInScene).Method("Hide", &UIPopup::Hide);
+}
+
+// Registered itself too, so any popup's close control can call "UIPopup.Hide".
+REGISTER_COMPONENT(UIPopup)

@@ -1,9 +1,11 @@
 #pragma once
 // The base of every game popup. A popup in the scene is shown and hidden by activation; a popup
 // that is a template (kept inactive in the scene) is copied to be shown and the copy destroyed
-// when it hides.
+// when it hides. A UIAnimation on the popup's object plays on show, and a hide waits for its
+// close motion to end.
 
 #include <any>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,20 @@ class UIPopup : public Behaviour {
   virtual UIPopup* Init(const std::vector<std::any>& parameters);
   virtual void Show();
   virtual void Hide();
+  // Grows with every Show, so shown popups can be listed in the order they opened.
+  long shownOrder() const { return shownOrder_; }
 
   static void Reflect(TypeBuilder<UIPopup>& t);
+
+ protected:
+  // The string form of parameters[index] (a string or a whole number); empty, after one error line
+  // naming the popup, when it is missing or of another type.
+  std::string TextParameter(const std::vector<std::any>& parameters, size_t index) const;
+
+ private:
+  // The end of a hide: deactivated in the scene, or the copy removed and destroyed.
+  void Close();
+
+  static inline long lastShown_ = 0;
+  long shownOrder_ = 0;
 };

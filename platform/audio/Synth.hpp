@@ -1,5 +1,5 @@
 #pragma once
-// Clips made from a short description instead of a recording, e.g. Sounds/tick.json:
+// Clips made from a short description instead of a recording, e.g. Sounds/click.json:
 //
 //   { "kind": "tone", "frequency": 1320, "waveform": "triangle", "duration": 0.06,
 //     "envelope": { "attack": 0.002, "decay": 0.02, "sustain": 0.4, "release": 0.03 },

@@ -1,5 +1,6 @@
 #include "platform/content/ContentLibrary.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -56,6 +57,17 @@ bool ContentLibrary::BuildScene(World& world, const std::string& name) {
   }
   BuildTree(*tree, world, nullptr, false);
   return true;
+}
+
+size_t ContentLibrary::UnloadUnused() {
+  size_t dropped = 0;
+  // An asset can hold others (a template its sprites), so repeat until a pass frees nothing.
+  for (size_t before = SIZE_MAX; before != cache_.size();) {
+    before = cache_.size();
+    dropped +=
+        std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  }
+  return dropped;
 }
 
 const std::shared_ptr<const void>* ContentLibrary::Cached(const Key& key) const {

@@ -43,6 +43,10 @@ class ContentLibrary {
   TextFile ReadText(std::string_view path,
                     std::initializer_list<std::string_view> extensions) const;
 
+  // Drops the cached assets that nothing outside the cache holds any more, including those that
+  // only dropped assets held; returns how many went. The next Load reads them again.
+  size_t UnloadUnused();
+
   // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader.
   bool BuildScene(World& world, const std::string& name);
 

@@ -2,6 +2,7 @@
 // Content loading for game code, from the running engine's content library:
 //   auto level = Resources::Load<Template>("Levels/Level 12");
 //   auto texts = Resources::Load<TextAsset>("Level Texts");
+//   Resources::UnloadUnusedAssets();
 
 #include <memory>
 #include <string_view>
@@ -16,5 +17,8 @@ template <AssetKind A>
 std::shared_ptr<const A> Load(std::string_view path) {
   return Engine::Current().content().Load<A>(path);
 }
+
+// Frees the cached assets nobody holds any more.
+inline void UnloadUnusedAssets() { Engine::Current().content().UnloadUnused(); }
 
 }  // namespace Resources

@@ -384,15 +384,31 @@ std::shared_ptr<Texture> Paint(const Description& d) {
   auto texture = std::make_shared<Texture>(d.width, d.height);
   auto distance = DistanceField(d);
   bool outlined = d.outlineWidth > 0 && d.outline.a > 0;
-  for (int y = 0; y < d.height; ++y) {
-    Color32* row = texture->Row(y);
-    for (int x = 0; x < d.width; ++x) {
-      float dist = distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-      float shape = Coverage(dist);
-      float inner = outlined ? Coverage(dist + d.outlineWidth) : shape;
-      Color c = outlined ? Color::Lerp(d.outline, d.fill, shape > 0 ? inner / shape : 0) : d.fill;
-      c.a *= shape;
-      row[x] = Color32::From(c);  // see-through pixels keep the edge colour for filtering
+  auto paint = [&](float dist) {
+    float shape = Coverage(dist);
+    float inner = outlined ? Coverage(dist + d.outlineWidth) : shape;
+    Color c = outlined ? Color::Lerp(d.outline, d.fill, shape > 0 ? inner / shape : 0) : d.fill;
+    c.a *= shape;
+    return Color32::From(c);  // see-through pixels keep the edge colour for filtering
+  };
+  // Big shapes are mostly plain inside and outside: a tile whose centre is farther from the edge
+  // than any of its pixels can be (the distance grows at most one pixel per pixel; one pixel of
+  // slack for the ellipse's approximation) is filled whole.
+  constexpr int kTile = 8;
+  const float reach = std::sqrt(2.0f) * (kTile - 1) * 0.5f + 1.0f;
+  const float innerFrom = -(outlined ? d.outlineWidth : 0.0f) - 0.5f;
+  const Color32 outside = paint(INFINITY), filled = paint(-INFINITY);
+  for (int ty = 0; ty < d.height; ty += kTile) {
+    for (int tx = 0; tx < d.width; tx += kTile) {
+      int w = std::min(kTile, d.width - tx), h = std::min(kTile, d.height - ty);
+      float centre = distance({tx + w * 0.5f, ty + h * 0.5f});
+      bool plain = centre - reach > 0.5f || centre + reach < innerFrom;
+      for (int y = ty; y < ty + h; ++y) {
+        Color32* row = texture->Row(y);
+        for (int x = tx; x < tx + w; ++x)
+          row[x] = plain ? (centre > 0 ? outside : filled)
+                         : paint(distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
+      }
     }
   }
   if (!d.text.empty()) DrawText(d, *texture);

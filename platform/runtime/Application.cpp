@@ -1,6 +1,18 @@
 #include "platform/runtime/Application.hpp"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
+
+extern char** environ;
 
 void ApplicationState::SetFocus(bool focused) {
   if (focused == focused_) return;
@@ -30,6 +42,58 @@ const std::string& Application::version() { return Now().version; }
 Event<bool>& Application::focusChanged() { return Now().focusChanged; }
 Event<bool>& Application::pauseChanged() { return Now().pauseChanged; }
 Event<>& Application::quitting() { return Now().quitting; }
+
+namespace {
+
+// Query and fragment may carry tokens; the log shows the link without them, and with control
+// characters masked so a link cannot forge log lines.
+std::string WithoutQuery(const std::string& url) {
+  std::string shown = url.substr(0, url.find_first_of("?#"));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < ' ' || c == 0x7f) c = '?';
+  return shown;
+}
+
+bool IsOpenableLink(const std::string& url) {
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7f) return false;
+  std::string::size_type colon = url.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  bool known = scheme == "http" || scheme == "https" || scheme == "market";
+  return known && url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
+}
+
+void Launch(const std::string& url) {
+  std::string program = "xdg-open";
+  std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  int failed = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (failed) {
+    Log::Error("Cannot open URL " + WithoutQuery(url) + ": xdg-open did not start (" +
+               std::strerror(failed) + ")");
+    return;
+  }
+  // Reaped aside so the opener leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+}
+
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+  if (!IsOpenableLink(url)) {
+    Log::Error("Refused to open URL '" + WithoutQuery(url) +
+               "': only http, https and market links are opened");
+    return;
+  }
+  Log::Info("Open URL: " + WithoutQuery(url));
+  if (!Engine::Current().settings().virtualClock) Launch(url);
+}
 
 int Screen::width() { return Now().screenWidth; }
 int Screen::height() { return Now().screenHeight; }

@@ -1,5 +1,6 @@
 #pragma once
-// The application as game code sees it: focus and pause notifications, quitting, screen size.
+// The application as game code sees it: focus and pause notifications, quitting, screen size,
+// opening links.
 
 #include <string>
 
@@ -38,6 +39,9 @@ class Application {
   static Event<bool>& focusChanged();
   static Event<bool>& pauseChanged();
   static Event<>& quitting();
+  // Hands an http, https or market link to the desktop's opener (no shell in between); any other
+  // scheme is refused with one error line. Headless runs only log the link.
+  static void OpenURL(const std::string& url);
 };
 
 class Screen {

@@ -49,8 +49,10 @@ void ScriptPlayer::BeforeFrame() {
       case ScriptVerb::Screenshot:
       case ScriptVerb::Dump:
       case ScriptVerb::Quit:
+        // It sees this frame's end; the lines after it wait for the next frame, so that a dump
+        // never shows what a later line of the same moment did.
         afterFrame_.push_back(&line);
-        break;
+        return;
       default:
         RunInput(line);
     }

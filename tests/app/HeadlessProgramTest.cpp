@@ -1,15 +1,13 @@
-// The real program, run headless on the demo scene with scripts.
+// The program itself, run headless on the shipped game: its options, its script and its dump.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/render/PngFile.hpp"
-#include "platform/store/SqliteStore.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -49,38 +47,29 @@ class HeadlessProgram : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(HeadlessProgram, RunsTheDemoSceneAndDumpsItsState) {
-  auto r = RunScript("at 2.5 press Press\n+0.6 dump state.json\n+0 quit\n");
+TEST_F(HeadlessProgram, DumpsTheStateInScriptOrder) {
+  auto r = RunScript("at 9.8 dump before.json\n+0 press Settings\n+0.6 dump after.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("Riddlet demo scene is up"), std::string::npos) << r.err;
 
-  auto dump = ReadJson(dir.path() / "state.json");
+  auto before = ReadJson(dir.path() / "before.json");
   for (const char* member : {"time", "realtime", "timeScale", "scene", "level", "prefs", "popups", "objects"})
-    EXPECT_TRUE(dump.contains(member)) << member;
-  EXPECT_EQ(dump["scene"], "Main");
-  EXPECT_TRUE(dump["level"].is_null());
-  EXPECT_NEAR(dump["realtime"].get<double>(), 3.1, 0.02);
-  EXPECT_EQ(dump["prefs"]["DemoSeconds"], 3);
-  EXPECT_EQ(dump["prefs"]["DemoPresses"], 1);
+    EXPECT_TRUE(before.contains(member)) << member;
+  EXPECT_EQ(before["scene"], "Main");
+  EXPECT_EQ(before["level"], "Level 1(Clone)");
+  EXPECT_NEAR(before["realtime"].get<double>(), 9.8, 0.02);
+  EXPECT_EQ(before["prefs"]["IsDoneTutorial"], 1);
+  EXPECT_EQ(before["popups"], nlohmann::json::array({"MainPopup", "Tool"}))
+      << "a press of the same moment comes after the dump";
   bool sawLabel = false;
-  for (auto& o : dump["objects"])
-    if (o["path"] == "Canvas/Seconds") {
+  for (auto& o : before["objects"])
+    if (o["path"] == "Canvas/MainPopup/levelLabel") {
       sawLabel = true;
-      EXPECT_EQ(o["text"], "Seconds: 3");
+      EXPECT_EQ(o["text"], "LEVEL 1");
     }
-  EXPECT_TRUE(sawLabel) << dump["objects"].dump();
+  EXPECT_TRUE(sawLabel) << before["objects"].dump();
 
-  auto store = SqliteStore::Open(data / "prefs.sqlite3");
-  ASSERT_TRUE(store);
-  EXPECT_EQ(store->GetInt("DemoPresses"), 1);
-  EXPECT_EQ(store->GetInt("DemoRuns"), 1);
-}
-
-TEST_F(HeadlessProgram, ProgressSurvivesTheNextRun) {
-  ASSERT_EQ(RunScript("at 0.5 quit\n").status, 0);
-  auto r = RunScript("at 0.5 dump again.json\n+0 quit\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadJson(dir.path() / "again.json")["prefs"]["DemoRuns"], 2);
+  auto after = ReadJson(dir.path() / "after.json");
+  EXPECT_EQ(after["popups"].back(), "SettingPopup");
 }
 
 TEST_F(HeadlessProgram, SecondsEndTheRun) {
@@ -134,29 +123,23 @@ TEST_F(HeadlessProgram, WithoutADisplayTheWindowSaysSoAndHowToRunHeadless) {
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
-TEST_F(HeadlessProgram, ScreenshotsShowTheDemoScene) {
+TEST_F(HeadlessProgram, ScreenshotsShowTheLoadingScreen) {
   auto r = RunScript("at 1 screenshot shots/frame.png\n+0 quit\n", {"--size", "540x960"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto png = PngFile::Load(dir.path() / "shots" / "frame.png");
   ASSERT_TRUE(png.texture) << png.error;
   EXPECT_EQ(png.texture->width(), 540);
-  // The star's centre, world (2.6, 3.2) under the camera of size 9.6: its fill #f5b041.
-  Color32 star = png.texture->GetPixel(400, 320);
-  EXPECT_NEAR(star.r, 245, 6);
-  EXPECT_NEAR(star.g, 176, 6);
-  EXPECT_NEAR(star.b, 65, 6);
-  // The camera's background where nothing is drawn.
-  Color32 empty = png.texture->GetPixel(20, 600);
-  EXPECT_EQ(empty, (Color32{0x1c, 0x28, 0x33, 255}));
+  // The loading screen's backdrop, #263645, in a corner where nothing else is drawn.
+  EXPECT_EQ(png.texture->GetPixel(8, 950), (Color32{0x26, 0x36, 0x45, 255}));
 }
 
-TEST_F(HeadlessProgram, TheWindowShowsTheDemoSceneUnderAVirtualDisplay) {
+TEST_F(HeadlessProgram, TheWindowShowsTheGameUnderAVirtualDisplay) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  fs::path script = WriteScript("at 1.5 press Press\nat 2 screenshot window.png\n+0.1 quit\n", "window.script");
+  fs::path script = WriteScript("at 2 screenshot window.png\n+0.1 quit\n", "window.script");
   auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", kBinary, "--content", kContent,
                        "--data-dir", data.string(), "--script", script.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("Demo button pressed 1 times"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("=== Step AOA ==="), std::string::npos) << "the loading screen is running";
   auto png = PngFile::Load(dir.path() / "window.png");
   ASSERT_TRUE(png.texture) << png.error;
   EXPECT_LT(png.texture->width(), png.texture->height()) << "a portrait window";

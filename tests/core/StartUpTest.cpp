@@ -145,4 +145,26 @@ TEST_F(StartUpTest, TheLoadingScreenRunsItsStepsOnTimeAndLastsAtLeastEightSecond
   }
 }
 
+TEST_F(StartUpTest, AFetchThatHasNotEndedInFiveSecondsLetsTheStartGoOnWithTheCache) {
+  Write("Loading.json", R"({ "name": "Loading", "components": [ { "type": "Loading", "sr": "bar" } ],
+                             "children": [ { "name": "bar", "components": [ { "type": "RectTransform" } ] } ] })");
+  Restart();
+  engine->files().WriteAllText(GameManager::kLevelSortFile, R"({"levelIndex":[2]})");
+  Simulation::Firebase slow;
+  slow.fetchSeconds = 9;
+  slow.remoteConfig[PluginManager::RemoteKey()] = kOrder;
+  engine->Extension<Simulation>().firebase = slow;
+  LogCapture log;
+  GameManager::Instance();
+  PluginManager::InitFirebase();
+  engine->StepSeconds(4.9);
+  EXPECT_FALSE(log.Has("starting with the cached order"));
+  engine->StepSeconds(0.2);
+  EXPECT_TRUE(log.Has("The remote level order has not arrived within 5 s; starting with the cached order"));
+  engine->StepSeconds(3.0);  // the level step runs 3 s after the wait
+  ASSERT_NE(levels->CurrentLevel(), nullptr);
+  EXPECT_EQ(levels->CurrentLevel()->gameObject().name(), "Level 2(Clone)");
+  EXPECT_TRUE(StepUntil([&] { return Cache() == kOrder; })) << "the late value is kept for the next start";
+}
+
 }  // namespace

@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 extern char** environ;
 
-ProcessResult RunProcess(const std::vector<std::string>& argv) {
+namespace {
+
+ProcessResult Run(const std::vector<std::string>& argv, int killAfterMilliseconds) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -36,8 +40,20 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
   char buffer[4096];
+  auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMilliseconds);
+  bool killed = false;
   while (open > 0) {
-    if (poll(fds, 2, -1) < 0) break;
+    int wait = -1;
+    if (killAfterMilliseconds >= 0 && !killed) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        kill(pid, SIGKILL);
+        killed = true;
+      } else {
+        wait = static_cast<int>(left.count());
+      }
+    }
+    if (poll(fds, 2, wait) < 0) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
@@ -54,4 +70,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv) { return Run(argv, -1); }
+
+ProcessResult RunProcessKilledAfter(const std::vector<std::string>& argv, int milliseconds) {
+  return Run(argv, milliseconds);
 }

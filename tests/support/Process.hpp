@@ -11,3 +11,5 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
+// The same, but the program is killed with SIGKILL once it has run `milliseconds`.
+ProcessResult RunProcessKilledAfter(const std::vector<std::string>& argv, int milliseconds);

@@ -4,6 +4,7 @@
 
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/runtime/World.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "ui/TransitionPopup.hpp"
 
@@ -92,6 +93,22 @@ TEST_F(UIManagerTest, UnregisteredClassesAreReported) {
   EXPECT_EQ(ui->ShowPopup<TransitionPopup>(), nullptr);
   EXPECT_TRUE(log.Has("Cant Find Popup"));
   ui->HidePopup<TransitionPopup>();
+}
+
+TEST_F(UIManagerTest, ItIsTheGamesScreensWhileItLives) {
+  EXPECT_EQ(GameScreens::Current(), ui);
+  Destroy(&ui->gameObject());
+  engine->Step();
+  LogCapture log;
+  EXPECT_EQ(GameScreens::Current(), nullptr);
+  EXPECT_TRUE(log.Has("No popup manager in the scene"));
+}
+
+TEST_F(UIManagerTest, WithoutACoverTheTransitionsActionsStillRun) {
+  ui->Init();
+  std::vector<std::string> ran;
+  ui->StartTransition(0.25f, [&] { ran.push_back("centre"); }, [&] { ran.push_back("end"); });
+  EXPECT_EQ(ran, (std::vector<std::string>{"centre", "end"}));
 }
 
 namespace {

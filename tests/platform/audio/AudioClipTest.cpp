@@ -296,16 +296,17 @@ TEST_F(AudioClipTest, BrokenClipsGiveOneLineAndNoClip) {
   EXPECT_EQ(log_.Count("Cannot load '../outside' as an audio clip", LogLevel::Error), 1);
 }
 
-TEST(ShippedSoundsTest, TheDemoClipsLoad) {
+TEST(ShippedSoundsTest, TheGameClipsLoad) {
   EngineSettings settings;
   settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
   Engine engine(settings);
   LogCapture log;
-  auto tick = engine.content().Load<AudioClip>("Sounds/tick");
-  auto bg = engine.content().Load<AudioClip>("Sounds/bg");
-  ASSERT_TRUE(tick && bg) << log.Joined();
-  EXPECT_FLOAT_EQ(tick->length(), 0.06f);
-  EXPECT_FLOAT_EQ(bg->length(), 4.0f);
+  for (const char* name : {"click", "bg", "levelComplete", "collectCoin", "clap", "right", "wrong",
+                           "correct", "move"}) {
+    auto clip = engine.content().Load<AudioClip>(std::string("Sounds/") + name);
+    ASSERT_TRUE(clip) << name << ": " << log.Joined();
+    EXPECT_GT(clip->length(), 0) << name;
+  }
 }
 
 }  // namespace

@@ -197,15 +197,16 @@ TEST(SkeletonDataTest, AFileWithoutARootDoesNotLoadAndSaysWhy) {
   }
 }
 
-TEST(SkeletonDataTest, TheDemoArmLoadsFromTheContentPackWithoutComplaint) {
+TEST(SkeletonDataTest, TheWinCelebrationLoadsFromTheContentPackWithoutComplaint) {
   LogCapture log;
   ContentLibrary library(std::string(RIDDLET_SOURCE_DIR) + "/content");
-  auto demo = library.Load<SkeletonData>("Animations/Demo");
-  ASSERT_TRUE(demo);
+  auto burst = library.Load<SkeletonData>("Animations/WinBurst");
+  ASSERT_TRUE(burst);
   EXPECT_EQ(log.Joined(), "");
-  EXPECT_EQ(library.Load<SkeletonData>("Animations/Demo"), demo);
-  ASSERT_TRUE(demo->FindAnimation("wave"));
-  EXPECT_GT(demo->FindAnimation("wave")->duration, 0);
-  ASSERT_EQ(demo->attachments().size(), 2u);
-  for (const AttachmentData& a : demo->attachments()) EXPECT_EQ(a.sprite, "Sprites/Demo/arm");
+  EXPECT_EQ(library.Load<SkeletonData>("Animations/WinBurst"), burst);
+  for (const char* name : {"pop", "burst"}) {
+    ASSERT_TRUE(burst->FindAnimation(name)) << name;
+    EXPECT_GT(burst->FindAnimation(name)->duration, 0) << name;
+  }
+  EXPECT_FALSE(burst->attachments().empty());
 }

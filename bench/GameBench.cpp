@@ -1,0 +1,88 @@
+// The shipped game: from nothing to the first frame of the game scene (the loading screen on
+// screen; the game's own timed waits are not part of it), and one level change for each shipped
+// level (create the new level, apply its texts, begin it, and the frame that destroys the old
+// one). Goals: 100 ms for the start, 2 ms for a level change.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.hpp"
+#include "core/LevelManager.hpp"
+#include "core/LocalizeManager.hpp"
+#include "platform/content/Resources.hpp"
+#include "platform/runtime/Engine.hpp"
+
+namespace {
+
+EngineSettings GameSettings() {
+  EngineSettings settings;
+  settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
+  settings.screenWidth = 540;
+  settings.screenHeight = 960;
+  return settings;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Engine engine(GameSettings());
+    engine.LoadFirstScene("Main");
+    engine.Step();
+    benchmark::DoNotOptimize(engine.world().Objects().size());
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The same from the outside: the program started headless for one frame, to its exit.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  std::string binary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
+  std::string content = std::string(RIDDLET_SOURCE_DIR) + "/content";
+  std::string data = (std::filesystem::temp_directory_path() / "riddlet-bench-start").string();
+  std::vector<std::string> args{binary, "--headless", "--content", content, "--data-dir", data,
+                                "--seconds", "0.016", "--log", "/dev/null"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), nullptr) != 0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelChange(benchmark::State& state) {
+  Engine engine(GameSettings());
+  engine.LoadFirstScene("Main");
+  engine.Step();
+  LevelManager* levels = LevelManager::Instance();
+  LocalizeManager::Instance()->Init();
+  levels->Init("");
+  int count = static_cast<int>(levels->Table().levelPrefabs.size());
+  int index = 0;
+  for (auto _ : state) {
+    DataManager::SetCurrentLevel(index);
+    index = (index + 1) % count;
+    levels->InitLevel();
+    engine.Step();  // the old level goes at the end of the frame: a change costs one frame more
+
+  }
+  state.counters["levels"] = count;
+}
+BENCHMARK(BM_LevelChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

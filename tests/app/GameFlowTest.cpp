@@ -1,0 +1,329 @@
+// The game as a player meets it: the real program, headless, driven by scripts, judged by its
+// state dumps, its store and its log.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <thread>
+
+#include "platform/store/SqliteStore.hpp"
+#include "tests/support/Process.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
+const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
+const fs::path kSolutions = fs::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions";
+
+// The first level is playable once the loading screen (8 s after the fetch) and the first
+// transition (1 s) are over.
+constexpr const char* kPlayable = "at 9.8 dump ready.json\n";
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A connection probe that answers, since this machine has no way out; `net off` in a script
+// still makes it fail.
+class ProbeServer {
+ public:
+  ProbeServer() {
+    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ProbeServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+class GameFlow : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path data = dir.path() / "data";
+  ProbeServer probe;
+
+  static std::string Solution(const std::string& level, bool wrong = false) {
+    return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
+  }
+
+  std::vector<std::string> Args(const std::string& script, const std::string& sim) {
+    fs::path scriptFile = dir.path() / "run.script";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args{kBinary, "--headless", "--content", kContent, "--data-dir",
+                                  data.string(), "--script", scriptFile.string()};
+    Json settings = sim.empty() ? Json::object() : Json::parse(sim);
+    if (!settings["network"].contains("probeUrl")) settings["network"]["probeUrl"] = probe.url();
+    fs::path simFile = dir.path() / "sim.json";
+    std::ofstream(simFile) << settings.dump();
+    args.insert(args.end(), {"--sim", simFile.string()});
+    return args;
+  }
+
+  ProcessResult Play(const std::string& script, const std::string& sim = "") {
+    return RunProcess(Args(script, sim));
+  }
+
+  Json Dump(const std::string& name) const {
+    std::ifstream in(dir.path() / name);
+    return Json::parse(in);
+  }
+
+  void Preset(std::initializer_list<std::pair<const char*, int>> keys) {
+    fs::create_directories(data);
+    auto store = SqliteStore::Open(data / "prefs.sqlite3");
+    ASSERT_TRUE(store);
+    for (auto& [key, value] : keys) store->SetInt(key, value);
+  }
+
+  // Nothing when the store cannot be opened; -1 for a key never written.
+  std::optional<int> Stored(const std::string& key) const {
+    auto store = SqliteStore::Open(data / "prefs.sqlite3");
+    if (!store) return std::nullopt;
+    return store->GetInt(key, -1);
+  }
+
+  // The first active object whose path ends with `suffix`.
+  static const Json* Object(const Json& dump, const std::string& suffix) {
+    for (const Json& o : dump["objects"]) {
+      std::string path = o["path"];
+      if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return &o;
+    }
+    return nullptr;
+  }
+
+  static bool HasText(const Json& dump, const std::string& text) {
+    for (const Json& o : dump["objects"])
+      if (o.contains("text") && o["text"] == text) return true;
+    return false;
+  }
+
+  static bool Shows(const Json& dump, const std::string& popup) {
+    for (const Json& p : dump["popups"])
+      if (p == popup) return true;
+    return false;
+  }
+};
+
+TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
+  auto r = Play("at 4 dump loading.json\nat 8.45 dump covering.json\nat 8.75 dump centre.json\n"
+                "at 9.8 dump first.json\n+0 quit\n",
+                R"({ "firebase": { "fetchSeconds": 0 } })");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Json loading = Dump("loading.json");
+  EXPECT_NE(Object(loading, "Loading(Clone)"), nullptr) << "the loading screen is up";
+  EXPECT_EQ(loading["level"], "Level 1(Clone)") << "created behind the loading screen";
+  EXPECT_FALSE(Shows(loading, "MainPopup"));
+
+  Json covering = Dump("covering.json");
+  EXPECT_NE(Object(covering, "Loading(Clone)"), nullptr);
+  EXPECT_TRUE(Shows(covering, "TransitionPopup"));
+  Json centre = Dump("centre.json");
+  EXPECT_EQ(Object(centre, "Loading(Clone)"), nullptr) << "destroyed at the centre of the transition";
+  EXPECT_TRUE(Shows(centre, "TransitionPopup")) << "still fading out";
+
+  Json first = Dump("first.json");
+  EXPECT_FALSE(Shows(first, "TransitionPopup"));
+  EXPECT_TRUE(Shows(first, "MainPopup"));
+  EXPECT_TRUE(HasText(first, "LEVEL 1"));
+  EXPECT_TRUE(HasText(first, "Tap the biggest number"));
+  EXPECT_NE(Object(first, "Hint/Hand(Clone)"), nullptr) << "the first-run hand on the hint button";
+  EXPECT_EQ(first["prefs"]["IsDoneTutorial"], 1);
+  EXPECT_EQ(Occurrences(r.err, "show tutorial"), 1);
+}
+
+TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes) {
+  auto r = Play(std::string(kPlayable) + Solution("Level 1") +
+                "+1.5 dump solved.json\n+1.0 dump win.json\n+1.2 dump typed.json\n"
+                "+0 press Next\n+0.6 dump next.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Json solved = Dump("solved.json");
+  EXPECT_EQ(solved["prefs"]["CurrentLevel"], 1);
+  EXPECT_EQ(solved["prefs"]["CurrentLevelDisplayKey"], 1);
+  EXPECT_FALSE(Shows(solved, "MainPopup")) << "the HUD is hidden";
+  EXPECT_FALSE(Shows(solved, "WinPopup"));
+  EXPECT_TRUE(Shows(Dump("win.json"), "WinPopup"));
+  Json typed = Dump("typed.json");
+  EXPECT_TRUE(HasText(typed, "The 6 is the biggest number on the screen!"));
+
+  Json next = Dump("next.json");
+  EXPECT_EQ(next["level"], "Level 2(Clone)");
+  EXPECT_TRUE(HasText(next, "LEVEL 2"));
+  EXPECT_FALSE(Shows(next, "WinPopup"));
+  EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1);
+
+  auto again = Play("at 9.8 dump resumed.json\n+0 quit\n");
+  ASSERT_EQ(again.status, 0) << again.err;
+  Json resumed = Dump("resumed.json");
+  EXPECT_EQ(resumed["level"], "Level 2(Clone)");
+  EXPECT_TRUE(HasText(resumed, "LEVEL 2"));
+  EXPECT_EQ(Object(resumed, "Hand(Clone)"), nullptr) << "no first-run hand on a later start";
+  EXPECT_EQ(Occurrences(again.err, "show tutorial"), 0);
+}
+
+TEST_F(GameFlow, EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt) {
+  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
+  int index = 0;
+  for (const std::string level : table["levelPrefabs"]) {
+    SCOPED_TRACE(level);
+    for (bool wrong : {true, false}) {
+      Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+      auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
+      ASSERT_EQ(r.status, 0) << r.err;
+      Json after = Dump("after.json");
+      EXPECT_EQ(after["level"], level + "(Clone)");
+      EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
+      EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
+    }
+    ++index;
+  }
+}
+
+TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
+  std::string script = kPlayable;
+  for (const char* level : {"Level 1", "Level 2", "Level 3"}) script += Solution(level) + "+2.5 press Next\n";
+  script += "+1.5 quit\n";
+  auto began = std::chrono::steady_clock::now();
+  auto full = Play(script);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+  ASSERT_EQ(full.status, 0) << full.err;
+  ASSERT_EQ(Stored("CurrentLevel"), 3) << "the whole script wins three levels";
+
+  // Killed at moments spread over the same play, each on a fresh device.
+  for (double share : {0.2, 0.45, 0.6, 0.75, 0.9}) {
+    SCOPED_TRACE(share);
+    fs::remove_all(data);
+    auto r = RunProcessKilledAfter(Args(script, ""), static_cast<int>(took.count() * share));
+    std::optional<int> stored = Stored("CurrentLevel");
+    ASSERT_TRUE(stored) << "the store opens after a kill";
+    int won = std::max(*stored, 0);
+    int begun = Occurrences(r.err, "Initialize level success");
+    EXPECT_GE(won, begun - 1) << "every level after the first began after a stored win";
+    auto next = Play("at 9.8 dump next.json\n+0 quit\n");
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(Dump("next.json")["prefs"].value("CurrentLevel", 0), won);
+  }
+}
+
+TEST_F(GameFlow, TheRemoteOrderIsAppliedAndCachedAndABadOneLeavesTheCatalogueOrder) {
+  auto remote = Play("at 9.8 dump remote.json\n+0 quit\n",
+                     R"({ "firebase": { "remoteConfig": { "android_data_level_9":
+                          "{\"version\":1,\"levelIndex\":[3,1],\"changeNumber\":7}" } } })");
+  ASSERT_EQ(remote.status, 0) << remote.err;
+  Json first = Dump("remote.json");
+  EXPECT_EQ(first["level"], "Level 3(Clone)");
+  EXPECT_EQ(first["prefs"]["ReportChangeConfigKey"], 7);
+  EXPECT_NE(ReadText(data / "files" / "LevelSort.txt").find("\"changeNumber\":7"), std::string::npos);
+
+  // A device that lost its fetched values and cannot fetch: the cached order.
+  fs::remove(data / "files" / "firebase-remote-config.json");
+  auto cached = Play("at 9.8 dump cached.json\n+0 quit\n", R"({ "firebase": { "fetch": "failure" } })");
+  ASSERT_EQ(cached.status, 0) << cached.err;
+  EXPECT_EQ(Dump("cached.json")["level"], "Level 3(Clone)");
+
+  fs::remove_all(data);
+  auto bad = Play("at 9.8 dump bad.json\n+0 quit\n",
+                  R"({ "firebase": { "remoteConfig": { "android_data_level_9": "levels 3 and 1" } } })");
+  ASSERT_EQ(bad.status, 0) << bad.err;
+  EXPECT_EQ(Dump("bad.json")["level"], "Level 1(Clone)");
+  EXPECT_FALSE(Dump("bad.json")["prefs"].contains("ReportChangeConfigKey"));
+}
+
+TEST_F(GameFlow, AnIndexPastTheCatalogueStillPlays) {
+  Preset({{"CurrentLevel", 100}, {"CurrentLevelDisplayKey", 100}});
+  auto r = Play("at 9.8 dump past.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json past = Dump("past.json");
+  ASSERT_TRUE(past["level"].is_string());
+  EXPECT_TRUE(HasText(past, "LEVEL 101"));
+  EXPECT_EQ(r.err.find("init level fail"), std::string::npos) << r.err;
+}
+
+TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
+  auto r = Play(std::string(kPlayable) +
+                "+0 press Settings\n+0.6 press Sound\n+0.1 press Music\n+0.1 press Vibrate\n"
+                "+0.1 press CloseSettings\n+0.5 dump set.json\n" + Solution("Level 1", true) +
+                "+0.5 dump tapped.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json set = Dump("set.json");
+  EXPECT_EQ(set["prefs"]["sound"], 1);
+  EXPECT_EQ(set["prefs"]["music"], 1);
+  EXPECT_EQ(set["prefs"]["vibrate"], 1);
+  EXPECT_FALSE(Shows(set, "SettingPopup"));
+  EXPECT_EQ(Dump("tapped.json")["haptics"], set["haptics"]) << "no vibration once it is off";
+
+  // Still off after a restart: wrong taps stay silent to the hand.
+  auto again = Play(std::string(kPlayable) + Solution("Level 1", true) + "+0.5 dump again.json\n+0 quit\n");
+  ASSERT_EQ(again.status, 0) << again.err;
+  Json after = Dump("again.json");
+  EXPECT_EQ(after["prefs"]["vibrate"], 1);
+  EXPECT_EQ(Dump("ready.json")["haptics"], after["haptics"]);
+
+  // And on again.
+  auto on = Play(std::string(kPlayable) + "+0 press Settings\n+0.6 press Vibrate\n+0.1 press CloseSettings\n" +
+                 "+0.5 dump on.json\n" + Solution("Level 1", true) + "+0.5 dump buzz.json\n+0 quit\n");
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_EQ(Dump("on.json")["prefs"]["vibrate"], 0);
+  EXPECT_NE(Dump("buzz.json")["haptics"], Dump("on.json")["haptics"]);
+}
+
+TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
+  Preset({{"CurrentLevel", 3}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
+  auto r = Play(std::string(kPlayable) + Solution("Level 4") +
+                "+2.5 press Next\n+0.6 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json rate = Dump("rate.json");
+  EXPECT_TRUE(HasText(rate, "LEVEL 5"));
+  EXPECT_NE(Object(rate, "Rate(Clone)"), nullptr);
+  EXPECT_EQ(rate["prefs"]["RateIndexKey"], 4);
+  EXPECT_EQ(Object(Dump("later.json"), "Rate(Clone)"), nullptr);
+
+  auto again = Play("at 9.8 dump again.json\n+0 quit\n");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(Object(Dump("again.json"), "Rate(Clone)"), nullptr) << "a start is not a level change";
+}
+
+TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswers) {
+  auto r = Play(std::string(kPlayable) + Solution("Level 1") +
+                "+2.5 net off\n+0 press Next\n+1 dump lost.json\n+0 press Retry\n+1 dump still.json\n"
+                // The answer comes on real time, which a headless run outpaces: give it many frames.
+                "+0 net on\n+0 press Retry\n+20 dump back.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("lost connection"), std::string::npos);
+  EXPECT_NE(Object(Dump("lost.json"), "Check Connect(Clone)"), nullptr);
+  EXPECT_NE(Object(Dump("still.json"), "Check Connect(Clone)"), nullptr) << "still offline";
+  EXPECT_EQ(Object(Dump("back.json"), "Check Connect(Clone)"), nullptr) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// A headless world for selection levels: a camera like the game scene's, a sound table whose
+// clips are recorded when they start, and taps in world units through the real input path.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioOutput.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/haptics/Haptics.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "tests/support/TempDir.hpp"
+
+// Every clip started, by name, in order.
+class ClipJournal final : public AudioOutput {
+ public:
+  explicit ClipJournal(std::vector<std::string>& started) : started_(started) {}
+  void Start(VoiceId, const std::shared_ptr<const AudioClip>& clip, bool, float) override {
+    started_.push_back(clip->name());
+  }
+  void SetGain(VoiceId, float) override {}
+  void SetPaused(VoiceId, bool) override {}
+  void Stop(VoiceId) override {}
+
+ private:
+  std::vector<std::string>& started_;
+};
+
+class SelectionWorld : public ::testing::Test {
+ protected:
+  // Runs on `contentRoot`; without one, on a temporary pack the test writes.
+  explicit SelectionWorld(std::filesystem::path contentRoot = {}) : root_(std::move(contentRoot)) {
+    Restart();
+  }
+
+  // A fresh run: new world, empty store, nothing heard yet.
+  void Restart() {
+    engine.reset();
+    clips.clear();
+    EngineSettings settings;
+    settings.contentRoot = root_.empty() ? content.path() : root_;
+    engine = std::make_unique<Engine>(settings);
+    engine->Extension<AudioSystem>().UseOutput(std::make_unique<ClipJournal>(clips));
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->transform().SetLocalPosition({0, 0, -10});
+    camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 9.6f;
+  }
+
+  void Write(const std::string& path, const std::string& text) const {
+    std::filesystem::path file = content.path() / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+
+  // Down and up in one frame at a world point, as a script's wtap.
+  void Tap(float x, float y) {
+    Vector3 screen = camera->WorldToScreenPoint({x, y, 0});
+    engine->input().QueuePointerDown({screen.x, screen.y});
+    engine->input().QueuePointerUp();
+    engine->Step();
+  }
+
+  int Haptic(HapticKind kind) { return engine->Extension<Haptics>().Count(kind); }
+
+  TempDir content;
+  std::unique_ptr<Engine> engine;
+  Camera* camera = nullptr;
+  std::vector<std::string> clips;
+
+ private:
+  std::filesystem::path root_;
+};

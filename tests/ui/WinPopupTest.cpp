@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/World.hpp"
+#include "tests/ui/GameUiFixture.hpp"
+#include "ui/RatePopup.hpp"
+#include "ui/UIAnimation.hpp"
+#include "ui/WinPopup.hpp"
+
+namespace {
+
+class WinPopupTest : public GameUiTest {
+ protected:
+  GameObject& popup() const { return Find("WinPopup"); }
+  std::string WinText() const { return Find("WinPopup/Title").GetComponent<Text>()->text; }
+  int EffectClones() const {
+    int n = 0;
+    Transform& t = popup().transform();
+    for (int i = 0; i < t.childCount(); ++i)
+      if (Ref<GameObject>(&t.GetChild(i)->gameObject()) &&
+          t.GetChild(i)->gameObject().name() == "Effect(Clone)")
+        ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(WinPopupTest, TwoQuickNextPressesMakeOneLevelChangeAndOneInterstitialRequest) {
+  // Its close animation keeps the Next button on screen, and pressable, for a moment.
+  popup().AddComponent<UIAnimation>();
+  PlayLevel(0);
+  levels->CompleteLevel("Well seen");
+  engine->StepSeconds(1.1);  // the win popup opens 1 s after the win
+  ASSERT_TRUE(popup().activeSelf());
+  int interstitials = Interstitials();
+  LogCapture log;
+  ASSERT_TRUE(Press("WinPopup/Next"));
+  engine->Step();
+  ASSERT_TRUE(Press("WinPopup/Next"));
+  EXPECT_EQ(Interstitials(), interstitials + 1);
+  engine->StepSeconds(0.6);  // the transition's centre and end
+  EXPECT_FALSE(popup().activeSelf());
+  EXPECT_EQ(log.Count("Initialize level success"), 1) << log.Joined();
+  EXPECT_EQ(levels->CurrentLevel()->title, "Question 2");
+  EXPECT_TRUE(Find("MainPopup").activeSelf());
+  EXPECT_EQ(Find("MainPopup/Level").GetComponent<Text>()->text, "LEVEL 2");
+  EXPECT_TRUE(Find("MainPopup/Hint/Badge").activeSelf()) << "the new level's hint is locked";
+  EXPECT_FALSE(Find("TransitionPopup").activeSelf());
+}
+
+TEST_F(WinPopupTest, EachShowHasExactlyOneEffectCloneBehindTheContent) {
+  ui->ShowWinPopup("a");
+  ui->HidePopup<WinPopup>();
+  engine->Step();
+  EXPECT_EQ(EffectClones(), 0);
+  ui->ShowWinPopup("b");
+  ui->ShowWinPopup("c");  // shown again without a hide: the earlier clone is replaced
+  engine->Step();
+  EXPECT_EQ(EffectClones(), 1);
+  GameObject& first = popup().transform().GetChild(0)->gameObject();
+  EXPECT_EQ(first.name(), "Effect(Clone)");
+  EXPECT_TRUE(first.activeSelf());
+  EXPECT_EQ(popup().GetComponent<WinPopup>()->winAnimation.skeletonAnimation.get(),
+            first.GetComponent<SkeletonGraphic>());
+}
+
+TEST_F(WinPopupTest, TheWinTextIsTypedOutOverOneSecond) {
+  const std::string text = "<size=60>Well</size> seen";
+  ui->ShowWinPopup(text);
+  EXPECT_EQ(WinText(), "");
+  engine->StepSeconds(0.4);
+  EXPECT_FALSE(WinText().empty());
+  EXPECT_NE(WinText(), text);
+  EXPECT_EQ(WinText().rfind("<size=60>", 0), 0u) << "tags come whole: " << WinText();
+  engine->StepSeconds(0.65);
+  EXPECT_EQ(WinText(), text);
+}
+
+TEST_F(WinPopupTest, RateNowOpensTheStoreAndStaysLaterCloses) {
+  Write("UI/Rate.json",
+        R"({ "name": "Rate", "components": [ { "type": "RatePopup" } ], "children": [
+      { "name": "RateNow", "components": [ { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": ".", "call": "RatePopup.RateNow" } ] } ] },
+      { "name": "Later", "components": [ { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": ".", "call": "RatePopup.Later" } ] } ] } ] })");
+  Ref<GameObject> rate(Instantiate(Resources::Load<Template>("UI/Rate")));
+  ASSERT_TRUE(rate);
+  LogCapture log;
+  ASSERT_TRUE(rate->transform().Find("RateNow")->gameObject().GetComponent<Button>()->Click());
+  EXPECT_EQ(log.Count("Open URL: market://details", LogLevel::Info), 1) << log.Joined();
+  EXPECT_TRUE(rate);
+  rate->transform().Find("Later")->gameObject().GetComponent<Button>()->Click();
+  EXPECT_FALSE(rate);
+}

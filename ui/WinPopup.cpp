@@ -1,0 +1,83 @@
+#include "ui/WinPopup.hpp"
+
+#include "core/GameManager.hpp"
+#include "framework/ads/Advertisements.hpp"
+#include "platform/content/Instantiate.hpp"
+#include "platform/content/Reflect.hpp"
+#include "platform/content/Resources.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/tween/TweenShortcuts.hpp"
+#include "ui/FreeBrain.hpp"
+
+namespace {
+
+constexpr float kTypeSeconds = 1;
+
+}  // namespace
+
+UIPopup* WinPopup::Init(const std::vector<std::any>& param) {
+  std::string text = TextParameter(param, 0);
+  if (!titleWin) {
+    Log::Error("WinPopup on '" + name() + "': no label to show the win text");
+    return UIPopup::Init(param);
+  }
+  Tweens::Kill(titleWin.get());  // a text still typing from an earlier show
+  titleWin->text.clear();
+  Tweens::Typewriter(*titleWin, std::move(text), kTypeSeconds);
+  return UIPopup::Init(param);
+}
+
+void WinPopup::Show() {
+  canPress = true;
+  ShowEffect();
+  UIPopup::Show();
+}
+
+void WinPopup::Hide() {
+  CLearEffect();
+  UIPopup::Hide();
+}
+
+void WinPopup::ShowEffect() {
+  CLearEffect();
+  if (!effect) {
+    Log::Error("WinPopup on '" + name() + "': no celebration effect is set");
+    return;
+  }
+  GameObject* clone = Instantiate(effect->gameObject(), &transform());
+  if (!clone) return;
+  clone->SetActive(true);
+  clone->transform().SetAsFirstSibling();  // behind the popup's content
+  effectClone_ = clone;
+  winAnimation.skeletonAnimation = clone->GetComponent<SkeletonGraphic>();
+  winAnimation.Play();
+}
+
+void WinPopup::CLearEffect() {
+  if (effectClone_) Destroy(effectClone_.get());
+  effectClone_ = {};
+}
+
+void WinPopup::BtnNext() {
+  if (!canPress) return;
+  canPress = false;
+  Hide();
+  GameManager::Instance()->NextLevel();
+  Resources::UnloadUnusedAssets();
+  Korvan::Ads::Advertisements::Instance()->ShowInterstitial({}, "", true);
+}
+
+void WinPopup::GetFreeBrain() { FreeBrain::Request(); }
+
+void WinPopup::Reflect(TypeBuilder<WinPopup>& t) {
+  t.Base<UIPopup>();
+  t.Field("winAnimation", &WinPopup::winAnimation)
+      .Field("effect", &WinPopup::effect)
+      .Field("titleWin", &WinPopup::titleWin)
+      .Field("adsButton", &WinPopup::adsButton)
+      .Field("nextButton", &WinPopup::nextButton)
+      .Field("nextPos", &WinPopup::nextPos);
+  t.Method("BtnNext", &WinPopup::BtnNext).Method("GetFreeBrain", &WinPopup::GetFreeBrain);
+}
+
+REGISTER_COMPONENT(WinPopup)
