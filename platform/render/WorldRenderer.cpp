@@ -194,13 +194,20 @@ void WorldRenderer::DrawItem(Rasterizer& raster, const CameraView& view, const I
     }
     case Item::Kind::Skeleton: {
       auto* k = static_cast<SkeletonAnimation*>(item.source);
-      k->ForEachAttachment([&](const AttachmentDraw& a) {
-        if (const Sprite* sprite = AttachmentSprite(a.sprite))
-          DrawSprite(raster, toPixels * a.transform, *sprite, a.color, false, false);
-      });
+      DrawSkeleton(raster, *k, toPixels * k->transform().localToWorldMatrix());
       break;
     }
   }
+}
+
+void WorldRenderer::DrawSkeleton(Rasterizer& raster, const SkeletonComponent& skeleton,
+                                 const Matrix4x4& skeletonToPixels, float opacity) {
+  skeleton.ForEachAttachment(skeletonToPixels, [&](const AttachmentDraw& a) {
+    Color tint = a.color;
+    tint.a *= opacity;
+    const Sprite* sprite = AttachmentSprite(a.sprite);
+    if (sprite) DrawSprite(raster, a.transform, *sprite, tint, false, false);
+  });
 }
 
 void WorldRenderer::DrawSprite(Rasterizer& raster, const Matrix4x4& toPixels, const Sprite& sprite,

@@ -28,6 +28,7 @@
 
 class CameraView;
 class Engine;
+class SkeletonComponent;
 
 class WorldRenderer {
  public:
@@ -43,8 +44,13 @@ class WorldRenderer {
   // Draws the whole frame at the frame's size.
   void Draw(FrameBuffer& frame);
 
+  // Draws a skeleton's attachments, carried from skeleton space to pixels by the matrix, their
+  // alpha times `opacity`. The world pass uses it, and so does the UI for its skeletons.
+  void DrawSkeleton(Rasterizer& raster, const SkeletonComponent& skeleton,
+                    const Matrix4x4& skeletonToPixels, float opacity = 1);
+
   struct FrameStats {
-    int drawn = 0;               // sprites, lines, meshes and skeleton attachments
+    int drawn = 0;               // sprites, lines, meshes and skeleton attachments (the UI's too)
     int masks = 0;               // sprite masks stamped into the mask area
     int texturesChanged = 0;     // textures drawn whose version moved since they were last drawn
     uint64_t changedPixels = 0;  // the area of their changed rectangles

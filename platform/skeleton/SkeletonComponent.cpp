@@ -54,10 +54,14 @@ void SkeletonComponent::OnDisable() {
 
 void SkeletonComponent::ForEachAttachment(
     const std::function<void(const AttachmentDraw&)>& visit) const {
+  ForEachAttachment(transform().localToWorldMatrix(), visit);
+}
+
+void SkeletonComponent::ForEachAttachment(
+    const Matrix4x4& skeletonTo, const std::function<void(const AttachmentDraw&)>& visit) const {
   if (!skeleton_) return;
-  Matrix4x4 object = transform().localToWorldMatrix();
   for (const Attachment& a : skeleton_->attachments())
-    visit({a.data->sprite, object * a.WorldMatrix(), a.color});
+    visit({a.data->sprite, skeletonTo * a.WorldMatrix(), a.color});
 }
 
 void SkeletonComponent::Reflect(TypeBuilder<SkeletonComponent>& t) {

@@ -26,6 +26,7 @@ class TypeBuilder;
 struct AttachmentDraw {
   std::string_view sprite;  // content path of the sprite
   Matrix4x4 transform;      // the sprite's space (units, its pivot at the origin) to world space
+                            // (or where ForEachAttachment was asked to carry it)
   Color color;
 };
 
@@ -53,6 +54,9 @@ class SkeletonComponent : public Behaviour {
   // The attachments in draw order, placed by the skeleton's world transforms and this object's
   // transform.
   void ForEachAttachment(const std::function<void(const AttachmentDraw&)>& visit) const;
+  // The same carried from skeleton space (this object's local space) by `skeletonTo` instead.
+  void ForEachAttachment(const Matrix4x4& skeletonTo,
+                         const std::function<void(const AttachmentDraw&)>& visit) const;
 
   Event<SkeletonComponent&> UpdateLocal;
   Event<SkeletonComponent&> UpdateComplete;

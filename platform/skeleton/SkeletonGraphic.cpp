@@ -1,6 +1,14 @@
 #include "platform/skeleton/SkeletonGraphic.hpp"
 
 #include "platform/content/Reflect.hpp"
+#include "platform/render/WorldRenderer.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/ui/UiLayout.hpp"
+
+void SkeletonGraphic::Draw(Rasterizer& target, const UiElement& element) const {
+  Engine::Current().Extension<WorldRenderer>().DrawSkeleton(
+      target, *this, element.placement.toScreen.ToMatrix(), element.opacity);
+}
 
 void SkeletonGraphic::Reflect(TypeBuilder<SkeletonGraphic>& t) { t.Base<SkeletonComponent>(); }
 

@@ -5,22 +5,18 @@
 
 #include "platform/math/Vector.hpp"
 #include "platform/runtime/Component.hpp"
+#include "platform/ui/UiDrawable.hpp"
 
 template <typename T>
 class TypeBuilder;
-class Rasterizer;
-struct UiElement;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public UiDrawable {
  public:
   Color color;
   bool raycastTarget = true;
 
   // What a button or toggle multiplies the colour by for its pressed look; not authored.
   Color stateTint = Color::White();
-
-  // Draws the element where the layout placed it.
-  virtual void Draw(Rasterizer& target, const UiElement& element) const = 0;
 
   static void Reflect(TypeBuilder<Graphic>& t);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectMask.hpp"
+#include "platform/ui/UiDrawable.hpp"
 
 namespace {
 
@@ -51,6 +52,13 @@ std::optional<Vector2> UiAffine::Invert(Vector2 screen) const {
   return Vector2{(d * x - c * y) / det, (a * y - b * x) / det};
 }
 
+Matrix4x4 UiAffine::ToMatrix() const {
+  Matrix4x4 m;
+  m.At(0, 0) = a, m.At(0, 1) = c, m.At(0, 3) = tx;
+  m.At(1, 0) = b, m.At(1, 1) = d, m.At(1, 3) = ty;
+  return m;
+}
+
 UiClip UiClip::Intersect(const UiClip& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
@@ -76,7 +84,8 @@ UiClip UiPlacement::ScreenBounds() const {
 }
 
 bool UiElement::Hits(Vector2 screen) const {
-  if (!graphic->raycastTarget || !blocksRaycasts || (clip && !clip->Contains(screen))) return false;
+  if (!graphic || !graphic->raycastTarget || !blocksRaycasts) return false;
+  if (clip && !clip->Contains(screen)) return false;
   auto local = placement.toScreen.Invert(screen);
   return local && placement.rect.Contains(*local);
 }
@@ -88,7 +97,7 @@ struct NodeParts {
   const CanvasGroup* group = nullptr;
   const RectMask* mask = nullptr;
   const Canvas* canvas = nullptr;
-  bool hasGraphic = false;
+  bool hasDrawable = false;
 
   explicit NodeParts(const GameObject& node) {
     for (const auto& component : node.components()) {
@@ -104,7 +113,7 @@ struct NodeParts {
       else if (type == typeid(Canvas))
         canvas = canvas ? canvas : static_cast<const Canvas*>(c);
       else
-        hasGraphic = true;  // may be one; checked when adding the elements
+        hasDrawable = true;  // may be one; checked when adding the elements
     }
   }
 };
@@ -121,11 +130,15 @@ struct UiLayout::Walk {
       blocks = blocks && parts.group->blocksRaycasts;
     }
     UiPlacement placement{rect, ToScreen(world, screenHeight), canvasScale};
-    if (parts.hasGraphic)
-      for (const auto& component : node.components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-            graphic && !graphic->IsDestroyed() && graphic->enabled())
-          out.push_back({graphic, placement, opacity, blocks, clip});
+    if (parts.hasDrawable)
+      for (const auto& component : node.components()) {
+        Component* c = component.get();
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(c))
+          out.push_back({graphic, graphic, placement, opacity, blocks, clip});
+        else if (auto* drawable = dynamic_cast<const UiDrawable*>(c))
+          out.push_back({drawable, nullptr, placement, opacity, blocks, clip});
+      }
     if (parts.mask && parts.mask->enabled()) {
       UiClip bounds = placement.ScreenBounds();
       clip = clip ? clip->Intersect(bounds) : bounds;

@@ -1,9 +1,9 @@
 #pragma once
 // The UI as the hit test and the drawing see it: every enabled root canvas in sorting order, and
-// under each its graphics in hierarchy order (a parent before its children, earlier siblings
-// before later ones: what comes later draws on top). Each element carries its rectangle, where
-// that lands on the screen, the opacity of the canvas groups above it, whether raycasts reach it
-// and the clip of the rect masks above it.
+// under each what it draws (graphics, UI skeletons) in hierarchy order (a parent before its
+// children, earlier siblings before later ones: what comes later draws on top). Each element
+// carries its rectangle, where that lands on the screen, the opacity of the canvas groups above
+// it, whether raycasts reach it and the clip of the rect masks above it.
 //
 // Layout is recomputed whenever it is asked for, so a popup opened by a click is seen by the next
 // hit test in the same frame; that costs under 10 microseconds for a HUD of 50 elements
@@ -19,6 +19,7 @@
 class Canvas;
 class GameObject;
 class Graphic;
+class UiDrawable;
 
 // From an element's local space (y up) to screen pixels (y down):
 // screen = (a x + c y + tx, b x + d y + ty).
@@ -29,6 +30,8 @@ struct UiAffine {
   std::optional<Vector2> Invert(Vector2 screen) const;
   // No rotation or skew: the rectangle stays an upright rectangle on screen.
   bool Upright() const { return b == 0 && c == 0; }
+  // The same mapping for points with a z (which it keeps).
+  Matrix4x4 ToMatrix() const;
 };
 
 // An axis-aligned screen area that clips drawing and hits.
@@ -50,19 +53,20 @@ struct UiPlacement {
 };
 
 struct UiElement {
-  Graphic* graphic = nullptr;  // valid during the current frame
+  const UiDrawable* drawable = nullptr;  // valid during the current frame
+  Graphic* graphic = nullptr;            // the drawable when it is a Graphic; null otherwise
   UiPlacement placement;
   float opacity = 1;           // the product of the canvas groups' alpha above it
   bool blocksRaycasts = true;  // no canvas group above turns raycasts off
   std::optional<UiClip> clip;
-  // Whether the hit test finds it at a screen point: a raycast target, reached, and the point
-  // inside its rectangle and its clip.
+  // Whether the hit test finds it at a screen point: a graphic that is a raycast target, reached,
+  // and the point inside its rectangle and its clip.
   bool Hits(Vector2 screen) const;
 };
 
 class UiLayout {
  public:
-  // Lays out every canvas for the current screen and lists its graphics in drawing order. The
+  // Lays out every canvas for the current screen and lists what it draws in drawing order. The
   // list is rebuilt by the next call.
   const std::vector<UiElement>& Build();
 

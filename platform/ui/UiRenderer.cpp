@@ -6,7 +6,7 @@
 #include "platform/render/Rasterizer.hpp"
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "platform/ui/UiDrawable.hpp"
 #include "platform/ui/UiLayout.hpp"
 
 namespace {
@@ -38,6 +38,6 @@ void UiRenderer::Draw(FrameBuffer& frame) {
     } else {
       raster.ResetClip();
     }
-    element.graphic->Draw(raster, element);
+    element.drawable->Draw(raster, element);
   }
 }

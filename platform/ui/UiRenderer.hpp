@@ -1,6 +1,7 @@
 #pragma once
 // Draws the UI over the world: a pass of the world renderer that draws every canvas in sorting
-// order and its graphics in hierarchy order, each inside the clip of the rect masks above it.
+// order and what it holds (graphics, UI skeletons) in hierarchy order, each inside the clip of
+// the rect masks above it.
 // Made by the first canvas that is enabled (engine.Extension<UiRenderer>()).
 
 class Engine;
