@@ -90,6 +90,13 @@ bool AudioSource::Ended(const Voice& voice) const {
 
 bool AudioSource::isPlaying() const { return main_ && !main_->pausedAt && !Ended(*main_); }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioSource::ringingOneShots() const {
+  std::vector<std::shared_ptr<const AudioClip>> ringing;
+  for (const Voice& voice : oneShots_)
+    if (!Ended(voice)) ringing.push_back(voice.clip);
+  return ringing;
+}
+
 float AudioSource::time() const {
   if (!main_) return 0;
   double position = Position(*main_);

@@ -36,6 +36,8 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   // Seconds into the main clip (within the current round when looping); 0 without one.
   float time() const;
+  // The one-shots still sounding, oldest first.
+  std::vector<std::shared_ptr<const AudioClip>> ringingOneShots() const;
 
   static void Reflect(TypeBuilder<AudioSource>& t);
 

@@ -165,7 +165,8 @@ TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
 TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes) {
   auto r = Play(std::string(kPlayable) + Solution("Level 1") +
                 "+1.5 dump solved.json\n+1.0 dump win.json\n+1.2 dump typed.json\n"
-                "+0 press Next\n+0.6 dump next.json\n+0 quit\n");
+                "+0 press Next\n+0.15 dump covering.json\n+0.2 dump uncovering.json\n"
+                "+0.25 dump next.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
 
   Json solved = Dump("solved.json");
@@ -177,7 +178,16 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   Json typed = Dump("typed.json");
   EXPECT_TRUE(HasText(typed, "The 6 is the biggest number on the screen!"));
 
+  // One 0.25 s transition each way, the level swapped while the screen is covered.
+  Json covering = Dump("covering.json");
+  EXPECT_TRUE(Shows(covering, "TransitionPopup"));
+  EXPECT_EQ(covering["level"], "Level 1(Clone)");
+  Json uncovering = Dump("uncovering.json");
+  EXPECT_TRUE(Shows(uncovering, "TransitionPopup"));
+  EXPECT_EQ(uncovering["level"], "Level 2(Clone)");
+
   Json next = Dump("next.json");
+  EXPECT_FALSE(Shows(next, "TransitionPopup"));
   EXPECT_EQ(next["level"], "Level 2(Clone)");
   EXPECT_TRUE(HasText(next, "LEVEL 2"));
   EXPECT_FALSE(Shows(next, "WinPopup"));

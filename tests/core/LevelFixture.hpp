@@ -65,6 +65,9 @@ class LevelFlowTest : public ::testing::Test {
     Write("Texts/Levels.json",
           R"json([{ "Level": "1", "English version": "Tap the biggest", "Hint (English version)": "Look again", "Text Win (English)": "Well seen" }])json");
     Write("UI/Rate.json", R"({ "name": "Rate" })");
+    Write("Sounds/clap.json", R"({ "kind": "tone", "frequency": 440, "duration": 2 })");
+    Write("Sounds/levelComplete.json", R"({ "kind": "tone", "frequency": 660, "duration": 2 })");
+    Write("Sound Table.json", R"({ "clap": "Sounds/clap", "levelComplete": "Sounds/levelComplete" })");
     Restart();
   }
 

@@ -1,5 +1,6 @@
 #include "core/LevelManager.hpp"
 
+#include "common/SoundManager.hpp"
 #include "core/DataManager.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -70,6 +71,16 @@ TEST_F(LevelFlowTest, CompletingStoresProgressFirstAndOpensTheWinPopupASecondLat
   Restart();
   levels->Init("");
   EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+}
+
+TEST_F(LevelFlowTest, AWinSoundsTheClapAndTheFanfareTogether) {
+  levels->Init("");
+  auto* sound = Zevra::Common::SoundManager::Instance();
+  Current()->Solve();
+  ASSERT_TRUE(sound->speaker);
+  auto table = sound->SoundTable();
+  EXPECT_EQ(sound->speaker->ringingOneShots(),
+            (std::vector<std::shared_ptr<const AudioClip>>{table->clap, table->levelComplete}));
 }
 
 TEST_F(LevelFlowTest, TheNextLevelReplacesTheSolvedOneAndIsChecked) {
