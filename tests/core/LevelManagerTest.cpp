@@ -169,6 +169,18 @@ TEST_F(LevelFlowTest, AMissingTemplateIsReportedAndNothingPlays) {
   EXPECT_FALSE(levels->isPlay);
 }
 
+TEST_F(LevelFlowTest, ACopyWithoutALevelComponentIsReportedAndRemoved) {
+  Write("Levels/Level 2.json", R"({ "name": "Level 2", "children": [ { "name": "art" } ] })");
+  Restart();
+  DataManager::SetCurrentLevel(1);
+  LogCapture log;
+  levels->Init("");
+  engine->StepFrames(1);
+  EXPECT_TRUE(log.Has("Something wrong =)), init level fail"));
+  EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "no half level left in the scene";
+  EXPECT_EQ(levels->CurrentLevel(), nullptr);
+}
+
 TEST_F(LevelFlowTest, TheCheckMarkPopsInHoldsAndFades) {
   levels->Init("");
   SpriteRenderer& tick = *Current()->tick;

@@ -91,6 +91,10 @@ TEST_F(LevelSelectionTest, TheFirstRightTapWinsAfterDelayWinAndNoLaterTapIsJudge
   EXPECT_TRUE(Shown("c/lit"));
   Tap(kB, 0);  // another right answer, too late
   EXPECT_FALSE(Shown("b/mark")) << "items are inert once the win is scheduled";
+  Child("b").GetComponent<SelectItem>()->SetInterect(true);  // as an authored event could
+  Tap(kB, 0);
+  EXPECT_TRUE(Shown("b/mark"));
+  EXPECT_THAT(clips, ElementsAre("right")) << "still not judged: one win only";
 
   engine->StepSeconds(0.9);
   EXPECT_EQ(Wins(), 0);
