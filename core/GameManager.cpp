@@ -60,15 +60,17 @@ Routine GameManager::StartSequence() {
     Log::Warning("The remote level order has not arrived within " + std::to_string(int(fetchTimeout)) +
                  " s; starting with the cached order");
 
-  auto step3 = [this] {
-    LevelManager::Instance()->Init(GetDataLevel(), [] {});
+  // The steps run later, from timers: they hold the driver weakly.
+  Ref<GameManager> self(this);
+  auto step3 = [self] {
+    if (self) LevelManager::Instance()->Init(self->GetDataLevel(), [] {});
   };
-  auto onComplete = [this] {
+  auto onComplete = [self] {
     GameScreens* screens = GameScreens::Current();
-    if (!screens) return;
+    if (!self || !screens) return;
     screens->ShowMainUI();
     screens->InitTool();
-    Ref<Loading> screen = loading_;
+    Ref<Loading> screen = self->loading_;
     screens->StartTransition(
         kFirstTransition,
         [screen] {

@@ -58,15 +58,13 @@ void Loading::Invoke(const std::vector<float>& time, std::function<void()> onCom
 Routine Loading::ServiceRoutine() {
   if (auto* attribution = Korvan::AppsFlyerManager::Instance()) attribution->Initialize();
   Log::Info("=== Step AOA ===");
-  SdkAutoInitializer* config = SdkAutoInitializer::Instance();
-  if (config && config->enableAppOpenAd) {
+  if (SdkAutoInitializer::AppOpenAdsEnabled()) {
     AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
     appOpen->Initialize();
     co_await WaitUntil([appOpen = Ref<AppOpenAdManager>(appOpen)] { return !appOpen || appOpen->initialized; });
   }
   Log::Info("=== Step Ads ===");
-  config = SdkAutoInitializer::Instance();
-  if (config && config->enableAds) Advertisements::Instance()->Initialize();
+  if (SdkAutoInitializer::AdsEnabled()) Advertisements::Instance()->Initialize();
 }
 
 void Loading::Reflect(TypeBuilder<Loading>& t) { t.Field("sr", &Loading::sr); }

@@ -6,15 +6,6 @@
 
 namespace Korvan::Ads {
 
-namespace {
-
-bool AdsEnabled() {
-  SdkAutoInitializer* config = SdkAutoInitializer::Instance();
-  return config && config->enableAds;
-}
-
-}  // namespace
-
 // No mediation adapter is built into this game yet, so initialising finds none.
 void Advertisements::Initialize() {
   Log::Info("Initialize Korvan.Ads.Advertisements");
@@ -28,13 +19,13 @@ void Advertisements::ShowInterstitial(std::function<void()> InterstitialClosed,
   ++interstitialRequests;
   Log::Info("Interstitial requested for '" + Placement + "'");
   // Without an adapter nothing answers, as with a real facade that found none.
-  if (AdsEnabled()) return;
+  if (SdkAutoInitializer::AdsEnabled()) return;
   if (InterstitialClosed) InterstitialClosed();
 }
 
 bool Advertisements::ShowRewardedVideo(std::function<void(bool)> CompleteMethod,
                                        const std::string& Placement) {
-  if (!AdsEnabled()) {
+  if (!SdkAutoInitializer::AdsEnabled()) {
     if (CompleteMethod) CompleteMethod(true);
     return false;
   }
@@ -43,7 +34,7 @@ bool Advertisements::ShowRewardedVideo(std::function<void(bool)> CompleteMethod,
 }
 
 void Advertisements::ShowBanner(BannerPosition, BannerType) {
-  if (AdsEnabled()) Log::Error("No Banners Available");
+  if (SdkAutoInitializer::AdsEnabled()) Log::Error("No Banners Available");
 }
 
 void Advertisements::Reflect(TypeBuilder<Advertisements>&) {}

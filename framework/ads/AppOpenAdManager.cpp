@@ -6,15 +6,6 @@
 
 namespace Korvan::Ads {
 
-namespace {
-
-bool AppOpenEnabled() {
-  SdkAutoInitializer* config = SdkAutoInitializer::Instance();
-  return config && config->enableAppOpenAd;
-}
-
-}  // namespace
-
 // No app-open adapter is built into this game yet, so none is set up.
 void AppOpenAdManager::Initialize() {
   Log::Info("Initialize Korvan.Ads.AppOpenAdManager");
@@ -26,7 +17,7 @@ void AppOpenAdManager::Initialize() {
 bool AppOpenAdManager::IsAppOpenAdAvailable() const { return false; }
 
 bool AppOpenAdManager::ShowAppOpenAd(std::function<void()> closed) {
-  if (!AppOpenEnabled()) {
+  if (!SdkAutoInitializer::AppOpenAdsEnabled()) {
     if (closed) closed();
     return true;
   }

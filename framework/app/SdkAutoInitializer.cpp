@@ -4,6 +4,16 @@
 
 namespace Korvan {
 
+bool SdkAutoInitializer::AppOpenAdsEnabled() {
+  SdkAutoInitializer* config = Instance();
+  return config && config->enableAppOpenAd;
+}
+
+bool SdkAutoInitializer::AdsEnabled() {
+  SdkAutoInitializer* config = Instance();
+  return config && config->enableAds;
+}
+
 void SdkAutoInitializer::Reflect(TypeBuilder<SdkAutoInitializer>& t) {
   t.Field("enableAppOpenAd", &SdkAutoInitializer::enableAppOpenAd)
       .Field("enableAds", &SdkAutoInitializer::enableAds)

@@ -16,6 +16,10 @@ class SdkAutoInitializer : public Singleton<SdkAutoInitializer> {
   bool enableAds = false;
   std::string policyLink;
 
+  // The switches of the instance, false when there is none (the game is quitting).
+  static bool AppOpenAdsEnabled();
+  static bool AdsEnabled();
+
   static void Reflect(TypeBuilder<SdkAutoInitializer>& t);
 };
 
