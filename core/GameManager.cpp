@@ -1,5 +1,8 @@
 #include "core/GameManager.hpp"
 
+#include <functional>
+#include <vector>
+
 #include "common/SoundManager.hpp"
 #include "core/DataManager.hpp"
 #include "core/GameScreens.hpp"
@@ -52,7 +55,9 @@ Routine GameManager::StartSequence() {
     GameObject* made = Instantiate(screen);
     loading_ = made->GetComponent<Loading>();
   }
-  if (!loading_) Log::Error("GameManager: the loading screen 'Loading' has no Loading component");
+  if (!loading_)
+    Log::Error("GameManager: no loading screen ('Loading' is missing or has no Loading component); "
+               "the start runs without one");
 
   double deadline = Time::realtimeSinceStartup() + fetchTimeout;
   co_await WaitUntil([deadline] { return fetchedValue() || Time::realtimeSinceStartup() >= deadline; });
@@ -62,9 +67,14 @@ Routine GameManager::StartSequence() {
 
   // The steps run later, from timers: they hold the driver weakly.
   Ref<GameManager> self(this);
-  auto step3 = [self] {
-    if (self) LevelManager::Instance()->Init(self->GetDataLevel(), [] {});
-  };
+  std::vector<std::function<void()>> steps{
+      [] { LocalizeManager::Instance()->Init(); },
+      [] {
+        if (GameScreens* screens = GameScreens::Current()) screens->Init([] {});
+      },
+      [self] {
+        if (self) LevelManager::Instance()->Init(self->GetDataLevel(), [] {});
+      }};
   auto onComplete = [self] {
     GameScreens* screens = GameScreens::Current();
     if (!self || !screens) return;
@@ -84,18 +94,12 @@ Routine GameManager::StartSequence() {
         });
   };
   if (!loading_) {
-    // No screen to wait behind: run the steps at once.
-    LocalizeManager::Instance()->Init();
-    if (GameScreens* screens = GameScreens::Current()) screens->Init({});
-    step3();
+    // No screen to wait behind: the steps run at once.
+    for (auto& step : steps) step();
     onComplete();
     co_return;
   }
-  loading_->sequence.push_back([] { LocalizeManager::Instance()->Init(); });
-  loading_->sequence.push_back([] {
-    if (GameScreens* screens = GameScreens::Current()) screens->Init([] {});
-  });
-  loading_->sequence.push_back(step3);
+  loading_->sequence.insert(loading_->sequence.end(), steps.begin(), steps.end());
   loading_->Invoke({0.25f, 1.75f, 1.0f}, onComplete);
 }
 

@@ -167,4 +167,15 @@ TEST_F(StartUpTest, AFetchThatHasNotEndedInFiveSecondsLetsTheStartGoOnWithTheCac
   EXPECT_TRUE(StepUntil([&] { return Cache() == kOrder; })) << "the late value is kept for the next start";
 }
 
+TEST_F(StartUpTest, WithoutALoadingScreenTheStartRunsAtOnce) {
+  LogCapture log;
+  GameManager::SetfetchedValue(true);
+  GameManager::Instance();
+  engine->StepFrames(2);
+  EXPECT_TRUE(log.Has("no loading screen ('Loading' is missing or has no Loading component)"));
+  ASSERT_NE(levels->CurrentLevel(), nullptr);
+  EXPECT_EQ(screens.calls, (std::vector<std::string>{"Init", "ShowMainUI", "InitTool", "Transition:0.500000",
+                                                     "ShowTutorial"}));
+}
+
 }  // namespace
