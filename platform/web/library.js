@@ -122,8 +122,13 @@ mergeInto(LibraryManager.library, {
   // Voices play AudioBuffers made once per clip. Web Audio cannot pause a source: a paused voice
   // keeps its offset and starts a new source there on resume.
   $riddletAudio: {
-    context: null, clips: new Map(), voices: new Map(),
+    // The Maps are made on first use: a library object is written out as source, not as a value.
+    context: null, clips: null, voices: null,
     get: function () {
+      if (!this.clips) {
+        this.clips = new Map();
+        this.voices = new Map();
+      }
       if (!this.context) {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return null;
@@ -173,12 +178,12 @@ mergeInto(LibraryManager.library, {
   },
   riddlet_audio_gain__deps: ['$riddletAudio'],
   riddlet_audio_gain: function (voice, gain) {
-    var v = riddletAudio.voices.get(voice);
+    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
     if (v) v.gain.gain.value = gain;
   },
   riddlet_audio_pause__deps: ['$riddletAudio'],
   riddlet_audio_pause: function (voice, paused) {
-    var v = riddletAudio.voices.get(voice), ctx = riddletAudio.context;
+    var v = riddletAudio.voices && riddletAudio.voices.get(voice), ctx = riddletAudio.context;
     if (!v) return;
     if (paused && v.source) {
       v.offset = ctx.currentTime - v.startedAt;
@@ -189,7 +194,7 @@ mergeInto(LibraryManager.library, {
   },
   riddlet_audio_stop__deps: ['$riddletAudio'],
   riddlet_audio_stop: function (voice) {
-    var v = riddletAudio.voices.get(voice);
+    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
     if (!v) return;
     riddletAudio.halt(v);
     v.gain.disconnect();
