@@ -117,6 +117,8 @@ mergeInto(LibraryManager.library, {
       };
     }
     view.context.putImageData(view.data, 0, 0, x, y, w, h);
+    // For the figures: when the first frame showed, in ms since the page started loading.
+    if (Module['riddletFirstFrame'] === undefined) Module['riddletFirstFrame'] = performance.now();
   },
 
   // Voices play AudioBuffers made once per clip. Web Audio cannot pause a source: a paused voice

@@ -12,11 +12,14 @@ const types = {
   '.script': 'text/plain; charset=utf-8', '.txt': 'text/plain; charset=utf-8',
 };
 
-export function serve(folder, port, host = '127.0.0.1') {
-  const root = resolve(folder);
+// `mounts` serves more folders under URL prefixes ({ '/test/': '/tmp/scripts' }).
+export function serve(folder, port, mounts = {}, host = '127.0.0.1') {
   const server = createServer(async (request, response) => {
     try {
-      const path = decodeURIComponent(new URL(request.url, 'http://local').pathname);
+      let path = decodeURIComponent(new URL(request.url, 'http://local').pathname);
+      let root = resolve(folder);
+      for (const [prefix, mounted] of Object.entries(mounts))
+        if (path.startsWith(prefix)) [root, path] = [resolve(mounted), path.substring(prefix.length - 1)];
       let file = resolve(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
