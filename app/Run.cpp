@@ -36,13 +36,15 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   if (!parsed.options) return Fail(2, parsed.error + "\n" + kUsage);
   const Options& o = *parsed.options;
   if (o.help) {
-    std::printf("%s\n", kUsage);
+    std::printf("%s\n\n%s\n", kUsage, kHelp);
     return 0;
   }
   if (!o.log.empty() && !Log::SetFile(o.log)) return Fail(2, "cannot write the log file '" + o.log.string() + "'");
   std::optional<std::filesystem::path> content = o.contentDir.empty() ? FindContent(binary) : o.contentDir;
-  if (!content || !std::filesystem::is_directory(*content))
-    return Fail(2, "no content pack found; name one with --content DIR");
+  if (!content)
+    return Fail(2, "no content pack found beside the binary or in the source tree; name one with --content DIR");
+  if (!std::filesystem::is_directory(*content))
+    return Fail(2, "no content pack at '" + content->string() + "' (--content): there is no such folder");
 
   std::optional<Script> script;
   if (!o.script.empty()) {
@@ -68,6 +70,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   settings.virtualClock = o.headless;
   settings.screenWidth = window ? window->width() : o.width;
   settings.screenHeight = window ? window->height() : o.height;
+  if (!window) settings.safeInsets = o.safeArea;  // a desktop window has none
   settings.dataDir = dataDir;
   settings.contentRoot = *content;
   settings.seed = o.seed;
@@ -87,6 +90,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
     services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
     services.screenshotFolder = o.screenshotDir;
+    services.dumpFolder = o.dumpDir;
     player = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
   }
 

@@ -97,3 +97,4 @@ void Application::OpenURL(const std::string& url) {
 
 int Screen::width() { return Now().screenWidth; }
 int Screen::height() { return Now().screenHeight; }
+SafeInsets Screen::safeInsets() { return Now().safeInsets; }

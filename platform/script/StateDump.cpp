@@ -4,11 +4,15 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace {
 
@@ -20,17 +24,36 @@ std::map<std::string, StateDump::Member>& Members() {
   return members;
 }
 
-void AddObjects(GameObject& object, const std::string& parentPath, Json& out) {
+double Rounded(double value, double steps) { return std::round(value * steps) / steps; }
+
+// Where the object shows on the screen, [x, y, width, height] in pixels from the top-left corner:
+// a UI element's rectangle, a sprite's picture through the main camera; null for the rest.
+Json ScreenRect(const GameObject& object, const Camera* camera) {
+  std::optional<UiClip> box;
+  if (auto placement = UiLayout::Locate(object)) {
+    box = placement->ScreenBounds();
+  } else if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite && camera) {
+    Bounds world = sprite->bounds();
+    Vector3 a = camera->WorldToScreenPoint(world.min()), b = camera->WorldToScreenPoint(world.max());
+    box = UiClip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  if (!box) return nullptr;
+  auto pixels = [](float v) { return Rounded(v, 100); };
+  return Json::array({pixels(box->x0), pixels(box->y0), pixels(box->x1 - box->x0), pixels(box->y1 - box->y0)});
+}
+
+void AddObjects(GameObject& object, const std::string& parentPath, const Camera* camera, Json& out) {
   if (object.IsDestroyed() || !object.activeInHierarchy()) return;
   std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
   Json entry{{"path", path}, {"active", true}};
   if (auto* text = object.GetComponent<Text>()) entry["text"] = text->text;
+  if (Json rect = ScreenRect(object, camera); !rect.is_null()) entry["rect"] = std::move(rect);
   out.push_back(std::move(entry));
-  for (auto* child : object.transform().children()) AddObjects(child->gameObject(), path, out);
+  for (auto* child : object.transform().children()) AddObjects(child->gameObject(), path, camera, out);
 }
 
 // Sums of 1/60 s carry float noise that would only distract in the file.
-double Rounded(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+double Rounded(double seconds) { return Rounded(seconds, 1e6); }
 
 }  // namespace
 
@@ -43,7 +66,8 @@ nlohmann::ordered_json StateDump::CaptureOrdered(Engine& engine) {
   for (auto& entry : engine.store().Entries())
     std::visit([&](auto& v) { prefs[entry.key] = v; }, entry.value);
   Json objects = Json::array();
-  for (auto* root : engine.world().Roots()) AddObjects(*root, "", objects);
+  const Camera* camera = Camera::main();
+  for (auto* root : engine.world().Roots()) AddObjects(*root, "", camera, objects);
 
   const TimeState& t = engine.time();
   Json dump{
