@@ -7,6 +7,10 @@
 #include "platform/physics/PointerDownTarget.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 using ::testing::ElementsAre;
@@ -131,4 +135,34 @@ TEST_F(PointerDownTargetTest, EachEngineGetsItsOwnDispatch) {
   engine->Step();
   Press(0, 0);
   EXPECT_THAT(log, ElementsAre("down again"));
+}
+
+// A press on a UI element that takes hits stays with the UI; one that lets hits through does not.
+TEST_F(PointerDownTargetTest, TheUiOverAShapeKeepsThePressesThatLandOnIt) {
+  Box("item", 0, 0);
+  struct Cover {
+    const char* name;
+    bool raycastTarget;
+    bool groupBlocks;
+    bool reaches;
+  };
+  for (const Cover& c : {Cover{"a backdrop", true, true, false}, Cover{"a picture that takes no hits", false, true, true},
+                         Cover{"a backdrop under a group that lets hits through", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* cover = GameObject::Create("Cover", &canvas->transform());
+    auto* rect = cover->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    cover->AddComponent<Image>()->raycastTarget = c.raycastTarget;
+    cover->AddComponent<CanvasGroup>()->blocksRaycasts = c.groupBlocks;
+    Press(0, 0);
+    Release();
+    EXPECT_EQ(log.size(), c.reaches ? 1u : 0u);
+    Destroy(canvas);
+    engine->Step();
+  }
 }
