@@ -164,6 +164,17 @@ TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
   EXPECT_NE(Object(first, "Hint/Hand(Clone)"), nullptr) << "the first-run hand on the hint button";
   EXPECT_EQ(first["prefs"]["IsDoneTutorial"], 1);
   EXPECT_EQ(Occurrences(r.err, "show tutorial"), 1);
+
+  // A start without alarms: no error line, attribution on, its key never shown.
+  EXPECT_EQ(Occurrences(r.err, "[error]"), 0) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "attribution is off"), 0) << r.err;
+  std::string devKey;
+  const Json scene = Json::parse(ReadText(fs::path(kContent) / "Scenes" / "Main.json"));
+  for (const Json& object : scene["objects"])
+    for (const Json& component : object.value("components", Json::array()))
+      if (component["type"] == "Korvan::AppsFlyerManager") devKey = component["devKey"];
+  ASSERT_FALSE(devKey.empty());
+  EXPECT_EQ(Occurrences(r.err, devKey), 0);
 }
 
 TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes) {
