@@ -5,9 +5,7 @@
 #include "levels/LevelSelection.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Image.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "tests/support/UiCover.hpp"
 #include "tests/levels/SelectionFixture.hpp"
 
 using ::testing::ElementsAre;
@@ -142,15 +140,7 @@ TEST_F(LevelSelectionTest, APressThatBeganOnTheUiIsNotJudgedButTheItemStillReact
 
 TEST_F(LevelSelectionTest, AnItemUnderAPopupHearsNothingOfATapOnThePopup) {
   Begin();
-  GameObject* popup = GameObject::Create("Popup");
-  popup->SetLayer(kUiLayer);
-  popup->AddComponent<Canvas>();
-  GameObject* backdrop = GameObject::Create("Backdrop", &popup->transform());
-  auto* rect = backdrop->AddComponent<RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  rect->sizeDelta = {0, 0};
-  backdrop->AddComponent<Image>();
+  GameObject* popup = &MakeUiCover("Popup")->transform().parent()->gameObject();
   Tap(kA, 0);
   Tap(kB, 0);
   EXPECT_THAT(clips, IsEmpty());

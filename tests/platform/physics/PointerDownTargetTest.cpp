@@ -7,11 +7,9 @@
 #include "platform/physics/PointerDownTarget.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
-#include "platform/ui/Image.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/UiCover.hpp"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -150,19 +148,13 @@ TEST_F(PointerDownTargetTest, TheUiOverAShapeKeepsThePressesThatLandOnIt) {
                          Cover{"a backdrop under a group that lets hits through", true, false, true}}) {
     SCOPED_TRACE(c.name);
     log.clear();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* cover = GameObject::Create("Cover", &canvas->transform());
-    auto* rect = cover->AddComponent<RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
-    cover->AddComponent<Image>()->raycastTarget = c.raycastTarget;
-    cover->AddComponent<CanvasGroup>()->blocksRaycasts = c.groupBlocks;
+    Image* cover = MakeUiCover("Cover");
+    cover->raycastTarget = c.raycastTarget;
+    cover->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = c.groupBlocks;
     Press(0, 0);
     Release();
     EXPECT_EQ(log.size(), c.reaches ? 1u : 0u);
-    Destroy(canvas);
+    Destroy(&cover->transform().parent()->gameObject());
     engine->Step();
   }
 }
