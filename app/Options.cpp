@@ -8,20 +8,21 @@
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--safe-area T,B,L,R] [--log FILE]\n"
-    "               [--screenshot-dir DIR] [--dump-dir DIR] [--help]";
+    "               [--screenshot-dir DIR] [--dump-dir DIR] [--record FILE] [--help]";
 
 const char* const kHelp =
     "Riddlet, a one-finger puzzle game.\n"
     "\n"
     "options (defaults in brackets):\n"
-    "  --headless            no window; a virtual clock of exactly 1/60 s a frame\n"
-    "                        [a portrait window scaled to the desktop]\n"
+    "  --headless            no window; each frame waits for the HTTP answers in flight, so\n"
+    "                        a run is the same every time [a portrait window scaled to\n"
+    "                        the desktop]\n"
     "  --data-dir DIR        progress (DIR/prefs.sqlite3) and data files (DIR/files/)\n"
     "                        [$XDG_DATA_HOME/riddlet, else ~/.local/share/riddlet]\n"
     "  --content DIR         the content pack [content/ beside the binary or up to three\n"
     "                        folders above it, else in the source tree]\n"
     "  --script FILE         timed input and commands, see below [none]\n"
-    "  --seconds S           stop after S seconds of real time [window: until closed;\n"
+    "  --seconds S           stop after S seconds of the game's clock [window: until closed;\n"
     "                        headless: 1 s after the script's last line, 10 s without one]\n"
     "  --sim FILE            what the simulated outside services do, JSON\n"
     "                        [every advert fills, every service answers]\n"
@@ -33,10 +34,13 @@ const char* const kHelp =
     "  --log FILE            also append the log to FILE [standard error only]\n"
     "  --screenshot-dir DIR  where relative screenshot files go [the script's folder]\n"
     "  --dump-dir DIR        where relative dump files go [the script's folder]\n"
+    "  --record FILE         write the run's input as a script that replays it headless to the\n"
+    "                        same state [not recorded]\n"
     "  --help                this text\n"
     "\n"
-    "script lines ('#' starts a comment; 'at T' is T seconds of real time from the start,\n"
-    "'+T' is T seconds after the previous line; screen pixels from the top-left corner):\n"
+    "script lines ('#' starts a comment; 'at T' is T seconds from the start and never earlier\n"
+    "than the line before, '+T' is T seconds after the previous line; screen pixels from the\n"
+    "top-left corner):\n"
     "  at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
     "  at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS   world units\n"
     "  at T press NAME       click the active button or toggle named NAME\n"
@@ -91,13 +95,14 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--sim" ||
-               a == "--log" || a == "--screenshot-dir" || a == "--dump-dir") {
+               a == "--log" || a == "--screenshot-dir" || a == "--dump-dir" || a == "--record") {
       if (!value(v) || v.empty()) return {std::nullopt, a + " needs a path"};
       std::filesystem::path& target = a == "--data-dir"         ? o.dataDir
                                       : a == "--content"        ? o.contentDir
                                       : a == "--script"         ? o.script
                                       : a == "--sim"            ? o.sim
                                       : a == "--log"            ? o.log
+                                      : a == "--record"         ? o.record
                                       : a == "--screenshot-dir" ? o.screenshotDir
                                                                 : o.dumpDir;
       target = v;

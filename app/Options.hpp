@@ -22,6 +22,7 @@ struct Options {
   std::filesystem::path log;
   std::filesystem::path screenshotDir;
   std::filesystem::path dumpDir;
+  std::filesystem::path record;  // empty: the run is not recorded
   SafeInsets safeArea;  // headless: a phone's insets in pixels
   bool help = false;
 };
