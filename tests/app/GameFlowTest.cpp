@@ -364,16 +364,16 @@ TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
 // Every shipped level at the screen shapes of today's phones and tablets, each with a safe area
 // such a device has, checked on the dump's screen rectangles; the screenshots stay in the build
 // folder for a person to look at.
-struct Screen {
+struct Phone {
   int width, height;
   int top, bottom;  // safe-area insets in pixels
 };
 
-void PrintTo(const Screen& s, std::ostream* out) {
+void PrintTo(const Phone& s, std::ostream* out) {
   *out << s.width << "x" << s.height << " safe " << s.top << "," << s.bottom;
 }
 
-class Layout : public GameFlow, public ::testing::WithParamInterface<Screen> {
+class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
  protected:
   struct Box {
     double x0, y0, x1, y1;
@@ -392,7 +392,7 @@ class Layout : public GameFlow, public ::testing::WithParamInterface<Screen> {
 };
 
 TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
-  const Screen s = GetParam();
+  const Phone s = GetParam();
   const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
   const Box screen{0, 0, double(s.width), double(s.height)};
   const Box safe{0, double(s.top), double(s.width), double(s.height - s.bottom)};
@@ -448,9 +448,9 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, Layout,
-                         ::testing::Values(Screen{720, 1280, 0, 0}, Screen{1080, 1920, 0, 0},
-                                           Screen{1080, 2400, 110, 60}, Screen{1440, 3200, 150, 84},
-                                           Screen{1536, 2048, 48, 40}),
+                         ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
+                                           Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
+                                           Phone{1536, 2048, 48, 40}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
