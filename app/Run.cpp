@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Main";
+// It loads the game scene by itself.
+constexpr const char* kFirstScene = "Preload";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -74,6 +75,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   Engine engine(settings);
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
+  engine.application().developer = o.developer;
   if (window) {
     engine.Extension<AudioSystem>().UseMixer();
     engine.Extension<Haptics>().SetMode(HapticsMode::Log);
