@@ -18,8 +18,9 @@
 
 namespace {
 
-// It loads the game scene by itself.
-constexpr const char* kFirstScene = "Preload";
+// The loader scene loads the game scene by itself; a content pack without one starts in the game.
+constexpr const char* kLoaderScene = "Preload";
+constexpr const char* kGameScene = "Main";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -97,7 +98,9 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : window           ? std::numeric_limits<double>::infinity()
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
-  engine.LoadFirstScene(kFirstScene);
+  std::error_code noLoader;
+  bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
+  engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
   std::unique_ptr<FrameBuffer> frame;
   while (!engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9) {
     if (window) window->PumpEvents(engine);
