@@ -48,8 +48,11 @@ void CheatPopup::FillItem(GameObject& item, int index) {
     LevelManager::Instance()->JumpToLevel(index);
     if (self) self->gameObject().SetActive(false);
   });
-  label->text = "Level " + std::to_string(index + 1) + "<size=30>( level in doc:" +
+  std::string shown = "Level " + std::to_string(index + 1);
+  label->text = shown + "<size=30>( level in doc:" +
                 CatalogueNumber(levelTable->levelPrefabs[static_cast<size_t>(index)]) + ")";
+  // Named after what it shows, so a script can press one entry.
+  item.SetName(shown);
 }
 
 void CheatPopup::Reflect(TypeBuilder<CheatPopup>& t) {
