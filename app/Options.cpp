@@ -8,7 +8,8 @@
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--safe-area T,B,L,R] [--log FILE]\n"
-    "               [--screenshot-dir DIR] [--dump-dir DIR] [--record FILE] [--help]";
+    "               [--screenshot-dir DIR] [--dump-dir DIR] [--record FILE] [--developer]\n"
+    "               [--help]";
 
 const char* const kHelp =
     "Riddlet, a one-finger puzzle game.\n"
@@ -36,6 +37,7 @@ const char* const kHelp =
     "  --dump-dir DIR        where relative dump files go [the script's folder]\n"
     "  --record FILE         write the run's input as a script that replays it headless to the\n"
     "                        same state [not recorded]\n"
+    "  --developer           the developer tools: the level-select panel on F1 [off]\n"
     "  --help                this text\n"
     "\n"
     "script lines ('#' starts a comment; 'at T' is T seconds from the start and never earlier\n"
@@ -44,13 +46,14 @@ const char* const kHelp =
     "  at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
     "  at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS   world units\n"
     "  at T press NAME       click the active button or toggle named NAME\n"
-    "  at T key NAME         Escape, C, Alpha1, ...\n"
+    "  at T key NAME         Escape, C, Alpha1, F1, ...\n"
+    "  at T back             the back key (Escape)\n"
     "  at T focus on|off     application focus and pause\n"
     "  at T net on|off       network reachability and HTTP results\n"
     "  at T ad watch|close|click\n"
     "  at T screenshot FILE  PNG of the frame\n"
-    "  at T dump FILE        JSON: time, scene, level, persisted keys, popups, active objects\n"
-    "                        with their text and screen rectangle\n"
+    "  at T dump FILE        JSON: time, scene, neverSleep, level, persisted keys, popups,\n"
+    "                        active objects with their text and screen rectangle\n"
     "  at T quit\n"
     "\n"
     "exit status: 0 after a run, 2 for a command-line or script error, 1 when the game cannot\n"
@@ -92,6 +95,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--sim" ||

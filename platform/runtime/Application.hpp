@@ -1,6 +1,6 @@
 #pragma once
 // The application as game code sees it: focus and pause notifications, quitting, screen size,
-// opening links.
+// the screen's sleep timeout, opening links, and whether this is a developer run.
 
 #include <string>
 
@@ -32,6 +32,8 @@ class ApplicationState {
   int screenWidth = 1080;
   int screenHeight = 1920;
   SafeInsets safeInsets;
+  int sleepTimeout = -2;   // SleepTimeout::SystemSetting
+  bool developer = false;  // the developer tools are on (riddlet --developer)
 
  private:
   bool focused_ = true;
@@ -50,6 +52,14 @@ class Application {
   // Hands an http, https or market link to the desktop's opener (no shell in between); any other
   // scheme is refused with one error line. Headless runs only log the link.
   static void OpenURL(const std::string& url);
+  // A developer run (riddlet --developer): the developer tools may show.
+  static bool isDeveloperRun();
+};
+
+// Values of Screen::sleepTimeout other than a number of seconds.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
 };
 
 class Screen {
@@ -58,4 +68,7 @@ class Screen {
   static int height();
   // The insets of the safe area; none on a desktop.
   static SafeInsets safeInsets();
+  // The window keeps the screen saver away while it is NeverSleep.
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
 };

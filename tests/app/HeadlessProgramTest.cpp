@@ -139,7 +139,7 @@ TEST_F(HeadlessProgram, HelpNamesEveryOptionWithItsMeaningAndDefaultAndTheScript
     if (option != "--help") EXPECT_NE(text.find('['), std::string::npos) << "no default: " << text;
   }
   EXPECT_GE(options, 12);
-  for (const char* command : {"wtap", "press NAME", "key NAME", "focus on|off", "net on|off", "ad watch",
+  for (const char* command : {"wtap", "press NAME", "key NAME", "back", "focus on|off", "net on|off", "ad watch",
                               "screenshot FILE", "dump FILE", "quit"})
     EXPECT_NE(r.out.find(command), std::string::npos) << command;
 }
