@@ -5,10 +5,14 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <system_error>
 
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Text.hpp"
@@ -26,16 +30,39 @@ std::map<std::string, StateDump::Member>& Members() {
 
 double Rounded(double value, double steps) { return std::round(value * steps) / steps; }
 
+// The world points that outline what the object draws in the world: a sprite's corners, a line's
+// outline, a mesh's vertices; none when it draws nothing there.
+std::vector<Vector3> WorldOutline(const GameObject& object) {
+  std::vector<Vector3> points;
+  if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
+    Bounds box = sprite->bounds();
+    points = {box.min(), box.max()};
+  }
+  if (auto* line = object.GetComponent<LineRenderer>()) {
+    LineStrip strip;
+    line->BuildStrip(strip);
+    for (const LineStrip::Corner& corner : strip.corners) points.push_back(corner.position);
+  }
+  if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh && object.GetComponent<MeshRenderer>()) {
+    Matrix4x4 toWorld = object.transform().localToWorldMatrix();
+    for (const Vector3& vertex : filter->mesh->vertices) points.push_back(toWorld.MultiplyPoint(vertex));
+  }
+  return points;
+}
+
 // Where the object shows on the screen, [x, y, width, height] in pixels from the top-left corner:
-// a UI element's rectangle, a sprite's picture through the main camera; null for the rest.
+// a UI element's rectangle, or what it draws in the world through the main camera; null for the
+// rest.
 Json ScreenRect(const GameObject& object, const Camera* camera) {
   std::optional<UiClip> box;
   if (auto placement = UiLayout::Locate(object)) {
     box = placement->ScreenBounds();
-  } else if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite && camera) {
-    Bounds world = sprite->bounds();
-    Vector3 a = camera->WorldToScreenPoint(world.min()), b = camera->WorldToScreenPoint(world.max());
-    box = UiClip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  } else if (camera) {
+    for (const Vector3& point : WorldOutline(object)) {
+      Vector3 p = camera->WorldToScreenPoint(point);
+      box = box ? UiClip{std::min(box->x0, p.x), std::min(box->y0, p.y), std::max(box->x1, p.x), std::max(box->y1, p.y)}
+                : UiClip{p.x, p.y, p.x, p.y};
+    }
   }
   if (!box) return nullptr;
   auto pixels = [](float v) { return Rounded(v, 100); };

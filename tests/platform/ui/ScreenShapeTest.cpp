@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/render/Camera.hpp"
+#include "platform/render/LineRenderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/script/StateDump.hpp"
@@ -129,6 +130,10 @@ TEST_F(ScreenShapeTest, TheDumpGivesWhatIsOnScreenItsScreenRectangle) {
   GameObject* item = GameObject::Create("Item");
   item->transform().SetPosition({1, 2, 0});
   item->AddComponent<SpriteRenderer>()->sprite = sprite;
+  GameObject* stroke = GameObject::Create("Stroke");
+  auto* line = stroke->AddComponent<LineRenderer>();
+  line->positions = {{-2, 0, 0}, {0, 1, 0}};
+  line->startWidth = line->endWidth = 0;
   GameObject::Create("Plain");
 
   nlohmann::json dump = StateDump::Capture(engine);
@@ -139,5 +144,6 @@ TEST_F(ScreenShapeTest, TheDumpGivesWhatIsOnScreenItsScreenRectangle) {
   };
   EXPECT_EQ(rectOf("Canvas/Panel"), nlohmann::json({440, 910, 200, 100}));
   EXPECT_EQ(rectOf("Item"), nlohmann::json({540, 710, 200, 100}));
+  EXPECT_EQ(rectOf("Stroke"), nlohmann::json({340, 860, 200, 100}));
   EXPECT_TRUE(rectOf("Plain").is_null());
 }
