@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Main";
 constexpr const char* kContent = "/content";
 // Names the page's storage; nothing is on a disk.
 constexpr const char* kDataDir = "/riddlet";
@@ -134,6 +133,7 @@ int main(int argc, char** argv) {
   settings.dataDir = o.dataDir.empty() ? std::filesystem::path(kDataDir) : o.dataDir;
   settings.contentRoot = kContent;
   settings.seed = o.seed;
+  settings.safeInsets = o.safeArea;  // the page's notch and rounded corners (page.js)
   std::error_code ec;
   std::filesystem::create_directories(settings.dataDir, ec);  // the records of the simulated services
 
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
   Engine& engine = game->engine;
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
+  engine.application().developer = o.developer;
   engine.Extension<AudioSystem>().UseMixer();
   engine.Extension<Haptics>().SetMode(HapticsMode::Log);
   Log::Info("Riddlet " + engine.application().version + " in the browser, " + std::to_string(game->page.width()) +
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     game->scriptFolder = script->folder;
     game->player = std::make_unique<ScriptPlayer>(engine, std::move(*script), game->Services());
   }
-  engine.LoadFirstScene(kFirstScene);
+  engine.LoadFirstScene(FirstScene(kContent));
   emscripten_request_animation_frame_loop(OnAnimationFrame, game);
   return 0;
 }

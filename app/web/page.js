@@ -35,6 +35,19 @@
   window.addEventListener('resize', fit);
   if (fixed) args.push('--size', fixed.width + 'x' + fixed.height);
 
+  // A phone's notch and rounded corners, in canvas pixels, as the page has them at the start.
+  if (!fixed) {
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;visibility:hidden;padding:env(safe-area-inset-top) ' +
+      'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+    var style = getComputedStyle(probe), scale = canvas.width / parseFloat(canvas.style.width);
+    var inset = function (side) { return Math.round((parseFloat(style['padding' + side]) || 0) * scale); };
+    var insets = [inset('Top'), inset('Bottom'), inset('Left'), inset('Right')];
+    probe.remove();
+    if (insets.some(function (v) { return v > 0; })) args.push('--safe-area', insets.join(','));
+  }
+
   // A URL of this page's origin, or null (logged): scripts and simulation files steer the game
   // and are taken from nowhere else.
   function sameOrigin(name) {
