@@ -16,4 +16,6 @@ target_include_directories(nlohmann_json SYSTEM INTERFACE ${web_include})
 # What the package's libc++ (13) lacks of C++20, supplied in platform/web/compat.
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# The rasteriser's SSE2 paths run as WebAssembly SIMD, as they run natively.
+add_compile_options(-msimd128 -msse2)
 add_link_options(-fexceptions)

@@ -1,6 +1,6 @@
-// WAV files in the page, which has no SDL: integer PCM (8 to 32 bits) and 32-bit float, any rate
-// and channel count, turned into the clip format (stereo at AudioClip::kFrequency, resampled
-// linearly). Other encodings are refused with a clear reason.
+// Our own WAV reader, for the page, which has no SDL: integer PCM (8 to 32 bits) and 32-bit float,
+// any rate and channel count, turned into the clip format (stereo at AudioClip::kFrequency,
+// resampled linearly; 16-bit samples at that rate stay exact). Other encodings are refused.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,22 +16,22 @@ uint32_t Le(std::string_view b, size_t at, int bytes) {
   return v;
 }
 
-// One sample as -1..1.
-float Sample(std::string_view data, size_t at, int bits, bool isFloat) {
+// One sample on the 16-bit scale.
+int Sample(std::string_view data, size_t at, int bits, bool isFloat) {
   if (isFloat) {
     uint32_t raw = Le(data, at, 4);
     float f = 0;
     std::memcpy(&f, &raw, 4);
-    return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+    return std::isfinite(f) ? static_cast<int>(std::lround(std::clamp(f * 32768.0f, -32768.0f, 32767.0f))) : 0;
   }
-  if (bits == 8) return (static_cast<float>(static_cast<uint8_t>(data[at])) - 128.0f) / 128.0f;
+  if (bits == 8) return (static_cast<int>(static_cast<uint8_t>(data[at])) - 128) * 256;
   uint32_t raw = Le(data, at, bits / 8) << (32 - bits);
-  return static_cast<float>(static_cast<int32_t>(raw)) / 2147483648.0f;
+  return static_cast<int32_t>(raw) >> 16;
 }
 
 }  // namespace
 
-WavDecode DecodeWav(std::string_view bytes) {
+WavDecode DecodePcmWav(std::string_view bytes) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
     return {{}, "not a WAV file: no RIFF WAVE header"};
   int format = 0, channels = 0, bits = 0;
@@ -73,8 +73,8 @@ WavDecode DecodeWav(std::string_view bytes) {
     size_t first = std::min(static_cast<size_t>(source), frames - 1), second = std::min(first + 1, frames - 1);
     float weight = static_cast<float>(source - static_cast<double>(first));
     for (int c = 0; c < AudioClip::kChannels; ++c) {
-      float v = at(first, c) * (1 - weight) + at(second, c) * weight;
-      out.pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+      float v = static_cast<float>(at(first, c)) * (1 - weight) + static_cast<float>(at(second, c)) * weight;
+      out.pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -32768.0f, 32767.0f))));
     }
   }
   return out;
