@@ -412,9 +412,12 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
     for (const Json& o : dump["objects"]) {
       std::string path = o["path"];
       if (!o.contains("rect")) continue;
-      if (path.rfind("Canvas/", 0) == 0) EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
-      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0)
+      if (path.rfind("Canvas/", 0) == 0) {
+        EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
+      }
+      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0) {
         EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
+      }
     }
 
     std::vector<const Json*> controls;
@@ -451,8 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Phones, Layout,
                          ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
                                            Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
                                            Phone{1536, 2048, 48, 40}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<Phone>& phone) {
+                           return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height);
                          });
 
 }  // namespace
