@@ -1,0 +1,33 @@
+#pragma once
+// The hand that shows a swipe level's move: it glides along a direction (or to a point), fades
+// out, jumps back and glides again; it hides while the finger is on the screen.
+#include "levels/SwipeDirection.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+
+template <typename T>
+class TypeBuilder;
+
+class HandSwipe : public Behaviour {
+ public:
+  static constexpr float kFade = 0.25f;
+
+  SwipeDirection _swipeDirection = SwipeDirection::None;
+  // World units of one glide.
+  float range = 0;
+  float duration = 0;
+  Ref<SpriteRenderer> graphic;
+  // Where every glide starts: the picture's place when the hand starts.
+  Vector2 originPos{};
+  // When set, the glide goes to this object instead of along the direction.
+  Ref<GameObject> customPos;
+
+  static void Reflect(TypeBuilder<HandSwipe>& t);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Glide();
+};

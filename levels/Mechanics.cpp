@@ -1,0 +1,39 @@
+#include "levels/Mechanics.hpp"
+
+#include <string>
+
+#include "common/SoundManager.hpp"
+#include "core/LevelBase.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Physics2D.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace Mechanics {
+
+Vector3 MousePos(const Camera* camera) {
+  if (!camera) camera = Camera::main();
+  if (!camera) return {};
+  Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+  world.z = 0;
+  return world;
+}
+
+Collider2D* Pick(Vector3 world, float radius) {
+  return Physics2D::OverlapCircle({world.x, world.y}, radius);
+}
+
+void ReportError(const Component& where, std::string_view field, std::string_view problem) {
+  const LevelBase* level = where.gameObject().GetComponentInParent<LevelBase>();
+  std::string levelName = level ? level->gameObject().name() : std::string("(no level)");
+  Log::Error(levelName + ": '" + where.gameObject().name() + "' " + where.TypeName() + "." +
+             std::string(field) + ": " + std::string(problem));
+}
+
+void PlayClip(Zevra::Common::SoundTable::Clip Zevra::Common::SoundTable::*clip) {
+  if (auto table = Zevra::Common::SoundManager::Instance()->SoundTable())
+    Zevra::Common::SoundEx::Play(table.get()->*clip, 1);
+}
+
+}  // namespace Mechanics
