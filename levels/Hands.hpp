@@ -1,8 +1,13 @@
 #pragma once
-// The hand that shows a swipe level's move: it glides along a direction (or to a point), fades
-// out, jumps back and glides again; it hides while the finger is on the screen.
+// The hands that level templates carry: one that shows a swipe (it glides along a direction or to
+// a point, fades out, jumps back and glides again, and hides while the finger is on the screen),
+// and one drawn in the UI that follows the finger, pressing while it is down.
+#include <memory>
+
 #include "levels/SwipeDirection.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
 
 template <typename T>
 class TypeBuilder;
@@ -30,4 +35,16 @@ class HandSwipe : public Behaviour {
 
  private:
   void Glide();
+};
+
+class FakeHand : public Behaviour {
+ public:
+  Ref<Image> image;
+  std::shared_ptr<const Sprite> nonClick;
+  std::shared_ptr<const Sprite> click;
+
+  static void Reflect(TypeBuilder<FakeHand>& t);
+
+ protected:
+  void Update() override;
 };

@@ -1,16 +1,13 @@
-#include "ui/Hands.hpp"
+#include "ui/HandTutorials.hpp"
 
 #include "common/Timer.hpp"
 #include "platform/content/Reflect.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/runtime/World.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
-#include "platform/ui/Canvas.hpp"
 
 namespace {
 
 constexpr float kHandFade = 0.5f;
-constexpr float kPressFade = 0.1f;
 
 }  // namespace
 
@@ -48,30 +45,4 @@ void HandTutorials::Reflect(TypeBuilder<HandTutorials>& t) {
       .Field("rate", &HandTutorials::rate);
 }
 
-void FakeHand::Update() {
-  if (!image) return;
-  if (Input::GetMouseButtonDown(0)) {
-    Tweens::Kill(&*image);
-    Ref<FakeHand> self(this);
-    Tweens::Fade(*image, 1, kPressFade).OnComplete([self] {
-      if (self && self->image) self->image->sprite = self->click;
-    });
-  }
-  if (Input::GetMouseButton(0)) {
-    Vector3 pointer = Input::mousePosition();
-    image->transform().SetPosition(ScreenToUiWorld({pointer.x, pointer.y}));
-  }
-  if (Input::GetMouseButtonUp(0)) {
-    image->sprite = nonClick;
-    Tweens::Fade(*image, 0, kHandFade);
-  }
-}
-
-void FakeHand::Reflect(TypeBuilder<FakeHand>& t) {
-  t.Field("image", &FakeHand::image)
-      .Field("nonClick", &FakeHand::nonClick)
-      .Field("click", &FakeHand::click);
-}
-
 REGISTER_COMPONENT(HandTutorials)
-REGISTER_COMPONENT(FakeHand)

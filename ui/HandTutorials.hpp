@@ -1,6 +1,6 @@
 #pragma once
-// The tutorial hands drawn in the UI: a frame-by-frame hand with a fade pause between loops (the
-// hint-button hand), and a hand that follows the finger, pressing while it is down.
+// The tutorial hand on the hint button: pictures shown frame by frame, then a fade pause before
+// they play again.
 #include <memory>
 #include <vector>
 
@@ -34,16 +34,4 @@ class HandTutorials : public Behaviour {
 
  private:
   void Restart();
-};
-
-class FakeHand : public Behaviour {
- public:
-  Ref<Image> image;
-  std::shared_ptr<const Sprite> nonClick;
-  std::shared_ptr<const Sprite> click;
-
-  static void Reflect(TypeBuilder<FakeHand>& t);
-
- protected:
-  void Update() override;
 };

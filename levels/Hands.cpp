@@ -1,9 +1,17 @@
-#include "levels/HandSwipe.hpp"
+#include "levels/Hands.hpp"
 
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/Canvas.hpp"
+
+namespace {
+
+constexpr float kPressFade = 0.1f;
+constexpr float kReleaseFade = 0.5f;
+
+}  // namespace
 
 void HandSwipe::Start() {
   if (!graphic) {
@@ -56,4 +64,30 @@ void HandSwipe::Reflect(TypeBuilder<HandSwipe>& t) {
       .Field("customPos", &HandSwipe::customPos);
 }
 
+void FakeHand::Update() {
+  if (!image) return;
+  if (Input::GetMouseButtonDown(0)) {
+    Tweens::Kill(&*image);
+    Ref<FakeHand> self(this);
+    Tweens::Fade(*image, 1, kPressFade).OnComplete([self] {
+      if (self && self->image) self->image->sprite = self->click;
+    });
+  }
+  if (Input::GetMouseButton(0)) {
+    Vector3 pointer = Input::mousePosition();
+    image->transform().SetPosition(ScreenToUiWorld({pointer.x, pointer.y}));
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    image->sprite = nonClick;
+    Tweens::Fade(*image, 0, kReleaseFade);
+  }
+}
+
+void FakeHand::Reflect(TypeBuilder<FakeHand>& t) {
+  t.Field("image", &FakeHand::image)
+      .Field("nonClick", &FakeHand::nonClick)
+      .Field("click", &FakeHand::click);
+}
+
 REGISTER_COMPONENT(HandSwipe)
+REGISTER_COMPONENT(FakeHand)
