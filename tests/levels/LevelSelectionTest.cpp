@@ -5,7 +5,7 @@
 #include "levels/LevelSelection.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
-#include "tests/levels/SelectionFixture.hpp"
+#include "tests/levels/LevelWorld.hpp"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -28,14 +28,10 @@ std::string Item(const std::string& name, float x, bool correct, bool once) {
 
 }  // namespace
 
-class LevelSelectionTest : public SelectionWorld {
+class LevelSelectionTest : public LevelWorld {
  protected:
   LevelSelectionTest() {
-    for (const char* clip : {"right", "wrong", "clap", "levelComplete"})
-      Write(std::string("Sounds/") + clip + ".json",
-            R"({ "kind": "tone", "frequency": 440, "duration": 0.1 })");
-    Write("Sound Table.json", R"({ "right": "Sounds/right", "wrong": "Sounds/wrong",
-      "clap": "Sounds/clap", "levelComplete": "Sounds/levelComplete" })");
+    WriteSoundTable();
     Write("Levels/Pick.json", R"({ "name": "Pick",
       "components": [ { "type": "LevelSelection", "tick": "tick", "hintObj": "hint",
         "selectionItem": ["a", "b", "c"],

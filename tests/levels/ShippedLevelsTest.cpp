@@ -13,13 +13,13 @@
 #include "platform/content/TextAsset.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/script/ScriptPlayer.hpp"
-#include "tests/levels/SelectionFixture.hpp"
+#include "tests/levels/LevelWorld.hpp"
 
 // The content pack as shipped: every catalogued template, begun and run the way level flow starts
 // it, and played with its solution script and its wrong attempt.
-class ShippedLevelsTest : public SelectionWorld {
+class ShippedLevelsTest : public LevelWorld {
  protected:
-  ShippedLevelsTest() : SelectionWorld(RIDDLET_SOURCE_DIR "/content") {}
+  ShippedLevelsTest() : LevelWorld(RIDDLET_SOURCE_DIR "/content") {}
 
   // The driver's play area for the mechanics, without its start sequence.
   void AddDriver() {
