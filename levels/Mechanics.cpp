@@ -25,8 +25,11 @@ Collider2D* Pick(Vector3 world, float radius) {
 }
 
 void ReportError(const Component& where, std::string_view field, std::string_view problem) {
+  // The level object is the root of its copy; scenery outside a level is named by its own root.
   const LevelBase* level = where.gameObject().GetComponentInParent<LevelBase>();
-  std::string levelName = level ? level->gameObject().name() : std::string("(no level)");
+  const Transform* root = &where.transform();
+  while (root->parent()) root = root->parent();
+  std::string levelName = level ? level->gameObject().name() : root->gameObject().name();
   Log::Error(levelName + ": '" + where.gameObject().name() + "' " + where.TypeName() + "." +
              std::string(field) + ": " + std::string(problem));
 }
