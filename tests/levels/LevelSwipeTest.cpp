@@ -211,6 +211,8 @@ TEST(SwipeDirectionTest, DirectionVectorsAndTheStandAloneClassifier) {
     engine.input().QueuePointerUp();
     engine.Step();
     EXPECT_EQ(SwipeManager::Swipe(), c.expected);
-    if (c.log) EXPECT_TRUE(log.Has(c.log));
+    if (c.log) {
+      EXPECT_TRUE(log.Has(c.log));
+    }
   }
 }
