@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# For level authors: loads every level of the catalogue (content/LevelTable.json), reports
-# authoring errors and missing texts, and plays each level's solution and wrong attempt
-# (tests/solutions/) in a headless world, then through the real program.
+# For level authors: loads every level of the catalogue (content/LevelTable.json) of every kind,
+# begins it and runs it for a second, reports authoring errors (the loader's and those a level
+# finds when it begins) and missing texts, and plays each level's solution and wrong attempt
+# (tests/solutions/) in a headless world, then through the real program. docs/levels.md tells
+# how levels are authored.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
