@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/store/SqliteStore.hpp"
+#include "tests/app/ShippedGame.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -22,20 +23,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
-const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
-const fs::path kSolutions = fs::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions";
-
-// The first level is playable once the loading screen (8 s after the fetch) and the first
-// transition (1 s) are over.
-constexpr const char* kPlayable = "at 9.8 dump ready.json\n";
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using namespace shipped;
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
@@ -43,37 +31,11 @@ int Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// A connection probe that answers, since this machine has no way out; `net off` in a script
-// still makes it fail.
-class ProbeServer {
- public:
-  ProbeServer() {
-    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ProbeServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
 class GameFlow : public ::testing::Test {
  protected:
   TempDir dir;
   fs::path data = dir.path() / "data";
   ProbeServer probe;
-
-  static std::string Solution(const std::string& level, bool wrong = false) {
-    return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
-  }
 
   std::vector<std::string> Args(const std::string& script, const std::string& sim) {
     fs::path scriptFile = dir.path() / "run.script";

@@ -4,10 +4,10 @@
 
 TEST(Script, ReadsTimesAndCommands) {
   auto parsed = ParseScript(R"(# a comment
+at 0.5 key Escape
 at 1 tap 100 200
 +0.5 drag 10 20 30 40 0.25   # trailing comment
 +1 press Next
-at 0.5 key Escape
 at 9 dump out/state 1.json
 +0 net off
 +0 ad watch
@@ -16,7 +16,7 @@ at 9 dump out/state 1.json
   ASSERT_TRUE(parsed.script) << parsed.error;
   auto& lines = parsed.script->lines;
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);  // sorted by time
+  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);
   EXPECT_DOUBLE_EQ(lines[1].time, 1);
   EXPECT_EQ(lines[2].verb, ScriptVerb::Drag);
   EXPECT_DOUBLE_EQ(lines[2].time, 1.5);
@@ -44,6 +44,7 @@ TEST(Script, ErrorsNameTheLine) {
       {"at 1 ad skip", "s:1: expected 'watch', 'close' or 'click'"},
       {"at 1 up 5", "s:1: unexpected '5' after 'up'"},
       {"+-1 quit", "s:1: expected a time in seconds after '+'"},
+      {"at 2 up\n+1 up\nat 2.5 up", "s:3: 'at 2.5' goes back in time: the line before is at 3"},
   };
   for (auto& c : cases) {
     auto parsed = ParseScript(c.text, "s", ".");
