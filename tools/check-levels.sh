@@ -9,5 +9,6 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/test --parallel "$(nproc)" --target levels_tests app_tests riddlet
-build/test/tests/levels_tests --gtest_filter='ShippedLevelsTest.*'
-build/test/tests/app_tests --gtest_filter='GameFlow.EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt'
+# ShippedLevelsTest.* in a headless world, then EveryCatalogued/ShippedLevel.* (one test a level)
+# through the program.
+ctest --test-dir build/test -R 'ShippedLevel' --output-on-failure --parallel "$(nproc)" --timeout 300
