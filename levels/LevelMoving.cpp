@@ -52,15 +52,9 @@ void LevelMoving::WinData::Reflect(StructBuilder<WinData>& s) {
 
 void LevelMoving::BeginLevel() {
   cam = Camera::main();
-  for (size_t i = 0; i < data.size(); ++i) {
-    std::string field = "data[" + std::to_string(i) + "].target";
-    if (!data[i].target)
-      Mechanics::ReportError(*this, field, "no object is set; the entry cannot be moved");
-    else if (!data[i].target->GetComponent<Collider2D>())
-      Mechanics::ReportError(*this, field,
-                              "'" + data[i].target->name() +
-                                  "' has no 2D collision shape; the finger cannot pick it up");
-  }
+  for (size_t i = 0; i < data.size(); ++i)
+    Mechanics::RequireShape(*this, "data[" + std::to_string(i) + "].target", data[i].target,
+                            "the finger cannot pick it up");
 }
 
 void LevelMoving::EndLevel() {

@@ -1,6 +1,5 @@
 #include "levels/LevelPickItem.hpp"
 
-#include "common/Timer.hpp"
 #include "common/Utils.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
@@ -11,7 +10,6 @@
 #include "platform/physics/Collider2D.hpp"
 
 using Zevra::Common::SoundTable;
-using Zevra::Common::Timer;
 
 namespace {
 
@@ -19,41 +17,18 @@ constexpr float kTapRadius = 0.1f;
 
 }  // namespace
 
-void LevelPickItem::Data::SetCorrect() {
-  if (isCorrectable) isCorrect_ = true;
-  onClick.Invoke();
-  anim.Play();
-}
-
 void LevelPickItem::Data::Reflect(StructBuilder<Data>& s) {
-  s.Field("item", &Data::item)
-      .Field("isCorrectable", &Data::isCorrectable)
-      .Field("anim", &Data::anim)
-      .Field("onClick", &Data::onClick);
-}
-
-void LevelPickItem::WinData::InvokeWin() const {
-  dataAnimation.Play();
-  winAction.Invoke();
-}
-
-void LevelPickItem::WinData::Reflect(StructBuilder<WinData>& s) {
-  s.Field("dataAnimation", &WinData::dataAnimation).Field("winAction", &WinData::winAction);
+  s.Field("item", &Data::item);
+  ReflectMarks(s);
 }
 
 void LevelPickItem::BeginLevel() {
   AssetLoad<Template> star = VfxManager::GetVfx(VfxManager::Star);
   vfx = star.asset;
   if (!vfx) Mechanics::ReportError(*this, "vfx", star.error + "; taps show no star");
-  for (size_t i = 0; i < data.size(); ++i) {
-    std::string field = "data[" + std::to_string(i) + "].item";
-    if (!data[i].item)
-      Mechanics::ReportError(*this, field, "no object is set; the entry cannot be tapped");
-    else if (!data[i].item->GetComponent<Collider2D>())
-      Mechanics::ReportError(*this, field,
-                              "'" + data[i].item->name() +
-                                  "' has no 2D collision shape; it cannot be tapped");
-  }
+  for (size_t i = 0; i < data.size(); ++i)
+    Mechanics::RequireShape(*this, "data[" + std::to_string(i) + "].item", data[i].item,
+                            "the entry cannot be tapped");
 }
 
 void LevelPickItem::Update() {
@@ -97,20 +72,15 @@ void LevelPickItem::Tap(Data& entry) {
 void LevelPickItem::Check() {
   if (isWin || !Mechanics::Solved(data, isAny, [](const Data& e) { return e.IsCorrect(); })) return;
   isWin = true;
-  Ref<LevelPickItem> self(this);
-  Timer::DelayedCall(delayWin, [self] {
-    if (!self) return;  // the level was replaced before its win came due
-    self->winData.InvokeWin();
-    self->CompleteLevel();
+  Mechanics::AfterDelay(*this, delayWin, [](LevelPickItem& level) {
+    level.winData.InvokeWin();
+    level.CompleteLevel();
   });
 }
 
 void LevelPickItem::SetDelayChoose(float duration) {
   canChoose = false;
-  Ref<LevelPickItem> self(this);
-  Timer::DelayedCall(duration, [self] {
-    if (self) self->canChoose = true;
-  });
+  Mechanics::AfterDelay(*this, duration, [](LevelPickItem& level) { level.canChoose = true; });
 }
 
 void LevelPickItem::Reflect(TypeBuilder<LevelPickItem>& t) {

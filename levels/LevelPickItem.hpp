@@ -5,9 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/DataAnimation.hpp"
 #include "core/LevelBase.hpp"
-#include "platform/content/AuthoredEvent.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Template.hpp"
 
 template <typename S>
@@ -15,30 +14,13 @@ class StructBuilder;
 
 class LevelPickItem : public LevelBase {
  public:
-  struct Data {
-    // The tappable object; it carries the 2D collision shape.
+  // A tappable object (it carries the 2D collision shape); a wrong answer when not correctable.
+  struct Data : MarkedEntry {
     Ref<GameObject> item;
-    // A wrong answer when false: it reacts but is never marked.
-    bool isCorrectable = true;
-    DataAnimation anim;
-    AuthoredEvent onClick;
-
-    bool IsCorrect() const { return isCorrect_; }
-    void SetCorrect();
 
     static void Reflect(StructBuilder<Data>& s);
-
-   private:
-    bool isCorrect_ = false;
   };
-
-  struct WinData {
-    DataAnimation dataAnimation;
-    AuthoredEvent winAction;
-
-    void InvokeWin() const;
-    static void Reflect(StructBuilder<WinData>& s);
-  };
+  using WinData = MarkedWinData;
 
   std::vector<Data> data;
   // The entry being handled during a tap; points into `data`.

@@ -1,13 +1,11 @@
 #include "levels/LevelSelection.hpp"
 
-#include "common/Timer.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/runtime/World.hpp"
 
 using Zevra::Common::SoundTable;
-using Zevra::Common::Timer;
 
 void LevelSelection::WinData::Invoke() const {
   onComplete.Invoke();
@@ -68,12 +66,10 @@ void LevelSelection::StopItems() {
 
 void LevelSelection::ScheduleWin(bool haptic) {
   winScheduled_ = true;
-  Ref<LevelSelection> self(this);
-  Timer::DelayedCall(delayWin, [self, haptic] {
-    if (!self) return;  // the level was replaced before its win came due
-    if (haptic) self->Success();
-    self->CompleteLevel();
-    self->winData.Invoke();
+  Mechanics::AfterDelay(*this, delayWin, [haptic](LevelSelection& level) {
+    if (haptic) level.Success();
+    level.CompleteLevel();
+    level.winData.Invoke();
   });
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/Timer.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
@@ -10,7 +9,6 @@
 #include "platform/log/Log.hpp"
 
 using Zevra::Common::SoundTable;
-using Zevra::Common::Timer;
 
 namespace {
 
@@ -18,27 +16,9 @@ constexpr float kTouchRadius = 0.1f;
 
 }  // namespace
 
-void LevelSwipe::Data::SetCorrect() {
-  if (isCorrectable) isCorrect_ = true;
-  onClick.Invoke();
-  anim.Play();
-}
-
 void LevelSwipe::Data::Reflect(StructBuilder<Data>& s) {
-  s.Field("item", &Data::item)
-      .Field("swipeDirection", &Data::swipeDirection)
-      .Field("isCorrectable", &Data::isCorrectable)
-      .Field("anim", &Data::anim)
-      .Field("onClick", &Data::onClick);
-}
-
-void LevelSwipe::WinData::InvokeWin() const {
-  dataAnimation.Play();
-  winAction.Invoke();
-}
-
-void LevelSwipe::WinData::Reflect(StructBuilder<WinData>& s) {
-  s.Field("dataAnimation", &WinData::dataAnimation).Field("winAction", &WinData::winAction);
+  s.Field("item", &Data::item).Field("swipeDirection", &Data::swipeDirection);
+  ReflectMarks(s);
 }
 
 void LevelSwipe::BeginLevel() {
@@ -113,11 +93,9 @@ void LevelSwipe::Check(SwipeDirection direction) {
   }
   if (isWin || !Mechanics::Solved(data, isAny, [](const Data& e) { return e.IsCorrect(); })) return;
   isWin = true;
-  Ref<LevelSwipe> self(this);
-  Timer::DelayedCall(delayWin, [self] {
-    if (!self) return;  // the level was replaced before its win came due
-    self->winData.InvokeWin();
-    self->CompleteLevel();
+  Mechanics::AfterDelay(*this, delayWin, [](LevelSwipe& level) {
+    level.winData.InvokeWin();
+    level.CompleteLevel();
   });
 }
 

@@ -5,10 +5,9 @@
 // In sequence mode a touch anywhere on a shape takes the entries in list order.
 #include <vector>
 
-#include "core/DataAnimation.hpp"
 #include "core/LevelBase.hpp"
+#include "levels/Mechanics.hpp"
 #include "levels/SwipeDirection.hpp"
-#include "platform/content/AuthoredEvent.hpp"
 #include "platform/physics/Collider2D.hpp"
 
 template <typename S>
@@ -18,30 +17,14 @@ class LevelSwipe : public LevelBase {
  public:
   static constexpr float kSwipePixels = 50;
 
-  struct Data {
+  // The shape to touch and the direction that is right for it.
+  struct Data : MarkedEntry {
     Ref<Collider2D> item;
     SwipeDirection swipeDirection = SwipeDirection::None;
-    // Reacts but is never marked when false.
-    bool isCorrectable = true;
-    DataAnimation anim;
-    AuthoredEvent onClick;
-
-    bool IsCorrect() const { return isCorrect_; }
-    void SetCorrect();
 
     static void Reflect(StructBuilder<Data>& s);
-
-   private:
-    bool isCorrect_ = false;
   };
-
-  struct WinData {
-    DataAnimation dataAnimation;
-    AuthoredEvent winAction;
-
-    void InvokeWin() const;
-    static void Reflect(StructBuilder<WinData>& s);
-  };
+  using WinData = MarkedWinData;
 
   std::vector<Data> data;
   // The entry the last touch selected, waiting for its swipe; points into `data`.

@@ -4,11 +4,27 @@
 
 #include "common/SoundManager.hpp"
 #include "core/LevelBase.hpp"
+#include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/Camera.hpp"
+
+void MarkedEntry::SetCorrect() {
+  if (isCorrectable) isCorrect_ = true;
+  onClick.Invoke();
+  anim.Play();
+}
+
+void MarkedWinData::InvokeWin() const {
+  dataAnimation.Play();
+  winAction.Invoke();
+}
+
+void MarkedWinData::Reflect(StructBuilder<MarkedWinData>& s) {
+  s.Field("dataAnimation", &MarkedWinData::dataAnimation).Field("winAction", &MarkedWinData::winAction);
+}
 
 namespace Mechanics {
 
@@ -32,6 +48,14 @@ void ReportError(const Component& where, std::string_view field, std::string_vie
   std::string levelName = level ? level->gameObject().name() : root->gameObject().name();
   Log::Error(levelName + ": '" + where.gameObject().name() + "' " + where.TypeName() + "." +
              std::string(field) + ": " + std::string(problem));
+}
+
+void RequireShape(const Component& where, const std::string& field, const Ref<GameObject>& object,
+                  std::string_view use) {
+  if (!object)
+    ReportError(where, field, "no object is set; " + std::string(use));
+  else if (!object->GetComponent<Collider2D>())
+    ReportError(where, field, "'" + object->name() + "' has no 2D collision shape; " + std::string(use));
 }
 
 void PlayClip(Zevra::Common::SoundTable::Clip Zevra::Common::SoundTable::*clip) {

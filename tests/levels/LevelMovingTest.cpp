@@ -58,13 +58,10 @@ class LevelMovingTest : public LevelWorld {
   }
 
   void Begin(bool any = false, bool sequence = false) {
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/Move"));
-    ASSERT_NE(root, nullptr);
-    level = root->GetComponent<LevelMoving>();
-    level->isAny = any;
-    level->isSequence = sequence;
-    level->BeginLevel();
-    engine->Step();
+    level = BeginLevel<LevelMoving>("Levels/Move", [&](LevelMoving& l) {
+      l.isAny = any;
+      l.isSequence = sequence;
+    });
   }
 
   static bool Near(Vector3 at, float x, float y) { return Vector3::Distance(at, {x, y, 0}) < 1e-4f; }

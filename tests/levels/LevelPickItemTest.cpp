@@ -47,12 +47,7 @@ class LevelPickItemTest : public LevelWorld {
   }
 
   void Begin(bool any = false) {
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/Pick"));
-    ASSERT_NE(root, nullptr);
-    level = root->GetComponent<LevelPickItem>();
-    level->isAny = any;
-    level->BeginLevel();
-    engine->Step();
+    level = BeginLevel<LevelPickItem>("Levels/Pick", [&](LevelPickItem& l) { l.isAny = any; });
   }
 
   bool Marked(const std::string& name) const {

@@ -44,12 +44,7 @@ class LevelSelectionTest : public LevelWorld {
   }
 
   void Begin(bool sequence = false) {
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/Pick"));
-    ASSERT_NE(root, nullptr);
-    level = root->GetComponent<LevelSelection>();
-    level->isSequence = sequence;
-    level->BeginLevel();
-    engine->Step();
+    level = BeginLevel<LevelSelection>("Levels/Pick", [&](LevelSelection& l) { l.isSequence = sequence; });
     clips.clear();
   }
 

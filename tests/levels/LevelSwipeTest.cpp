@@ -41,13 +41,10 @@ class LevelSwipeTest : public LevelWorld {
   }
 
   void Begin(bool any = false, bool sequence = false) {
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/Swipe"));
-    ASSERT_NE(root, nullptr);
-    level = root->GetComponent<LevelSwipe>();
-    level->isAny = any;
-    level->isSequence = sequence;
-    level->BeginLevel();
-    engine->Step();
+    level = BeginLevel<LevelSwipe>("Levels/Swipe", [&](LevelSwipe& l) {
+      l.isAny = any;
+      l.isSequence = sequence;
+    });
   }
 
   // The finger down on a world point, then moved by screen pixels (y down).

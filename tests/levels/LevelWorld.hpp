@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/audio/AudioOutput.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/content/Instantiate.hpp"
+#include "platform/content/Resources.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -58,6 +61,19 @@ class LevelWorld : public ::testing::Test {
     std::filesystem::path file = content.path() / path;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
+  }
+
+  // The level template at `path`, created and begun as level flow does, after `setUp`.
+  template <typename L>
+  L* BeginLevel(const std::string& path, const std::function<void(L&)>& setUp = {}) {
+    GameObject* root = Instantiate(Resources::Load<Template>(path));
+    L* level = root ? root->GetComponent<L>() : nullptr;
+    EXPECT_NE(level, nullptr) << path;
+    if (!level) return nullptr;
+    if (setUp) setUp(*level);
+    level->BeginLevel();
+    engine->Step();
+    return level;
   }
 
   // The sound table with every clip the mechanics play, each a short tone named after its key.
