@@ -20,6 +20,7 @@ struct Options {
   std::filesystem::path log;
   std::filesystem::path screenshotDir;
   std::filesystem::path record;  // empty: the run is not recorded
+  bool developer = false;  // the developer tools: the level-select panel on F1
   bool help = false;
 };
 

@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Main";
+// The loader scene loads the game scene by itself; a content pack without one starts in the game.
+constexpr const char* kLoaderScene = "Preload";
+constexpr const char* kGameScene = "Main";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -86,6 +88,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   Engine engine(settings);
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
+  engine.application().developer = o.developer;
   if (window) {
     engine.Extension<AudioSystem>().UseMixer();
     engine.Extension<Haptics>().SetMode(HapticsMode::Log);
@@ -117,7 +120,9 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
   auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
-  engine.LoadFirstScene(kFirstScene);
+  std::error_code noLoader;
+  bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
+  engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
   std::unique_ptr<FrameBuffer> frame;
   FixedSteps steps;
   while (running()) {
