@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -179,23 +180,25 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   EXPECT_EQ(Occurrences(again.err, "show tutorial"), 0);
 }
 
-TEST_F(GameFlow, EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt) {
-  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
-  int index = 0;
-  for (const std::string level : table["levelPrefabs"]) {
-    SCOPED_TRACE(level);
-    for (bool wrong : {true, false}) {
-      Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-      auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
-      ASSERT_EQ(r.status, 0) << r.err;
-      Json after = Dump("after.json");
-      EXPECT_EQ(after["level"], level + "(Clone)");
-      EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
-      EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
-    }
-    ++index;
+class ShippedLevel : public GameFlow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevel, IsWonByItsSolutionAndNotByItsWrongAttempt) {
+  const std::string& level = GetParam();
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
+  for (bool wrong : {true, false}) {
+    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+    auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json after = Dump("after.json");
+    EXPECT_EQ(after["level"], level + "(Clone)");
+    EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
+    EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCatalogued, ShippedLevel, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
