@@ -96,8 +96,15 @@ try {
   await page.goto(`${origin}/?size=540x960&script=/test/watch.script`);
   await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable first level');
   const firstFrameMs = await page.evaluate(() => Module.riddletFirstFrame);
-  // World (1.6, -2.6) on a 540x960 screen with an orthographic size of 9.6: 50 pixels a unit.
-  await page.mouse.click(270 + 1.6 * 50, 480 + 2.6 * 50);
+  // The big 6 where the dump says it is drawn, in canvas pixels, turned into the page's.
+  const before = JSON.parse((await waitFor(page, (l) => l.startsWith('riddlet-dump '), 60, 'first dump')).substring(13));
+  const six = before.objects.find((o) => o.path === 'Level 1(Clone)/items/6' && o.rect);
+  const box = await page.evaluate(() => {
+    const b = Module.canvas.getBoundingClientRect();
+    return { left: b.left, top: b.top, scale: b.width / Module.canvas.width };
+  });
+  await page.mouse.click(box.left + (six.rect[0] + six.rect[2] / 2) * box.scale,
+                         box.top + (six.rect[1] + six.rect[3] / 2) * box.scale);
   await waitFor(page, (l) => l.startsWith('riddlet-dump ') && JSON.parse(l.substring(13)).prefs.CurrentLevel === 1, 60,
                 'won level (CurrentLevel 1)');
   const won = dumps(page).find((d) => d.prefs.CurrentLevel === 1);
