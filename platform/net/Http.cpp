@@ -7,6 +7,7 @@
 #include <cmath>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <optional>
 #include <thread>
 
@@ -19,6 +20,9 @@ constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
 // The worker sleeps this long at most when idle; new work and shutdown wake it at once.
 constexpr int kIdlePollMs = 10000;
+// Transfers running at once; later ones wait their turn. Each may hold a resolver thread of
+// libcurl's, so this bounds those threads too when lookups hang.
+constexpr size_t kMaxRunning = 4;
 
 // Empty when libcurl is ready. curl_global_init is not safe to race, a function-local static is.
 const std::string& CurlInitError() {
@@ -95,6 +99,7 @@ class HttpClient::Transfers {
   };
 
   void Run();
+  void StartWaiting();
   void Start(Job job);
   void Finish(Transfer& transfer, CURLcode code);
   void Cancel(std::shared_ptr<HttpRequest> request);
@@ -107,6 +112,7 @@ class HttpClient::Transfers {
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<Job> incoming_;
+  std::deque<Job> waiting_;  // touched by the worker thread only
   bool stopping_ = false;
   std::atomic<int> unsettled_ = 0;  // added and not yet posted; written under mutex_
   std::condition_variable settled_;
@@ -173,6 +179,7 @@ void HttpClient::Transfers::Run() {
     }
     if (stop) {
       for (auto& job : fresh) Cancel(std::move(job.request));
+      for (auto& job : waiting_) Cancel(std::move(job.request));
       for (auto& transfer : active_) {
         curl_multi_remove_handle(multi_, transfer->easy);
         curl_easy_cleanup(transfer->easy);
@@ -180,7 +187,8 @@ void HttpClient::Transfers::Run() {
       }
       return;
     }
-    for (auto& job : fresh) Start(std::move(job));
+    for (auto& job : fresh) waiting_.push_back(std::move(job));
+    StartWaiting();
 
     int running = 0;
     curl_multi_perform(multi_, &running);
@@ -193,7 +201,16 @@ void HttpClient::Transfers::Run() {
       Finish(**it, message->data.result);
       active_.erase(it);
     }
+    if (!waiting_.empty() && active_.size() < kMaxRunning) continue;  // start the next at once
     curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+  }
+}
+
+void HttpClient::Transfers::StartWaiting() {
+  while (active_.size() < kMaxRunning && !waiting_.empty()) {
+    Job job = std::move(waiting_.front());
+    waiting_.pop_front();
+    Start(std::move(job));
   }
 }
 
@@ -217,6 +234,10 @@ void HttpClient::Transfers::Start(Job job) {
   set(CURLOPT_CONNECTTIMEOUT_MS, Millis(job.settings.connectTimeoutSeconds));
   set(CURLOPT_TIMEOUT_MS, Millis(job.settings.totalTimeoutSeconds));
   set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // Shutting down never waits for a lookup that hangs: its resolver thread is left to end alone.
+  set(CURLOPT_QUICK_EXIT, 1L);
+#endif
   set(CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
   set(CURLOPT_ERRORBUFFER, transfer->error);
   set(CURLOPT_WRITEFUNCTION, &Transfers::Append);

@@ -1,6 +1,7 @@
 #include "platform/render/Texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 Color32 Color32::From(Color c) {
@@ -21,6 +22,11 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
   int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
   if (x1 <= x0 || y1 <= y0) return {};
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+uint64_t Texture::Id::Next() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
 Texture::Texture(int width, int height, Color32 fill)
