@@ -87,7 +87,7 @@ void DrawList::Sample(Command& c, const TextureSampling& sampling) {
   }
 }
 
-void DrawList::Vertices(Command& c, std::span<const RasterVertex> vertices,
+void DrawList::AddVertices(Command& c, std::span<const RasterVertex> vertices,
                         std::span<const uint32_t> indices) {
   c.first = static_cast<uint32_t>(vertices_.size());
   c.count = static_cast<uint32_t>(vertices.size());
@@ -127,7 +127,7 @@ void DrawList::AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest tes
   Command& c = Add(Kind::Triangles, clip, mask, test);
   c.color = tint;
   Sample(c, sampling);
-  Vertices(c, vertices, indices);
+  AddVertices(c, vertices, indices);
 }
 
 void DrawList::AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const RasterVertex> vertices,
@@ -136,7 +136,7 @@ void DrawList::AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const Raster
   Command& c = Add(Kind::Stamp, clip, &mask, MaskTest::None);
   c.cutoff = cutoff;
   Sample(c, sampling);
-  Vertices(c, vertices, indices);
+  AddVertices(c, vertices, indices);
 }
 
 bool DrawList::Same(const Command& a, const DrawList& other, const Command& b) const {
@@ -184,8 +184,6 @@ void DrawList::Replay(Texture& target, PixelRect area) const {
 }
 
 void DrawList::Run(Rasterizer& raster, const Command& c) const {
-  std::span<const RasterVertex> vertices(vertices_.data() + c.first, c.count);
-  std::span<const uint32_t> indices(indices_.data() + c.firstIndex, c.indexCount);
   TextureSampling sampling{c.texture, c.wrap, c.filter};
   switch (c.kind) {
     case Kind::Clear:
@@ -193,10 +191,10 @@ void DrawList::Run(Rasterizer& raster, const Command& c) const {
     case Kind::ClearMask:
       return raster.ClearMask(*c.mask);
     case Kind::Fill:
-      return raster.FillPolygon(std::span<const Vector2>(points_.data() + c.first, c.count), c.color);
+      return raster.FillPolygon(points(c), c.color);
     case Kind::Triangles:
-      return raster.DrawTriangles(vertices, indices, sampling, c.color);
+      return raster.DrawTriangles(vertices(c), indices(c), sampling, c.color);
     case Kind::Stamp:
-      return raster.StampMask(*c.mask, vertices, indices, sampling, c.cutoff);
+      return raster.StampMask(*c.mask, vertices(c), indices(c), sampling, c.cutoff);
   }
 }

@@ -16,6 +16,23 @@
 
 class DrawList {
  public:
+  enum class Kind : uint8_t { Clear, ClearMask, Fill, Triangles, Stamp };
+  struct Command {
+    Kind kind;
+    MaskTest test = MaskTest::None;
+    TextureWrap wrap = TextureWrap::Clamp;
+    TextureFilter filter = TextureFilter::Nearest;
+    PixelRect clip;
+    PixelRect bounds;  // what it may touch, within its clip
+    MaskBuffer* mask = nullptr;
+    const Texture* texture = nullptr;
+    uint64_t textureId = 0, textureVersion = 0;  // what it reads, as it was
+    Color color;                                 // fill, clear or tint
+    float cutoff = 0;
+    uint32_t first = 0, count = 0;  // points or vertices
+    uint32_t firstIndex = 0, indexCount = 0;
+  };
+
   void Reset();
   size_t size() const { return commands_.size(); }
 
@@ -36,27 +53,20 @@ class DrawList {
   // Runs the commands that touch `area`, each clipped to it.
   void Replay(Texture& target, PixelRect area) const;
 
- private:
-  enum class Kind : uint8_t { Clear, ClearMask, Fill, Triangles, Stamp };
-  struct Command {
-    Kind kind;
-    MaskTest test = MaskTest::None;
-    TextureWrap wrap = TextureWrap::Clamp;
-    TextureFilter filter = TextureFilter::Nearest;
-    PixelRect clip;
-    PixelRect bounds;  // what it may touch, within its clip
-    MaskBuffer* mask = nullptr;
-    const Texture* texture = nullptr;
-    uint64_t textureId = 0, textureVersion = 0;  // what it reads, as it was
-    Color color;                                 // fill, clear or tint
-    float cutoff = 0;
-    uint32_t first = 0, count = 0;           // points or vertices
-    uint32_t firstIndex = 0, indexCount = 0;
-  };
+  // What was recorded, for another backend to draw the same.
+  const std::vector<Command>& commands() const { return commands_; }
+  std::span<const Vector2> points(const Command& c) const { return {points_.data() + c.first, c.count}; }
+  std::span<const RasterVertex> vertices(const Command& c) const {
+    return {vertices_.data() + c.first, c.count};
+  }
+  std::span<const uint32_t> indices(const Command& c) const {
+    return {indices_.data() + c.firstIndex, c.indexCount};
+  }
 
+ private:
   Command& Add(Kind kind, PixelRect clip, const MaskBuffer* mask, MaskTest test);
   void Sample(Command& c, const TextureSampling& sampling);
-  void Vertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
+  void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
   bool Same(const Command& a, const DrawList& other, const Command& b) const;
   void Run(Rasterizer& raster, const Command& c) const;
 

@@ -331,6 +331,11 @@ inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, i
   Color32 run[kRun];
   for (int start = x0; start < x1; start += kRun) {
     int n = std::min(kRun, x1 - start);
+    if constexpr (!kMasked && requires { shade.Shade(run, 0, 0); }) {
+      shade.Shade(run, start - x0 + skip, n);  // a whole run at once
+      BlendRun(row + start, run, n);
+      continue;
+    }
     for (int i = 0; i < n; ++i) {
       if constexpr (kMasked)
         if ((mask[start + i] != 0) != wantSet) {
@@ -387,6 +392,44 @@ struct MixedColumns {
     if constexpr (kTinted) return Modulate(texel, tint);
     return texel;
   }
+
+  // Pixels i0 .. i0 + n - 1 into out: four at a time where both columns of a pixel have the same
+  // alpha (all but the edges), which mixes exactly as Mix2 does, without its division.
+  void Shade(Color32* out, int i0, int n) const {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int64_t u = u0 + du * i0;
+    for (; j + 4 <= n; j += 4, u += 4 * du) {
+      // Built in registers: staging through memory would stall on store forwarding.
+      int64_t u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+      auto column = [&](int64_t at) { return mixed + ((at >> 16) - first); };
+      auto word = [](const Color32* c) { return static_cast<int>(Pack(*c)); };
+      const Color32 *c0 = column(u), *c1 = column(u1), *c2 = column(u2), *c3 = column(u3);
+      __m128i va = _mm_setr_epi32(word(c0), word(c1), word(c2), word(c3));
+      __m128i vb = _mm_setr_epi32(word(c0 + 1), word(c1 + 1), word(c2 + 1), word(c3 + 1));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(va, vb), alpha), zero)) != 0xFFFF) {
+        for (int p = 0; p < 4; ++p) out[j + p] = (*this)(i0 + j + p);
+        continue;
+      }
+      auto weight = [](int64_t at) { return static_cast<short>((at >> 8) & 255); };
+      short w0 = weight(u), w1 = weight(u1), w2 = weight(u2), w3 = weight(u3);
+      __m128i wLow = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+      __m128i wHigh = _mm_setr_epi16(w2, w2, w2, w2, w3, w3, w3, w3);
+      auto lerp = [&](__m128i x, __m128i y, __m128i by) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, by)), _mm_mullo_epi16(y, by));
+        return _mm_srli_epi16(_mm_add_epi16(t, half), 8);
+      };
+      __m128i low = lerp(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), wLow);
+      __m128i high = lerp(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), wHigh);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(low, high));
+      if constexpr (kTinted)
+        for (int p = 0; p < 4; ++p) out[j + p] = Modulate(out[j + p], tint);
+    }
+#endif
+    for (; j < n; ++j) out[j] = (*this)(i0 + j);
+  }
 };
 
 // Picks the shader for one span of a triangle, so the inner loops carry no per-pixel choices.
@@ -441,6 +484,12 @@ class SpanPainter {
         }
         if (white) return paint(MixedColumns<false>{columns_.data(), first, u0, du, k});
         return paint(MixedColumns<true>{columns_.data(), first, u0, du, k});
+      }
+      if (!bilinear_ && white && du == 65536 && !kMasked) {
+        // One texel per pixel, left to right, all inside the row: the texels blend straight over.
+        int64_t column = (u0 + du * skip) >> 16;
+        if (column >= 0 && column + (x1 - x0) <= w)
+          return BlendRun(row + x0, rowA + column, x1 - x0);
       }
       auto pick = [&](auto bilinear) {
         constexpr bool kB = decltype(bilinear)::value;
