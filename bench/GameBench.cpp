@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,5 +86,36 @@ void BM_LevelChange(benchmark::State& state) {
   state.counters["levels"] = count;
 }
 BENCHMARK(BM_LevelChange)->Unit(benchmark::kMicrosecond);
+
+// A first visit: each level's template and assets dropped before it is created. range(0) = 1
+// prepares it first, as the win popup does, outside the clock.
+void BM_LevelChangeFirstVisit(benchmark::State& state) {
+  Engine engine(GameSettings());
+  engine.LoadFirstScene("Main");
+  engine.Step();
+  LevelManager* levels = LevelManager::Instance();
+  LocalizeManager::Instance()->Init();
+  levels->Init("");
+  engine.Step();
+  int count = static_cast<int>(levels->Table().levelPrefabs.size());
+  int index = 0, round = 0;
+  double slowest = 0;  // once every level was visited once (fonts and the like are warm)
+  for (auto _ : state) {
+    state.PauseTiming();
+    DataManager::SetCurrentLevel(index);
+    index = (index + 1) % count;
+    Resources::UnloadUnusedAssets();
+    if (state.range(0)) levels->PrepareLevel();
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    levels->InitLevel();
+    engine.Step();
+    double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    if (++round > count) slowest = std::max(slowest, took);
+  }
+  state.counters["slowest_us"] = slowest;
+  state.SetLabel(state.range(0) ? "prepared under the win popup" : "unprepared");
+}
+BENCHMARK(BM_LevelChangeFirstVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
