@@ -40,18 +40,22 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// The same from the outside: the program started headless for one frame, to its exit.
+// The same from the outside: the program started headless for one frame, to its exit; its
+// reference is the same binary's --help, which loads the same libraries and does nothing.
+// Goal: at most 1.6 times --help.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   std::string binary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
   std::string content = std::string(RIDDLET_SOURCE_DIR) + "/content";
   std::string data = (std::filesystem::temp_directory_path() / "riddlet-bench-start").string();
   std::vector<std::string> args{binary, "--headless", "--content", content, "--data-dir", data,
                                 "--seconds", "0.016", "--log", "/dev/null"};
+  if (state.range(0) == 0) args = {binary, "--help"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
     pid_t pid = 0;
@@ -64,8 +68,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   }
   posix_spawn_file_actions_destroy(&quiet);
   std::filesystem::remove_all(data);
+  state.SetLabel(state.range(0) == 0 ? "--help (reference)" : "first frame");
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessStartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LevelChange(benchmark::State& state) {
   Engine engine(GameSettings());

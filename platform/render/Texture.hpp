@@ -3,6 +3,7 @@
 // rectangle; Apply() publishes them, so a renderer uploads only what changed since it last looked.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,14 +47,23 @@ class Texture {
   TextureFilter filterMode = TextureFilter::Bilinear;
   TextureWrap wrapMode = TextureWrap::Clamp;
 
+  // Pixels painted by `painter` when they are first read or written (main thread): a drawn
+  // sprite costs nothing until it is drawn. Its version stays: the pixels were always these.
+  void PaintLater(std::function<void(Texture&)> painter);
+
   Color32 GetPixel(int x, int y) const;    // clamped to the edge
   void SetPixel(int x, int y, Color32 c);  // ignored outside
-  const std::vector<Color32>& pixels() const { return pixels_; }
+  const std::vector<Color32>& pixels() const {
+    Realise();
+    return pixels_;
+  }
   void SetPixels(std::vector<Color32> pixels);  // must hold width * height
   Color32* Row(int y) {
+    Realise();
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
   const Color32* Row(int y) const {
+    Realise();
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
   // For writes through Row(): marks the area as changed.
@@ -69,8 +79,15 @@ class Texture {
   PixelRect ChangedSince(uint64_t uploadedVersion) const;
 
  private:
+  void Realise() const {
+    if (painter_) [[unlikely]]
+      PaintNow();
+  }
+  void PaintNow() const;
+
   int width_, height_;
   std::vector<Color32> pixels_;
+  mutable std::function<void(Texture&)> painter_;
   PixelRect pending_;
   uint64_t version_ = 1;
   // A copy is another texture: it takes an id of its own.
