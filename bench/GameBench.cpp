@@ -8,8 +8,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "core/LocalizeManager.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "platform/sdk/Simulation.hpp"
 
 namespace {
 
@@ -122,5 +126,60 @@ void BM_LevelChangeFirstVisit(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "prepared under the win popup" : "unprepared");
 }
 BENCHMARK(BM_LevelChangeFirstVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Resident memory in MB and threads alive, from /proc.
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+int Threads() {
+  int threads = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "Threads: %d", &threads) == 1) break;
+    std::fclose(f);
+  }
+  return threads;
+}
+
+// 3,000 level changes one frame apart while every probe hangs (an address that never answers),
+// as the window runs them (frames do not wait for answers). Goals: memory flat after the first
+// ten (at most 5 MB more), threads bounded, the engine gone within 100 ms.
+void BM_FastLevelChanges(benchmark::State& state) {
+  for (auto _ : state) {
+    EngineSettings settings = GameSettings();
+    settings.headless = false;
+    auto engine = std::make_unique<Engine>(settings);
+    engine->Extension<Simulation>().network.probeUrl = "http://10.255.255.1/generate_204";
+    engine->LoadFirstScene("Main");
+    engine->Step();
+    LevelManager* levels = LevelManager::Instance();
+    LocalizeManager::Instance()->Init();
+    levels->Init("");
+    int count = static_cast<int>(levels->Table().levelPrefabs.size());
+    double after10 = 0;
+    int mostThreads = 0;
+    for (int i = 0; i < 3000; ++i) {
+      DataManager::SetCurrentLevel(i % count);
+      levels->LoadNewLevel();
+      engine->Step();
+      if (i == 9) after10 = ResidentMegabytes();
+      mostThreads = std::max(mostThreads, Threads());
+    }
+    state.counters["rss_after_10_MB"] = after10;
+    state.counters["rss_growth_MB"] = ResidentMegabytes() - after10;
+    state.counters["threads_most"] = mostThreads;
+    auto start = std::chrono::steady_clock::now();
+    engine.reset();
+    state.counters["teardown_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+}
+BENCHMARK(BM_FastLevelChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
