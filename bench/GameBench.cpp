@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,15 +77,27 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game scene with its level flow set up and the first level on.
+struct GameLevels {
+  explicit GameLevels(EngineSettings settings = GameSettings())
+      : engine(std::make_unique<Engine>(std::move(settings))) {
+    engine->LoadFirstScene("Main");
+    engine->Step();
+    levels = LevelManager::Instance();
+    LocalizeManager::Instance()->Init();
+    levels->Init("");
+    count = static_cast<int>(levels->Table().levelPrefabs.size());
+  }
+  std::unique_ptr<Engine> engine;
+  LevelManager* levels = nullptr;
+  int count = 0;
+};
+
 void BM_LevelChange(benchmark::State& state) {
-  Engine engine(GameSettings());
-  engine.LoadFirstScene("Main");
-  engine.Step();
-  LevelManager* levels = LevelManager::Instance();
-  LocalizeManager::Instance()->Init();
-  levels->Init("");
-  int count = static_cast<int>(levels->Table().levelPrefabs.size());
-  int index = 0;
+  GameLevels game;
+  Engine& engine = *game.engine;
+  LevelManager* levels = game.levels;
+  int count = game.count, index = 0;
   for (auto _ : state) {
     DataManager::SetCurrentLevel(index);
     index = (index + 1) % count;
@@ -99,15 +112,11 @@ BENCHMARK(BM_LevelChange)->Unit(benchmark::kMicrosecond);
 // A first visit: each level's template and assets dropped before it is created. range(0) = 1
 // prepares it first, as the win popup does, outside the clock.
 void BM_LevelChangeFirstVisit(benchmark::State& state) {
-  Engine engine(GameSettings());
-  engine.LoadFirstScene("Main");
+  GameLevels game;
+  Engine& engine = *game.engine;
+  LevelManager* levels = game.levels;
   engine.Step();
-  LevelManager* levels = LevelManager::Instance();
-  LocalizeManager::Instance()->Init();
-  levels->Init("");
-  engine.Step();
-  int count = static_cast<int>(levels->Table().levelPrefabs.size());
-  int index = 0, round = 0;
+  int count = game.count, index = 0, round = 0;
   double slowest = 0;  // once every level was visited once (fonts and the like are warm)
   for (auto _ : state) {
     state.PauseTiming();
@@ -154,14 +163,11 @@ void BM_FastLevelChanges(benchmark::State& state) {
   for (auto _ : state) {
     EngineSettings settings = GameSettings();
     settings.headless = false;
-    auto engine = std::make_unique<Engine>(settings);
-    engine->Extension<Simulation>().network.probeUrl = "http://10.255.255.1/generate_204";
-    engine->LoadFirstScene("Main");
-    engine->Step();
-    LevelManager* levels = LevelManager::Instance();
-    LocalizeManager::Instance()->Init();
-    levels->Init("");
-    int count = static_cast<int>(levels->Table().levelPrefabs.size());
+    GameLevels game(settings);
+    game.engine->Extension<Simulation>().network.probeUrl = "http://10.255.255.1/generate_204";
+    auto& engine = game.engine;
+    LevelManager* levels = game.levels;
+    int count = game.count;
     double after10 = 0;
     int mostThreads = 0;
     for (int i = 0; i < 3000; ++i) {

@@ -41,11 +41,19 @@ Engine& GameOnLevel1() {
 
 size_t FrameBytes() { return static_cast<size_t>(kWidth) * kHeight * sizeof(Color32); }
 
-void SetPixelsCounter(benchmark::State& state, const FrameBuffer& frame) {
+double DirtyPixels(const FrameBuffer& frame) {
   double pixels = 0;
   for (const PixelRect& r : frame.dirty()) pixels += static_cast<double>(r.width) * r.height;
-  state.counters["dirty_pixels"] = pixels;
+  return pixels;
 }
+
+// A frame of level 1, drawn once.
+struct Level1Frame {
+  Level1Frame() { renderer.Draw(frame); }
+  Engine& engine = GameOnLevel1();
+  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
+  FrameBuffer frame{kWidth, kHeight};
+};
 
 void BM_FrameMemset(benchmark::State& state) {
   std::vector<Color32> frame(FrameBytes() / sizeof(Color32));
@@ -79,40 +87,31 @@ BENCHMARK(BM_FrameClear)->Unit(benchmark::kMillisecond);
 
 // Everything again: the draw list recorded and replayed over the whole frame.
 void BM_Level1FullRedraw(benchmark::State& state) {
-  Engine& engine = GameOnLevel1();
-  FrameBuffer frame(kWidth, kHeight);
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
-  renderer.Draw(frame);
+  Level1Frame level;
   for (auto _ : state) {
-    frame.shown.reset();  // as if the frame showed nothing yet
-    renderer.Draw(frame);
+    level.frame.shown.reset();  // as if the frame showed nothing yet
+    level.renderer.Draw(level.frame);
   }
-  state.counters["draws"] = static_cast<double>(frame.shown->commands().size());
+  state.counters["draws"] = static_cast<double>(level.frame.shown->commands().size());
 }
 BENCHMARK(BM_Level1FullRedraw)->Unit(benchmark::kMillisecond);
 
 // The same frame again with nothing changed: recorded, compared, nothing drawn.
 void BM_Level1UnchangedFrame(benchmark::State& state) {
-  Engine& engine = GameOnLevel1();
-  FrameBuffer frame(kWidth, kHeight);
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
-  renderer.Draw(frame);
-  for (auto _ : state) renderer.Draw(frame);
-  SetPixelsCounter(state, frame);
+  Level1Frame level;
+  for (auto _ : state) level.renderer.Draw(level.frame);
+  state.counters["dirty_pixels"] = DirtyPixels(level.frame);
 }
 BENCHMARK(BM_Level1UnchangedFrame)->Unit(benchmark::kMillisecond);
 
 // The idle level as the window runs it: one step of the game, then its frame.
 void BM_Level1IdleStepAndFrame(benchmark::State& state) {
-  Engine& engine = GameOnLevel1();
-  FrameBuffer frame(kWidth, kHeight);
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
-  renderer.Draw(frame);
+  Level1Frame level;
   double dirty = 0;
   for (auto _ : state) {
-    engine.Step();
-    renderer.Draw(frame);
-    for (const PixelRect& r : frame.dirty()) dirty += static_cast<double>(r.width) * r.height;
+    level.engine.Step();
+    level.renderer.Draw(level.frame);
+    dirty += DirtyPixels(level.frame);
   }
   state.counters["dirty_pixels"] = benchmark::Counter(dirty, benchmark::Counter::kAvgIterations);
 }
@@ -251,10 +250,8 @@ class SdlFrame {
 };
 
 void BM_Level1SdlSoftwareRenderer(benchmark::State& state) {
-  Engine& engine = GameOnLevel1();
-  FrameBuffer frame(kWidth, kHeight);
-  engine.Extension<WorldRenderer>().Draw(frame);
-  SdlFrame sdl(*frame.shown);
+  Level1Frame level;
+  SdlFrame sdl(*level.frame.shown);
   if (!sdl.ok()) return state.SkipWithError(SDL_GetError());
   for (auto _ : state) sdl.Draw();
   state.counters["draws"] = static_cast<double>(sdl.draws());
