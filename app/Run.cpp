@@ -138,8 +138,10 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     if (window) {
       if (!frame || frame->width() != window->width() || frame->height() != window->height())
         frame = std::make_unique<FrameBuffer>(window->width(), window->height());
-      if (due > 0) engine.Extension<WorldRenderer>().Draw(*frame);
-      window->Present(*frame);
+      if (due > 0) {
+        engine.Extension<WorldRenderer>().Draw(*frame);
+        window->Present(*frame);
+      }
       window->Pace(engine.time().targetFrameRate());
     }
   }

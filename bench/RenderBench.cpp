@@ -107,7 +107,10 @@ void DemoFrame(benchmark::State& state) {
   BuildDemoScene();
   WorldRenderer& renderer = engine.Extension<WorldRenderer>();
   FrameBuffer frame(kWidth, kHeight);
-  for (auto _ : state) renderer.Draw(frame);
+  for (auto _ : state) {
+    frame.shown.reset();  // drawn whole every time
+    renderer.Draw(frame);
+  }
   state.counters["drawn"] = renderer.lastFrame().drawn;
 }
 

@@ -1,8 +1,11 @@
-// Tweens: what 10,000 running float tweens cost per frame (at most 30 ns a tween), and that
-// starting a tween allocates nothing once the pool has grown.
+// Tweens: what running float tweens cost per frame, next to the same easing over plain arrays
+// and to tweeny on the same tweens (goal: at most 5 ns a tween and at most three times the plain
+// loop), and that starting a tween allocates nothing once the pool has grown.
 
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
+#include <cmath>
 #include <vector>
 
 #include "bench/AllocationCount.hpp"
@@ -31,6 +34,46 @@ void RunningFloatTweens(benchmark::State& state) {
   engine.Step();  // their start values are read
   for (auto _ : state) engine.Step();
   benchmark::DoNotOptimize(values.data());
+  state.counters["ns_per_tween"] = TimePer(static_cast<double>(count));
+}
+
+// The reference: each float tween as a start, an end and a clock in plain arrays, looping yoyo
+// with the same OutQuad curve, inlined.
+void PlainArrayTweens(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<float> values(count), from(count, 0), to(count, 1);
+  std::vector<double> elapsed(count, 0);
+  const double duration = 2, dt = 1.0 / 60;
+  for (auto _ : state) {
+    for (size_t i = 0; i < count; ++i) {
+      double loops = (elapsed[i] += dt) / duration;
+      double whole = std::floor(loops);
+      float u = static_cast<float>(loops - whole);
+      if (static_cast<int64_t>(whole) & 1) u = 1 - u;
+      values[i] = from[i] + (to[i] - from[i]) * EaseValue(Ease::OutQuad, u);
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.counters["ns_per_tween"] = TimePer(static_cast<double>(count));
+}
+
+// The reference library: tweeny's float tweens with its quadratic-out easing, stepped a frame
+// in milliseconds, turned round at each end.
+void TweenyTweens(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<tweeny::tween<float>> tweens;
+  tweens.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    tweens.push_back(tweeny::from(0.0f).to(1.0f).during(2000).via(tweeny::easing::quadraticOut));
+  float sum = 0;
+  for (auto _ : state) {
+    for (auto& t : tweens) {
+      sum += t.step(16);
+      if (t.progress() >= 1) t.backward();
+      else if (t.progress() <= 0) t.forward();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
   state.counters["ns_per_tween"] = TimePer(static_cast<double>(count));
 }
 
@@ -73,5 +116,7 @@ void StartTweens(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RunningFloatTweens)->Args({10000, 0})->Args({10000, 1});
+BENCHMARK(RunningFloatTweens)->Args({10000, 0})->Args({65536, 0})->Args({10000, 1});
+BENCHMARK(PlainArrayTweens)->Arg(10000)->Arg(65536);
+BENCHMARK(TweenyTweens)->Arg(10000)->Arg(65536);
 BENCHMARK(StartTweens)->Arg(0)->Arg(1);

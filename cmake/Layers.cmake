@@ -1,12 +1,15 @@
-# One library per layer. Sources are picked up from the layer's folder, so adding a module means
-# adding its files. Components register themselves from static initialisers; a shared library keeps
-# every one of them, where a static archive would drop the unreferenced ones.
+# One object library per layer. Sources are picked up from the layer's folder, so adding a module
+# means adding its files. Each program links the objects of every layer it names, once: components
+# register themselves from static initialisers, which an archive would drop unless something
+# names them, and a program that loads no libraries of its own starts without resolving their
+# symbols. A layer names its lower layers only for their headers and outside libraries.
 
 function(riddlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>)
 endfunction()
 
+# Programs name every layer they run, lowest first.
 function(riddlet_link_layers target)
   foreach(layer ${ARGN})
     target_link_libraries(${target} PUBLIC riddlet_${layer})
@@ -33,14 +36,11 @@ function(riddlet_layer name)
     endforeach()
     return()
   endif()
-  # The browser has no shared libraries: there the layers are archives, linked whole (app/).
-  if(EMSCRIPTEN)
-    add_library(riddlet_${name} STATIC ${sources})
-  else()
-    add_library(riddlet_${name} SHARED ${sources})
-  endif()
+  add_library(riddlet_${name} OBJECT ${sources})
   target_include_directories(riddlet_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(riddlet_${name} PUBLIC ${L_LIBS})
-  riddlet_link_layers(riddlet_${name} ${L_LAYERS})
+  foreach(layer ${L_LAYERS})
+    target_link_libraries(riddlet_${name} PUBLIC riddlet_${layer})
+  endforeach()
   riddlet_warnings(riddlet_${name})
 endfunction()

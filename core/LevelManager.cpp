@@ -83,6 +83,7 @@ void LevelManager::InitLevel() {
   if (currentLevel_) Destroy(&currentLevel_->gameObject());
   currentLevel_ = {};
   std::shared_ptr<const Template> level = table_.GetLevel(DataManager::CurrentLevel());
+  prepared_.reset();  // the cache answered from it, if it was this level
   GameObject* made = level ? Instantiate(level) : nullptr;
   LevelBase* base = made ? made->GetComponent<LevelBase>() : nullptr;
   if (!base) {
@@ -108,6 +109,9 @@ void LevelManager::CompleteLevel(const std::string& textWin) {
   Zevra::Common::Timer::DelayedCall(1, [textWin] {
     if (GameScreens* screens = GameScreens::Current()) screens->ShowWinPopup(textWin);
   });
+  Zevra::Common::Timer::DelayedCall(kPrepareSeconds, [self = Ref<LevelManager>(this)] {
+    if (self) self->PrepareLevel();
+  });
   if (currentLevel_) Korvan::AnalyticsManager::LogEventLevelPassed(DataManager::CurrentLevelDisplay());
   OnCompleteLevel().Invoke();
 }
@@ -116,6 +120,11 @@ void LevelManager::LoadNewLevel() {
   InitLevel();
   CheckConnect();
   CheckRate();
+}
+
+void LevelManager::PrepareLevel() {
+  int index = DataManager::CurrentLevel();
+  if (!table_.LevelName(index).empty()) prepared_ = table_.GetLevel(index);
 }
 
 void LevelManager::CheckConnect() { Korvan::ConnectionProbe::Instance()->CheckAndReport(); }

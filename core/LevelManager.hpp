@@ -19,6 +19,8 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
  public:
   static constexpr const char* kRatePopupPath = "UI/Rate";
   static constexpr float kIdleTutorialSeconds = 20;
+  // After a win, once the win popup is up, the next level is prepared.
+  static constexpr float kPrepareSeconds = 1.5f;
 
   // The authored catalogue; the running game reorders its own copy.
   std::shared_ptr<const LevelTable> levelTable;
@@ -42,6 +44,9 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   void InitLevel();
   void CompleteLevel(const std::string& textWin);
   void LoadNewLevel();
+  // Loads the template and assets of the stored current level and holds them until it is
+  // created, so that a first visit costs what a visited level does.
+  void PrepareLevel();
   void CheckConnect();
   void CheckRate();
   void JumpToLevel(int index);
@@ -54,4 +59,5 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
  private:
   LevelTable table_;
   Ref<LevelBase> currentLevel_;
+  std::shared_ptr<const Template> prepared_;
 };

@@ -1,10 +1,13 @@
 #include "framework/app/ConnectionProbe.hpp"
 
+#include "framework/app/CheckConnection.hpp"
+
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/content/Template.hpp"
 #include "platform/net/Web.hpp"
+#include "platform/runtime/World.hpp"
 #include "platform/sdk/Simulation.hpp"
 
 namespace Korvan {
@@ -14,13 +17,23 @@ std::string ConnectionProbe::Address() const {
   return simulated ? *simulated : probeUrl;
 }
 
-std::shared_ptr<HttpRequest> ConnectionProbe::Send() const { return Web::Get(Address()); }
+std::shared_ptr<HttpRequest> ConnectionProbe::Send() {
+  if (!inFlight_ || inFlight_->Done()) inFlight_ = Web::Get(Address());
+  return inFlight_;
+}
 
 void ConnectionProbe::CheckAndReport() {
   Log::Info("checking connection....");
-  Send()->OnDone([](const HttpResult& result) {
+  auto request = Send();
+  if (reporting_) return;  // the probe in flight reports for this move too
+  reporting_ = true;
+  Ref<ConnectionProbe> self(this);
+  request->OnDone([self](const HttpResult& result) {
+    if (!self) return;
+    self->reporting_ = false;
     if (Connected(result)) return;
     Log::Info("lost connection");
+    if (FindObjectOfType<CheckConnection>()) return;  // the open panel stays the one
     if (auto panel = Resources::Load<Template>(kPanelPath)) Instantiate(panel);
   });
 }

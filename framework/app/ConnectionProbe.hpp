@@ -1,7 +1,8 @@
 #pragma once
 // The connection probe: one plain GET of a reliably reachable page. Only whether it ends with an
 // error matters. Level flow asks it before each move to another level and, when it fails, opens
-// the no-connection panel.
+// the no-connection panel. At most one probe is in flight: fast level changes share it, and a
+// failure while the panel is open keeps that one panel instead of stacking another.
 
 #include <memory>
 #include <string>
@@ -22,15 +23,19 @@ class ConnectionProbe : public Singleton<ConnectionProbe> {
 
   // The simulation file's address when it names one, else the authored one.
   std::string Address() const;
-  // Bounded by the HTTP client's connect and total timeouts.
-  std::shared_ptr<HttpRequest> Send() const;
+  // Bounded by the HTTP client's connect and total timeouts; the probe in flight, when one is.
+  std::shared_ptr<HttpRequest> Send();
   // Whether the probe's result shows a connection: an answer, or in the browser an answer it may
   // not read (a public page without CORS headers).
   static bool Connected(const HttpResult& result) { return result.ok || result.opaque; }
-  // Sends the probe and, when it fails, opens the panel at kPanelPath.
+  // Sends the probe and, when it fails, opens the panel at kPanelPath unless one is open.
   void CheckAndReport();
 
   static void Reflect(TypeBuilder<ConnectionProbe>& t);
+
+ private:
+  std::shared_ptr<HttpRequest> inFlight_;
+  bool reporting_ = false;  // a CheckAndReport waits for inFlight_
 };
 
 }  // namespace Korvan

@@ -16,6 +16,7 @@
 // to 1 over `attack` seconds, falls to `sustain` over `decay`, and falls to 0 over the note's last
 // `release` seconds. The output is the same on every run and machine.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ SynthParse ParseSynth(std::string_view json, const std::string& file);
 
 // Interleaved samples in the clip format (AudioClip.hpp).
 std::vector<int16_t> Render(const SynthDescription& description);
+// The sample frames Render gives, without rendering.
+size_t SynthFrames(const SynthDescription& description);
 
 // Hz of a note name such as "A4", "C#5" or "Bb3" (octaves 0 to 9); nothing for anything else.
 std::optional<double> NoteFrequency(std::string_view name);

@@ -42,12 +42,17 @@ double Envelope::Level(double t, double duration) const {
   return level;
 }
 
-std::vector<int16_t> Render(const SynthDescription& d) {
-  constexpr double rate = AudioClip::kFrequency;
+size_t SynthFrames(const SynthDescription& d) {
+  // Note edges fall on the running total rounded, so the frames are the whole total rounded.
   double total = 0;
   for (const SynthNote& note : d.notes) total += note.seconds;
+  return static_cast<size_t>(std::lround(total * AudioClip::kFrequency));
+}
+
+std::vector<int16_t> Render(const SynthDescription& d) {
+  constexpr double rate = AudioClip::kFrequency;
   std::vector<int16_t> pcm;
-  pcm.reserve(static_cast<size_t>(std::lround(total * rate)) * AudioClip::kChannels);
+  pcm.reserve(SynthFrames(d) * AudioClip::kChannels);
   // A fixed engine and a fixed mapping to -1..1: the same noise everywhere.
   std::mt19937 noise(d.seed);
   double elapsed = 0;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <optional>
 #include <thread>
 
@@ -18,6 +19,9 @@ constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
 // The worker sleeps this long at most when idle; new work and shutdown wake it at once.
 constexpr int kIdlePollMs = 10000;
+// Transfers running at once; later ones wait their turn. Each may hold a resolver thread of
+// libcurl's, so this bounds those threads too when lookups hang.
+constexpr size_t kMaxRunning = 4;
 
 // Empty when libcurl is ready. curl_global_init is not safe to race, a function-local static is.
 const std::string& CurlInitError() {
@@ -87,6 +91,7 @@ class HttpClient::Transfers::State {
   };
 
   void Run();
+  void StartWaiting();
   void Start(Job job);
   void Finish(Transfer& transfer, CURLcode code);
   void Cancel(std::shared_ptr<HttpRequest> request);
@@ -99,6 +104,7 @@ class HttpClient::Transfers::State {
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<Job> incoming_;
+  std::deque<Job> waiting_;  // touched by the worker thread only
   bool stopping_ = false;
   std::atomic<int> unsettled_ = 0;  // added and not yet posted; written under mutex_
   std::condition_variable settled_;
@@ -165,6 +171,7 @@ void HttpClient::Transfers::State::Run() {
     }
     if (stop) {
       for (auto& job : fresh) Cancel(std::move(job.request));
+      for (auto& job : waiting_) Cancel(std::move(job.request));
       for (auto& transfer : active_) {
         curl_multi_remove_handle(multi_, transfer->easy);
         curl_easy_cleanup(transfer->easy);
@@ -172,7 +179,8 @@ void HttpClient::Transfers::State::Run() {
       }
       return;
     }
-    for (auto& job : fresh) Start(std::move(job));
+    for (auto& job : fresh) waiting_.push_back(std::move(job));
+    StartWaiting();
 
     int running = 0;
     curl_multi_perform(multi_, &running);
@@ -185,7 +193,16 @@ void HttpClient::Transfers::State::Run() {
       Finish(**it, message->data.result);
       active_.erase(it);
     }
+    if (!waiting_.empty() && active_.size() < kMaxRunning) continue;  // start the next at once
     curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+  }
+}
+
+void HttpClient::Transfers::State::StartWaiting() {
+  while (active_.size() < kMaxRunning && !waiting_.empty()) {
+    Job job = std::move(waiting_.front());
+    waiting_.pop_front();
+    Start(std::move(job));
   }
 }
 
@@ -209,6 +226,10 @@ void HttpClient::Transfers::State::Start(Job job) {
   set(CURLOPT_CONNECTTIMEOUT_MS, Millis(job.settings.connectTimeoutSeconds));
   set(CURLOPT_TIMEOUT_MS, Millis(job.settings.totalTimeoutSeconds));
   set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // Shutting down never waits for a lookup that hangs: its resolver thread is left to end alone.
+  set(CURLOPT_QUICK_EXIT, 1L);
+#endif
   set(CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
   set(CURLOPT_ERRORBUFFER, transfer->error);
   set(CURLOPT_WRITEFUNCTION, &State::Append);

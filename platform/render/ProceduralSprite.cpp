@@ -380,8 +380,7 @@ void DrawText(const Description& d, Texture& texture) {
       d.textColor);
 }
 
-std::shared_ptr<Texture> Paint(const Description& d) {
-  auto texture = std::make_shared<Texture>(d.width, d.height);
+void Paint(const Description& d, Texture& texture) {
   auto distance = DistanceField(d);
   bool outlined = d.outlineWidth > 0 && d.outline.a > 0;
   auto paint = [&](float dist) {
@@ -404,17 +403,22 @@ std::shared_ptr<Texture> Paint(const Description& d) {
       float centre = distance({tx + w * 0.5f, ty + h * 0.5f});
       bool plain = centre - reach > 0.5f || centre + reach < innerFrom;
       for (int y = ty; y < ty + h; ++y) {
-        Color32* row = texture->Row(y);
+        Color32* row = texture.Row(y);
         for (int x = tx; x < tx + w; ++x)
           row[x] = plain ? (centre > 0 ? outside : filled)
                          : paint(distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
       }
     }
   }
-  if (!d.text.empty()) DrawText(d, *texture);
+  if (!d.text.empty()) DrawText(d, texture);
+}
+
+// Painted when first drawn (or read): a start pays only for the sprites it shows.
+std::shared_ptr<Texture> PaintedLater(const Description& d) {
+  auto texture = std::make_shared<Texture>(d.width, d.height);
   texture->filterMode = d.filter;
   texture->wrapMode = d.wrap;
-  texture->Apply();
+  texture->PaintLater([d](Texture& t) { Paint(d, t); });
   return texture;
 }
 
@@ -434,7 +438,7 @@ AssetLoad<Sprite> FromJson(ContentLibrary& library, std::string_view text,
   std::optional<Description> d = reader.Read(doc);
   if (!d) return {nullptr, reader.error};
   auto sprite = std::make_shared<Sprite>();
-  sprite->texture = Paint(*d);
+  sprite->texture = PaintedLater(*d);
   sprite->texture->name = std::filesystem::path(file).stem().string();
   sprite->rect = {0, 0, d->width, d->height};
   sprite->pivot = d->pivot;

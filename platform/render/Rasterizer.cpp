@@ -1,6 +1,9 @@
 #include "platform/render/Rasterizer.hpp"
 
+#include "platform/render/DrawList.hpp"
+
 #include <algorithm>
+#include <cstring>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -95,6 +98,27 @@ void BlendRun(Color32* dst, const Color32* src, int n) {
   for (; i < n; ++i) BlendOver(dst[i], src[i]);
 }
 
+// Opaque pixels in a row at memory speed: one byte repeated is a memset, else wide stores.
+void FillRow(Color32* dst, int n, Color32 c) {
+  if (n <= 0) return;
+  if (c.r == c.g && c.g == c.b && c.b == c.a)
+    return void(std::memset(static_cast<void*>(dst), c.r, static_cast<size_t>(n) * sizeof(Color32)));
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i wide = _mm_set1_epi32(static_cast<int>(Pack(c)));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), wide);
+#endif
+  for (; i < n; ++i) dst[i] = c;
+}
+
+// One colour over a row: whole rows at a time, like any run.
+void BlendRow(Color32* dst, int n, Color32 c) {
+  constexpr int kRun = 128;
+  Color32 run[kRun];
+  std::fill_n(run, kRun, c);
+  for (int start = 0; start < n; start += kRun) BlendRun(dst + start, run, std::min(kRun, n - start));
+}
+
 inline Color32 Modulate(Color32 c, Color32 by) {
   return {static_cast<uint8_t>(Mul8(c.r, by.r)), static_cast<uint8_t>(Mul8(c.g, by.g)),
           static_cast<uint8_t>(Mul8(c.b, by.b)), static_cast<uint8_t>(Mul8(c.a, by.a))};
@@ -181,7 +205,8 @@ bool Finite(std::span<const Vector2> pts) {
                      [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
-// The rows and, per row, the pixel columns [x0, x1) whose centres lie inside a convex polygon.
+// The rows and, per row, the pixel columns [x0, x1) whose centres lie inside a convex polygon,
+// with the column where it enters the target (at or left of x0), which spans are stepped from.
 template <typename SpanFn>
 void ForEachSpan(std::span<const Vector2> pts, const PixelRect& clip, SpanFn&& span) {
   float minY = pts[0].y, maxY = pts[0].y;
@@ -204,9 +229,10 @@ void ForEachSpan(std::span<const Vector2> pts, const PixelRect& clip, SpanFn&& s
       right = std::max(right, x);
     }
     if (!(left < right)) continue;
-    int x0 = std::max(clip.x, FirstCentreAt(left));
+    int entry = std::max(0, FirstCentreAt(left));
+    int x0 = std::max(clip.x, entry);
     int x1 = std::min(clip.x + clip.width, FirstCentreAt(right));
-    if (x0 < x1) span(y, x0, x1);
+    if (x0 < x1) span(y, entry, x0, x1);
   }
 }
 
@@ -296,22 +322,27 @@ bool TexelAligned(const TriangleSetup& t) {
 
 // ---- spans ------------------------------------------------------------------------------------
 
-// Blends shade(i) into row[x0 + i] for every pixel of [x0, x1) that passes the mask test: shaded
-// into a small run first, then blended as a run.
+// Blends shade(skip + i) into row[x0 + i] for every pixel of [x0, x1) that passes the mask test:
+// shaded into a small run first, then blended as a run.
 template <bool kMasked, typename Shade>
-inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1,
+inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, int skip,
                       Shade&& shade) {
   constexpr int kRun = 128;
   Color32 run[kRun];
   for (int start = x0; start < x1; start += kRun) {
     int n = std::min(kRun, x1 - start);
+    if constexpr (!kMasked && requires { shade.Shade(run, 0, 0); }) {
+      shade.Shade(run, start - x0 + skip, n);  // a whole run at once
+      BlendRun(row + start, run, n);
+      continue;
+    }
     for (int i = 0; i < n; ++i) {
       if constexpr (kMasked)
         if ((mask[start + i] != 0) != wantSet) {
           run[i] = {};  // see-through: leaves the pixel as it is
           continue;
         }
-      run[i] = shade(start + i - x0);
+      run[i] = shade(start + i - x0 + skip);
     }
     BlendRun(row + start, run, n);
   }
@@ -361,6 +392,44 @@ struct MixedColumns {
     if constexpr (kTinted) return Modulate(texel, tint);
     return texel;
   }
+
+  // Pixels i0 .. i0 + n - 1 into out: four at a time where both columns of a pixel have the same
+  // alpha (all but the edges), which mixes exactly as Mix2 does, without its division.
+  void Shade(Color32* out, int i0, int n) const {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int64_t u = u0 + du * i0;
+    for (; j + 4 <= n; j += 4, u += 4 * du) {
+      // Built in registers: staging through memory would stall on store forwarding.
+      int64_t u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+      auto column = [&](int64_t at) { return mixed + ((at >> 16) - first); };
+      auto word = [](const Color32* c) { return static_cast<int>(Pack(*c)); };
+      const Color32 *c0 = column(u), *c1 = column(u1), *c2 = column(u2), *c3 = column(u3);
+      __m128i va = _mm_setr_epi32(word(c0), word(c1), word(c2), word(c3));
+      __m128i vb = _mm_setr_epi32(word(c0 + 1), word(c1 + 1), word(c2 + 1), word(c3 + 1));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(va, vb), alpha), zero)) != 0xFFFF) {
+        for (int p = 0; p < 4; ++p) out[j + p] = (*this)(i0 + j + p);
+        continue;
+      }
+      auto weight = [](int64_t at) { return static_cast<short>((at >> 8) & 255); };
+      short w0 = weight(u), w1 = weight(u1), w2 = weight(u2), w3 = weight(u3);
+      __m128i wLow = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+      __m128i wHigh = _mm_setr_epi16(w2, w2, w2, w2, w3, w3, w3, w3);
+      auto lerp = [&](__m128i x, __m128i y, __m128i by) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, by)), _mm_mullo_epi16(y, by));
+        return _mm_srli_epi16(_mm_add_epi16(t, half), 8);
+      };
+      __m128i low = lerp(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), wLow);
+      __m128i high = lerp(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), wHigh);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(low, high));
+      if constexpr (kTinted)
+        for (int p = 0; p < 4; ++p) out[j + p] = Modulate(out[j + p], tint);
+    }
+#endif
+    for (; j < n; ++j) out[j] = (*this)(i0 + j);
+  }
 };
 
 // Picks the shader for one span of a triangle, so the inner loops carry no per-pixel choices.
@@ -386,16 +455,19 @@ class SpanPainter {
     };
   }
 
+  // Pixels [x0, x1) of a span that enters the target at `entry`.
   template <bool kMasked>
-  void Paint(Color32* row, const uint8_t* mask, bool wantSet, int y, int x0, int x1) const {
-    float fx = static_cast<float>(x0) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+  void Paint(Color32* row, const uint8_t* mask, bool wantSet, int y, int entry, int x0,
+             int x1) const {
+    float fx = static_cast<float>(entry) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+    int skip = x0 - entry;
     if (!sampler_) {
       if (!t_.varyingColor) {
         Color32 c = t_.flatColor;
-        if (!kMasked && c.a == 255) return void(std::fill(row + x0, row + x1, c));
-        return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, [c](int) { return c; });
+        if (!kMasked && c.a == 255) return FillRow(row + x0, x1 - x0, c);
+        return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, 0, [c](int) { return c; });
       }
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, Gradient(fx, fy));
+      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, Gradient(fx, fy));
     }
     float u = t_.u.At(fx, fy), v = t_.v.At(fx, fy);
     bool white = t_.flatColor == Color32{255, 255, 255, 255};
@@ -414,10 +486,12 @@ class SpanPainter {
       int64_t u0 = static_cast<int64_t>(std::floor((u - offset) * 65536.0f));
       int64_t du = std::llround(t_.u.dx * 65536.0);
       Color32 k = t_.flatColor;
-      auto paint = [&](auto texels) { ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, texels); };
+      auto paint = [&](auto texels) {
+        ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, texels);
+      };
       if (bilinear_ && std::abs(du) <= kMagnifying) {
-        int64_t uLast = u0 + du * (x1 - x0 - 1);
-        int64_t first = std::min(u0, uLast) >> 16, last = (std::max(u0, uLast) >> 16) + 1;
+        int64_t uFirst = u0 + du * skip, uLast = u0 + du * (x1 - entry - 1);
+        int64_t first = std::min(uFirst, uLast) >> 16, last = (std::max(uFirst, uLast) >> 16) + 1;
         columns_.resize(static_cast<size_t>(last - first + 1));
         for (int64_t c = first; c <= last; ++c) {
           int col = WrapIndex(static_cast<int>(c), static_cast<int>(w), wrap);
@@ -425,6 +499,12 @@ class SpanPainter {
         }
         if (white) return paint(MixedColumns<false>{columns_.data(), first, u0, du, k});
         return paint(MixedColumns<true>{columns_.data(), first, u0, du, k});
+      }
+      if (!bilinear_ && white && du == 65536 && !kMasked) {
+        // One texel per pixel, left to right, all inside the row: the texels blend straight over.
+        int64_t column = (u0 + du * skip) >> 16;
+        if (column >= 0 && column + (x1 - x0) <= w)
+          return BlendRun(row + x0, rowA + column, x1 - x0);
       }
       auto pick = [&](auto bilinear) {
         constexpr bool kB = decltype(bilinear)::value;
@@ -437,15 +517,15 @@ class SpanPainter {
       if (bilinear_) return pick(std::true_type{});
       return pick(std::false_type{});
     }
-    if (bilinear_) return Sampled<kMasked, true>(row, mask, wantSet, x0, x1, fx, fy, u, v);
-    Sampled<kMasked, false>(row, mask, wantSet, x0, x1, fx, fy, u, v);
+    if (bilinear_) return Sampled<kMasked, true>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
+    Sampled<kMasked, false>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
   }
 
  private:
   // Texels at any slope, times the flat or interpolated colour.
   template <bool kMasked, bool kBilinear>
-  void Sampled(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, float fx, float fy,
-               float u, float v) const {
+  void Sampled(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, int skip, float fx,
+               float fy, float u, float v) const {
     const Sampler& sampler = *sampler_;
     float du = t_.u.dx, dv = t_.v.dx;
     auto sample = [&sampler, u, v, du, dv](int i) {
@@ -455,13 +535,14 @@ class SpanPainter {
     };
     if (t_.varyingColor) {
       auto gradient = Gradient(fx, fy);
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1,
+      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip,
                                 [&](int i) { return Modulate(sample(i), gradient(i)); });
     }
     Color32 k = t_.flatColor;
     if (k == Color32{255, 255, 255, 255})
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, sample);
-    ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, [&](int i) { return Modulate(sample(i), k); });
+      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, sample);
+    ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip,
+                       [&](int i) { return Modulate(sample(i), k); });
   }
 
   // Up to one and a half texels per pixel, mixing each column once pays.
@@ -486,8 +567,6 @@ MaskBuffer::MaskBuffer(int width, int height)
       height_(std::max(height, 1)),
       bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
 
-void MaskBuffer::Clear() { std::fill(bits_.begin(), bits_.end(), uint8_t{0}); }
-
 bool MaskBuffer::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   return Row(y)[x] != 0;
@@ -509,11 +588,24 @@ void Rasterizer::SetMask(const MaskBuffer* mask, MaskTest test) {
 }
 
 void Rasterizer::Clear(Color color) {
+  if (record_) return record_->AddClear(clip_, color);
   if (clip_.Empty()) return;
   Color32 c = Color32::From(color);
-  for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
-    std::fill_n(target_.Row(y) + clip_.x, clip_.width, c);
+  bool wholeRows = clip_.x == 0 && clip_.width == target_.width();
+  if (wholeRows) {
+    FillRow(target_.Row(clip_.y), clip_.width * clip_.height, c);
+  } else {
+    for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
+      FillRow(target_.Row(y) + clip_.x, clip_.width, c);
+  }
   target_.MarkDirty(clip_);
+}
+
+void Rasterizer::ClearMask(MaskBuffer& mask) const {
+  if (record_) return record_->AddClearMask(clip_, mask);
+  if (mask.width() != target_.width() || mask.height() != target_.height()) return;
+  for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
+    std::memset(mask.Row(y) + clip_.x, 0, static_cast<size_t>(std::max(clip_.width, 0)));
 }
 
 void Rasterizer::FillRect(FloatRect r, Color color) {
@@ -523,17 +615,20 @@ void Rasterizer::FillRect(FloatRect r, Color color) {
 }
 
 void Rasterizer::FillPolygon(std::span<const Vector2> points, Color color) {
+  if (record_) return record_->AddFill(clip_, mask_, maskTest_, points, color);
   if (points.size() < 3) return;
   PixelRect touched = Footprint(points, clip_);
   Color32 c = Color32::From(color);
   if (touched.Empty() || c.a == 0) return;
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
-  ForEachSpan(points, clip_, [&](int y, int x0, int x1) {
+  ForEachSpan(points, clip_, [&](int y, int, int x0, int x1) {
     Color32* row = target_.Row(y);
     if (mask_)
-      ShadeSpan<true>(row, mask_->Row(y), wantSet, x0, x1, [c](int) { return c; });
+      ShadeSpan<true>(row, mask_->Row(y), wantSet, x0, x1, 0, [c](int) { return c; });
+    else if (c.a == 255)
+      FillRow(row + x0, x1 - x0, c);
     else
-      ShadeSpan<false>(row, nullptr, wantSet, x0, x1, [c](int) { return c; });
+      BlendRow(row + x0, x1 - x0, c);
   });
   target_.MarkDirty(touched);
 }
@@ -561,6 +656,7 @@ void Rasterizer::DrawQuad(const RasterVertex (&corners)[4], const TextureSamplin
 void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
                                std::span<const uint32_t> indices, const TextureSampling& sampling,
                                Color tint) {
+  if (record_) return record_->AddTriangles(clip_, mask_, maskTest_, vertices, indices, sampling, tint);
   const Texture* texture = sampling.texture;
   std::optional<Sampler> sampler;
   if (texture) sampler.emplace(sampling);
@@ -578,11 +674,11 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
     touchedAll = touchedAll.Union(touched);
     SpanPainter painter(t, sampler ? &*sampler : nullptr,
                         sampling.filter == TextureFilter::Bilinear, columns_);
-    ForEachSpan(t.pts, clip_, [&](int y, int x0, int x1) {
+    ForEachSpan(t.pts, clip_, [&](int y, int entry, int x0, int x1) {
       if (mask_)
-        painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, x0, x1);
+        painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, entry, x0, x1);
       else
-        painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, x0, x1);
+        painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, entry, x0, x1);
     });
   }
   if (!touchedAll.Empty()) target_.MarkDirty(touchedAll);
@@ -591,6 +687,7 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
 void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> vertices,
                            std::span<const uint32_t> indices, const TextureSampling& sampling,
                            float alphaCutoff) const {
+  if (record_) return record_->AddStamp(clip_, mask, vertices, indices, sampling, alphaCutoff);
   if (mask.width() != target_.width() || mask.height() != target_.height()) return;
   const Texture* texture = sampling.texture;
   std::optional<Sampler> sampler;
@@ -604,16 +701,18 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
     if (!Setup(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
                Color::White(), texture, t))
       continue;
-    ForEachSpan(t.pts, clip_, [&](int y, int x0, int x1) {
+    ForEachSpan(t.pts, clip_, [&](int y, int entry, int x0, int x1) {
       uint8_t* m = mask.Row(y);
       if (!texture) {
         std::fill(m + x0, m + x1, uint8_t{255});
         return;
       }
-      float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(x0) + 0.5f;
+      float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(entry) + 0.5f;
       float u = t.u.At(fx, fy), v = t.v.At(fx, fy);
-      for (int x = x0; x < x1; ++x, u += t.u.dx, v += t.v.dx) {
-        Color32 texel = bilinear ? sampler->Bilinear(u, v) : sampler->Nearest(u, v);
+      for (int x = x0; x < x1; ++x) {
+        float step = static_cast<float>(x - entry);
+        float tu = u + t.u.dx * step, tv = v + t.v.dx * step;
+        Color32 texel = bilinear ? sampler->Bilinear(tu, tv) : sampler->Nearest(tu, tv);
         if (texel.a >= cutoff) m[x] = 255;
       }
     });

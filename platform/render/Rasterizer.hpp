@@ -12,6 +12,9 @@
 // sprites have them (Texture row 0 is the top row). Colours are straight alpha; every draw blends
 // "over" the target: out = src * a + dst * (1 - a), with the target's own alpha kept right when it
 // is not opaque. Every draw marks the area it may have touched as dirty on the target.
+//
+// A span's texels and colours are stepped from where the shape enters the target, whatever the
+// clip, so a draw cut into pieces by clips gives exactly the pixels of the whole draw.
 
 #include <cstdint>
 #include <span>
@@ -31,7 +34,6 @@ class MaskBuffer {
   MaskBuffer(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
-  void Clear();
   bool At(int x, int y) const;  // false outside
   uint8_t* Row(int y) {
     return bits_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
@@ -65,10 +67,13 @@ struct RasterVertex {
   Color color = Color::White();  // interpolated across the triangle, multiplies texture and tint
 };
 
+class DrawList;
+
 class Rasterizer {
  public:
   explicit Rasterizer(Texture& target);
-  explicit Rasterizer(FrameBuffer& frame) : Rasterizer(frame.pixels) {}
+  // Records into the frame's draw list instead while the renderer records one.
+  explicit Rasterizer(FrameBuffer& frame) : Rasterizer(frame.pixels) { record_ = frame.recording; }
 
   // Draws only inside `clip` (cut to the target). ResetClip draws on the whole target again.
   void SetClip(PixelRect clip);
@@ -80,6 +85,8 @@ class Rasterizer {
 
   // Overwrites the pixels inside the clip (no blending, no mask).
   void Clear(Color color);
+  // Unsets the mask inside the clip.
+  void ClearMask(MaskBuffer& mask) const;
 
   void FillRect(FloatRect rect, Color color);
   // A convex polygon in either winding.
@@ -105,6 +112,7 @@ class Rasterizer {
 
  private:
   Texture& target_;
+  DrawList* record_ = nullptr;
   PixelRect clip_;
   const MaskBuffer* mask_ = nullptr;
   MaskTest maskTest_ = MaskTest::None;

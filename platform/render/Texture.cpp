@@ -1,6 +1,7 @@
 #include "platform/render/Texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 Color32 Color32::From(Color c) {
@@ -23,17 +24,36 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+uint64_t Texture::Id::Next() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 Texture::Texture(int width, int height, Color32 fill)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
+void Texture::PaintLater(std::function<void(Texture&)> painter) { painter_ = std::move(painter); }
+
+void Texture::PaintNow() const {
+  auto painter = std::move(painter_);
+  painter_ = nullptr;
+  // Textures are made mutable (shared as const); painting fills what they always held.
+  auto& self = const_cast<Texture&>(*this);
+  PixelRect pending = self.pending_;
+  painter(self);
+  self.pending_ = pending;  // not a change to publish
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
+  Realise();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   return Row(y)[x];
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
+  Realise();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Row(y)[x] = c;
   MarkDirty({x, y, 1, 1});
@@ -41,6 +61,7 @@ void Texture::SetPixel(int x, int y, Color32 c) {
 
 void Texture::SetPixels(std::vector<Color32> pixels) {
   if (pixels.size() != pixels_.size()) throw std::invalid_argument("SetPixels: wrong pixel count");
+  painter_ = nullptr;
   pixels_ = std::move(pixels);
   MarkDirty({0, 0, width_, height_});
 }

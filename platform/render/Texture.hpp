@@ -3,6 +3,8 @@
 // rectangle; Apply() publishes them, so a renderer uploads only what changed since it last looked.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,14 +47,23 @@ class Texture {
   TextureFilter filterMode = TextureFilter::Bilinear;
   TextureWrap wrapMode = TextureWrap::Clamp;
 
+  // Pixels painted by `painter` when they are first read or written (main thread): a drawn
+  // sprite costs nothing until it is drawn. Its version stays: the pixels were always these.
+  void PaintLater(std::function<void(Texture&)> painter);
+
   Color32 GetPixel(int x, int y) const;    // clamped to the edge
   void SetPixel(int x, int y, Color32 c);  // ignored outside
-  const std::vector<Color32>& pixels() const { return pixels_; }
+  const std::vector<Color32>& pixels() const {
+    Realise();
+    return pixels_;
+  }
   void SetPixels(std::vector<Color32> pixels);  // must hold width * height
   Color32* Row(int y) {
+    Realise();
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
   const Color32* Row(int y) const {
+    Realise();
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
   // For writes through Row(): marks the area as changed.
@@ -62,22 +73,52 @@ class Texture {
   // handed over to whoever uploads.
   void Apply();
   uint64_t version() const { return version_; }
+  // Unique among the textures of the process, also when one is made where another was freed.
+  uint64_t id() const { return id_.value; }
   // The rectangle changed between an uploader's version and now; the whole texture when unknown.
   PixelRect ChangedSince(uint64_t uploadedVersion) const;
 
  private:
+  void Realise() const {
+    if (painter_) [[unlikely]]
+      PaintNow();
+  }
+  void PaintNow() const;
+
   int width_, height_;
   std::vector<Color32> pixels_;
+  mutable std::function<void(Texture&)> painter_;
   PixelRect pending_;
   uint64_t version_ = 1;
+  // A copy is another texture: it takes an id of its own.
+  struct Id {
+    uint64_t value = Next();
+    Id() = default;
+    Id(const Id&) {}
+    Id& operator=(const Id&) { value = Next(); return *this; }
+    static uint64_t Next();
+  } id_;
   PixelRect lastApplied_;  // what changed from version_ - 1 to version_
 };
 
-// What a frame is drawn into: the screen's pixels.
+class DrawList;
+
+// What a frame is drawn into: the screen's pixels, and what they show, so that the next frame
+// drawn into it redraws only where something changed.
 class FrameBuffer {
  public:
   FrameBuffer(int width, int height) : pixels(width, height) {}
   int width() const { return pixels.width(); }
   int height() const { return pixels.height(); }
   Texture pixels;
+
+  // The rectangles the last frame drawn into it changed (none when nothing did; the whole frame
+  // the first time), for a backend that uploads and presents only those.
+  const std::vector<PixelRect>& dirty() const { return dirty_; }
+
+  // Kept by the renderer: while it records a frame, every Rasterizer on this frame records into
+  // `recording` instead of drawing; `shown` holds the commands its pixels show.
+  DrawList* recording = nullptr;
+  std::shared_ptr<DrawList> shown;
+  std::vector<PixelRect> dirty_;
 };

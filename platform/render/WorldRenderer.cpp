@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/DrawList.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraView.hpp"
 #include "platform/render/LineRenderer.hpp"
@@ -75,6 +76,18 @@ void WorldRenderer::RemovePass(std::string_view name) {
 }
 
 void WorldRenderer::Draw(FrameBuffer& frame) {
+  if (!spare_) spare_ = std::make_shared<DrawList>();
+  spare_->Reset();
+  frame.recording = spare_.get();
+  Record(frame);
+  frame.recording = nullptr;
+  const PixelRect whole{0, 0, frame.width(), frame.height()};
+  frame.dirty_ = frame.shown ? spare_->Changes(*frame.shown, whole) : std::vector<PixelRect>{whole};
+  for (const PixelRect& area : frame.dirty_) spare_->Replay(frame.pixels, area);
+  std::swap(spare_, frame.shown);
+}
+
+void WorldRenderer::Record(FrameBuffer& frame) {
   ++frameNumber_;
   stats_ = {};
   Rasterizer raster(frame);
@@ -127,8 +140,7 @@ void WorldRenderer::Collect(const CameraView& view) {
 void WorldRenderer::StampMasks(Rasterizer& raster, const CameraView& view) {
   if (!mask_ || mask_->width() != view.width() || mask_->height() != view.height())
     mask_ = std::make_unique<MaskBuffer>(view.width(), view.height());
-  else
-    mask_->Clear();
+  raster.ClearMask(*mask_);
   static constexpr uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
   for (auto* m : engine_.world().FindObjectsOfType<SpriteMask>()) {
     if (!m->enabled() || !m->sprite || !m->sprite->texture) continue;

@@ -27,6 +27,7 @@
 #include "platform/render/Texture.hpp"
 
 class CameraView;
+class DrawList;
 class Engine;
 class SkeletonComponent;
 
@@ -37,11 +38,13 @@ class WorldRenderer {
 
   using Pass = std::function<void(FrameBuffer&)>;
   // Passes run after the world, lowest order first; equal orders in the order added. Adding a
-  // name again replaces that pass.
+  // name again replaces that pass. A pass draws through a Rasterizer on the frame it is given
+  // (which records), never into its pixels.
   void AddPass(std::string name, int order, Pass pass);
   void RemovePass(std::string_view name);
 
-  // Draws the whole frame at the frame's size.
+  // Draws the frame at its size: records what it shows, then redraws only where that differs
+  // from what the frame showed (all of it the first time). frame.dirty() then tells where.
   void Draw(FrameBuffer& frame);
 
   // Draws a skeleton's attachments, carried from skeleton space to pixels by the matrix, their
@@ -65,6 +68,7 @@ class WorldRenderer {
     uint64_t frame = 0;
   };
 
+  void Record(FrameBuffer& frame);
   void Collect(const CameraView& view);
   void StampMasks(Rasterizer& raster, const CameraView& view);
   void DrawItem(Rasterizer& raster, const CameraView& view, const Item& item);
@@ -83,6 +87,7 @@ class WorldRenderer {
   std::vector<NamedPass> passes_;
   std::vector<Item> items_;
   std::unique_ptr<MaskBuffer> mask_;
+  std::shared_ptr<DrawList> spare_;  // the list being recorded; the frame keeps the one shown
   std::vector<RasterVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::unordered_map<const Texture*, SeenTexture> seen_;

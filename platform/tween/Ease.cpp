@@ -48,25 +48,19 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
 
 }  // namespace
 
-float EaseValue(Ease ease, float t) {
-  // The end points are exact for every curve, whatever the rounding of the formulas.
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
+float EaseCurve(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear:
-      return t;
+    case Ease::InQuad:
+    case Ease::OutQuad:
+    case Ease::InOutQuad:
+      return EaseValue(ease, t);  // inlined where it is called
     case Ease::InSine:
       return 1 - std::cos(t * kPi / 2);
     case Ease::OutSine:
       return std::sin(t * kPi / 2);
     case Ease::InOutSine:
       return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
     case Ease::InCubic:
       return InPower(t, 3);
     case Ease::OutCubic:

@@ -24,7 +24,7 @@ struct LoopPoint {
   bool backward = false;  // an odd loop of a yoyo plays back
 };
 
-LoopPoint Locate(const TweenRecord& r, double p, bool toEnd) {
+[[gnu::always_inline]] inline LoopPoint Locate(const TweenRecord& r, double p, bool toEnd) {
   LoopPoint at;
   double d = r.duration;
   double total = r.loops < 0 ? std::numeric_limits<double>::infinity() : d * r.loops;
@@ -68,7 +68,7 @@ void Startup(TweenRecord& r) {
   r.started = true;
 }
 
-void Apply(TweenRecord& r, float eased) {
+[[gnu::always_inline]] inline void Apply(TweenRecord& r, float eased) {
   if (eased == 0) return r.setter(r.start);
   if (eased == 1) return r.setter(r.end);
   TweenValue value;
@@ -84,7 +84,8 @@ void Apply(TweenRecord& r, float eased) {
   r.setter(value);
 }
 
-bool EvaluateValue(TweenRecord& r, bool toEnd) {
+// Inlined into the frame pass, its one caller per frame.
+[[gnu::always_inline]] inline bool EvaluateValue(TweenRecord& r, bool toEnd) {
   double p = r.elapsed - r.delay;
   if (p < 0 && !toEnd) {
     if (!r.started) return false;

@@ -14,6 +14,7 @@ struct Window::Sdl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
+  bool exposed = true;  // the window shows nothing of ours: the next present shows all
   std::chrono::steady_clock::time_point lastFrame{};
   std::chrono::steady_clock::time_point paceMark{};
   ~Sdl() {
@@ -142,6 +143,10 @@ void Window::PumpEvents(Engine& engine) {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             RefreshSize();
+            sdl_->exposed = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            sdl_->exposed = true;
             break;
         }
         break;
@@ -158,7 +163,9 @@ void Window::PumpEvents(Engine& engine) {
 }
 
 void Window::Present(const FrameBuffer& frame) {
-  if (!sdl_->texture || sdl_->textureWidth != frame.width() || sdl_->textureHeight != frame.height()) {
+  bool fresh = !sdl_->texture || sdl_->textureWidth != frame.width() || sdl_->textureHeight != frame.height();
+  if (!fresh && frame.dirty().empty() && !sdl_->exposed) return;  // the screen shows it already
+  if (fresh) {
     if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
     sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                       frame.width(), frame.height());
@@ -166,8 +173,16 @@ void Window::Present(const FrameBuffer& frame) {
     sdl_->textureHeight = frame.height();
   }
   if (!sdl_->texture) return;
-  SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.pixels().data(),
-                    frame.width() * static_cast<int>(sizeof(Color32)));
+  const int pitch = frame.width() * static_cast<int>(sizeof(Color32));
+  if (fresh) {
+    SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.pixels().data(), pitch);
+  } else {
+    for (const PixelRect& r : frame.dirty()) {
+      SDL_Rect area{r.x, r.y, r.width, r.height};
+      SDL_UpdateTexture(sdl_->texture, &area, frame.pixels.Row(r.y) + r.x, pitch);
+    }
+  }
+  sdl_->exposed = false;
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
   SDL_RenderPresent(sdl_->renderer);

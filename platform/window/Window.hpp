@@ -26,6 +26,8 @@ class Window {
   // Feeds the frame's window events to the engine: pointer, keys, focus, resize, quit; applies the
   // sleep timeout.
   void PumpEvents(Engine& engine);
+  // Uploads the frame's dirty rectangles and shows it; does nothing when none changed and the
+  // window still shows the last one.
   void Present(const FrameBuffer& frame);
   // Sleeps what is left of the frame at the target rate (60 when the game sets none).
   void Pace(int targetFrameRate);

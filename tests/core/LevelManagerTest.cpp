@@ -94,6 +94,19 @@ TEST_F(LevelFlowTest, TheNextLevelReplacesTheSolvedOneAndIsChecked) {
   EXPECT_TRUE(log.Has("checking connection...."));
 }
 
+TEST_F(LevelFlowTest, TheNextLevelIsPreparedUnderTheWinPopupAndKeptThroughAnUnload) {
+  levels->Init("");
+  Current()->Solve();
+  engine->StepSeconds(LevelManager::kPrepareSeconds + 0.1);
+  // From here the level comes from memory: not even its file is read again.
+  std::filesystem::remove(content.path() / "Levels" / "Level 2.json");
+  Resources::UnloadUnusedAssets();  // as the win popup's Next does
+  levels->LoadNewLevel();
+  engine->StepFrames(1);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+}
+
 TEST_F(LevelFlowTest, TheRatePopupIsOfferedOnceAtEachConfiguredLevel) {
   levels->levelRate = {2};
   levels->Init("");

@@ -188,6 +188,27 @@ TEST_F(ConnectivityTest, AFailedProbeBeforeAMoveOpensThePanel) {
   }
 }
 
+TEST_F(ConnectivityTest, FastMovesShareOneProbeAndKeepOnePanel) {
+  for (bool reachable : {true, false}) {
+    SCOPED_TRACE(reachable);
+    log.Clear();
+    hits = 0;
+    engine->reachability().SetReachable(reachable);
+    // Three moves within one frame, then two more after each failure.
+    for (int i = 0; i < 3; ++i) ConnectionProbe::Instance()->CheckAndReport();
+    EXPECT_TRUE(StepUntil([&] { return log.Has("lost connection") || hits > 0; }));
+    for (int round = 0; round < 2; ++round) {
+      ConnectionProbe::Instance()->CheckAndReport();
+      engine->StepFrames(3);
+    }
+    EXPECT_EQ(log.Count("checking connection....", LogLevel::Info), 5);
+    EXPECT_EQ(hits, reachable ? 3 : 0) << "one probe in flight at a time";
+    EXPECT_EQ(log.Count("lost connection", LogLevel::Info), reachable ? 0 : 3);
+    EXPECT_EQ(static_cast<int>(FindObjectsOfType<CheckConnection>().size()), reachable ? 0 : 1)
+        << "a failure while the panel is open keeps that panel";
+  }
+}
+
 TEST_F(ConnectivityTest, APanelWithoutARetryButtonSaysSo) {
   GameObject::Create("Bare Panel")->AddComponent<CheckConnection>();
   engine->Step();

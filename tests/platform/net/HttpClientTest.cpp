@@ -242,18 +242,40 @@ TEST_F(HttpClientTest, CredentialsAndQueryStayOutOfTheLog) {
   EXPECT_EQ(log.Joined().find("APIKEY"), std::string::npos) << log.Joined();
 }
 
+// Bounded, so that a burst of requests to a hanging host cannot pile up threads.
+TEST_F(HttpClientTest, AtMostFourTransfersRunAtOnceTheOthersWaitTheirTurn) {
+  HttpClient client(queue);
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  for (int i = 0; i < 10; ++i) requests.push_back(client.Get(Url("/hang")));
+  ASSERT_TRUE(WaitFor([&] { return hits == 4; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(hits, 4) << "the other six wait";
+  {
+    std::lock_guard lock(hangMutex);
+    released = true;
+  }
+  hangEnd.notify_all();
+  for (auto& request : requests) EXPECT_TRUE(Await(*request).ok) << request->Result().error;
+  EXPECT_EQ(hits, 10);
+}
+
 TEST_F(HttpClientTest, DestroyingTheClientCancelsAHangingRequestAtOnce) {
   auto client = std::make_unique<HttpClient>(queue);  // a 15 s total timeout
+  std::vector<std::shared_ptr<HttpRequest>> waiting;
   auto request = client->Get(Url("/hang"));
-  ASSERT_TRUE(WaitFor([&] { return hits > 0; }));
+  for (int i = 0; i < 5; ++i) waiting.push_back(client->Get(Url("/hang")));
+  ASSERT_TRUE(WaitFor([&] { return hits == 4; }));
 
   auto start = std::chrono::steady_clock::now();
   client.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // far from waiting the timeout out
 
-  HttpResult result = Await(*request);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("cancelled"), std::string::npos) << result.error;
+  waiting.push_back(request);
+  for (auto& r : waiting) {
+    HttpResult result = Await(*r);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("cancelled"), std::string::npos) << result.error;
+  }
 }
 
 }  // namespace

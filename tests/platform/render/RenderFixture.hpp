@@ -44,6 +44,7 @@ class RenderTest : public ::testing::Test {
     std::ofstream(file) << text;
   }
 
+public:
   // A sprite of one colour, `w` x `h` pixels at 100 pixels per unit.
   static std::shared_ptr<Sprite> Solid(int w, int h, Color32 c) {
     auto s = std::make_shared<Sprite>();
@@ -53,6 +54,7 @@ class RenderTest : public ::testing::Test {
     return s;
   }
 
+protected:
   SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<const Sprite> sprite,
                             Vector3 position) {
     auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();

@@ -61,7 +61,9 @@ TEST_F(WorldRendererTest, WithoutACameraTheWorldIsBlackButOverlaysStillDraw) {
   Destroy(&camera->gameObject());
   engine.Step();
   AddSprite("Sprite", Solid(100, 200, kOpaqueRed), {0, 0, 0});
-  renderer().AddPass("Corner", 0, [](FrameBuffer& f) { f.pixels.SetPixel(0, 0, kOpaqueGreen); });
+  renderer().AddPass("Corner", 0, [](FrameBuffer& f) {
+    Rasterizer(f).FillRect({0, 0, 1, 1}, kOpaqueGreen.ToColor());
+  });
   FrameBuffer frame = Frame();
   EXPECT_EQ(frame.pixels.GetPixel(50, 100), kOpaqueBlack);
   EXPECT_EQ(frame.pixels.GetPixel(0, 0), kOpaqueGreen);
@@ -264,7 +266,7 @@ TEST_F(WorldRendererTest, OverlayPassesRunAfterTheWorldInTheirOrder) {
   auto paint = [&ran](std::string name, Color32 c) {
     return [&ran, name, c](FrameBuffer& f) {
       ran += name;
-      f.pixels.SetPixel(0, 0, c);
+      Rasterizer(f).FillRect({0, 0, 1, 1}, c.ToColor());
     };
   };
   renderer().AddPass("b", 20, paint("b", kOpaqueGreen));

@@ -1,0 +1,200 @@
+#include "platform/render/DrawList.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// More rectangles than this cost more in per-rectangle work than they save in pixels.
+constexpr size_t kMostRectangles = 8;
+
+int64_t Area(const PixelRect& r) { return static_cast<int64_t>(r.width) * r.height; }
+
+bool Overlap(const PixelRect& a, const PixelRect& b) { return !a.Intersect(b).Empty(); }
+
+// Adds `r` to a set of rectangles that do not overlap, merging where they would.
+void AddRectangle(std::vector<PixelRect>& set, PixelRect r) {
+  if (r.Empty()) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < set.size(); ++i)
+      if (Overlap(set[i], r)) {
+        r = r.Union(set[i]);
+        set.erase(set.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  if (set.size() < kMostRectangles) return set.push_back(r);
+  // Full: into the one it grows least, which may then overlap others.
+  auto growth = [&](const PixelRect& s) { return Area(s.Union(r)) - Area(s); };
+  auto best = std::min_element(set.begin(), set.end(), [&](const PixelRect& a, const PixelRect& b) {
+    return growth(a) < growth(b);
+  });
+  PixelRect grown = best->Union(r);
+  set.erase(best);
+  AddRectangle(set, grown);
+}
+
+// The pixels a set of corners may touch: a little generous, so rounding never leaves one out.
+PixelRect Around(const float* xy, size_t count, size_t stride, PixelRect clip) {
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (size_t i = 0; i < count; ++i) {
+    float x = xy[i * stride], y = xy[i * stride + 1];
+    if (!std::isfinite(x) || !std::isfinite(y)) return clip;  // such corners are left out anyway
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  if (count == 0) return {};
+  auto at = [](float v) { return static_cast<int>(std::clamp(v, -1e9f, 1e9f)); };
+  int x0 = at(std::floor(minX)) - 1, y0 = at(std::floor(minY)) - 1;
+  int x1 = at(std::ceil(maxX)) + 1, y1 = at(std::ceil(maxY)) + 1;
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
+}
+
+template <typename T>
+bool SameRange(const std::vector<T>& a, uint32_t firstA, const std::vector<T>& b, uint32_t firstB,
+               uint32_t count) {
+  return count == 0 || std::memcmp(a.data() + firstA, b.data() + firstB, count * sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void DrawList::Reset() {
+  commands_.clear();
+  points_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+DrawList::Command& DrawList::Add(Kind kind, PixelRect clip, const MaskBuffer* mask, MaskTest test) {
+  Command& c = commands_.emplace_back();
+  c.kind = kind;
+  c.clip = clip;
+  c.mask = const_cast<MaskBuffer*>(mask);  // only stamps and mask clears write through it
+  c.test = mask ? test : MaskTest::None;
+  return c;
+}
+
+void DrawList::Sample(Command& c, const TextureSampling& sampling) {
+  c.texture = sampling.texture;
+  c.wrap = sampling.wrap;
+  c.filter = sampling.filter;
+  if (c.texture) {
+    c.textureId = c.texture->id();
+    c.textureVersion = c.texture->version();
+  }
+}
+
+void DrawList::AddVertices(Command& c, std::span<const RasterVertex> vertices,
+                        std::span<const uint32_t> indices) {
+  c.first = static_cast<uint32_t>(vertices_.size());
+  c.count = static_cast<uint32_t>(vertices.size());
+  c.firstIndex = static_cast<uint32_t>(indices_.size());
+  c.indexCount = static_cast<uint32_t>(indices.size());
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  static_assert(sizeof(RasterVertex) == 8 * sizeof(float), "positions come first, unpadded");
+  c.bounds = Around(&vertices.data()->position.x, vertices.size(), 8, c.clip);
+}
+
+void DrawList::AddClear(PixelRect clip, Color color) {
+  Command& c = Add(Kind::Clear, clip, nullptr, MaskTest::None);
+  c.color = color;
+  c.bounds = clip;
+}
+
+void DrawList::AddClearMask(PixelRect clip, MaskBuffer& mask) {
+  Command& c = Add(Kind::ClearMask, clip, &mask, MaskTest::None);
+  c.bounds = clip;
+}
+
+void DrawList::AddFill(PixelRect clip, const MaskBuffer* mask, MaskTest test,
+                       std::span<const Vector2> points, Color color) {
+  Command& c = Add(Kind::Fill, clip, mask, test);
+  c.color = color;
+  c.first = static_cast<uint32_t>(points_.size());
+  c.count = static_cast<uint32_t>(points.size());
+  points_.insert(points_.end(), points.begin(), points.end());
+  c.bounds = Around(&points.data()->x, points.size(), 2, clip);
+}
+
+void DrawList::AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest test,
+                            std::span<const RasterVertex> vertices,
+                            std::span<const uint32_t> indices, const TextureSampling& sampling,
+                            Color tint) {
+  Command& c = Add(Kind::Triangles, clip, mask, test);
+  c.color = tint;
+  Sample(c, sampling);
+  AddVertices(c, vertices, indices);
+}
+
+void DrawList::AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const RasterVertex> vertices,
+                        std::span<const uint32_t> indices, const TextureSampling& sampling,
+                        float cutoff) {
+  Command& c = Add(Kind::Stamp, clip, &mask, MaskTest::None);
+  c.cutoff = cutoff;
+  Sample(c, sampling);
+  AddVertices(c, vertices, indices);
+}
+
+bool DrawList::Same(const Command& a, const DrawList& other, const Command& b) const {
+  if (a.kind != b.kind || a.test != b.test || a.wrap != b.wrap || a.filter != b.filter ||
+      !(a.clip == b.clip) || a.mask != b.mask || a.textureId != b.textureId ||
+      a.textureVersion != b.textureVersion || !(a.color == b.color) || a.cutoff != b.cutoff ||
+      a.count != b.count || a.indexCount != b.indexCount)
+    return false;
+  if (a.kind == Kind::Fill) return SameRange(points_, a.first, other.points_, b.first, a.count);
+  return SameRange(vertices_, a.first, other.vertices_, b.first, a.count) &&
+         SameRange(indices_, a.firstIndex, other.indices_, b.firstIndex, a.indexCount);
+}
+
+std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame) const {
+  std::vector<PixelRect> changed;
+  const auto& now = commands_;
+  const auto& then = before.commands_;
+  // Alike at both ends; what lies between changed (when the counts agree, command by command).
+  size_t head = 0, n = now.size(), m = then.size();
+  while (head < n && head < m && Same(now[head], before, then[head])) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head &&
+         Same(now[n - 1 - tail], before, then[m - 1 - tail]))
+    ++tail;
+  auto mark = [&](const Command& c) { AddRectangle(changed, c.bounds.Intersect(frame)); };
+  if (n == m) {
+    for (size_t i = head; i < n - tail; ++i)
+      if (!Same(now[i], before, then[i])) mark(now[i]), mark(then[i]);
+  } else {
+    for (size_t i = head; i < n - tail; ++i) mark(now[i]);
+    for (size_t i = head; i < m - tail; ++i) mark(then[i]);
+  }
+  return changed;
+}
+
+void DrawList::Replay(Texture& target, PixelRect area) const {
+  Rasterizer raster(target);
+  for (const Command& c : commands_) {
+    if (!Overlap(c.bounds, area)) continue;
+    PixelRect clip = c.clip.Intersect(area);
+    raster.SetClip(clip);
+    raster.SetMask(c.mask, c.test);
+    Run(raster, c);
+  }
+}
+
+void DrawList::Run(Rasterizer& raster, const Command& c) const {
+  TextureSampling sampling{c.texture, c.wrap, c.filter};
+  switch (c.kind) {
+    case Kind::Clear:
+      return raster.Clear(c.color);
+    case Kind::ClearMask:
+      return raster.ClearMask(*c.mask);
+    case Kind::Fill:
+      return raster.FillPolygon(points(c), c.color);
+    case Kind::Triangles:
+      return raster.DrawTriangles(vertices(c), indices(c), sampling, c.color);
+    case Kind::Stamp:
+      return raster.StampMask(*c.mask, vertices(c), indices(c), sampling, c.cutoff);
+  }
+}

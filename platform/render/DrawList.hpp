@@ -1,0 +1,77 @@
+#pragma once
+// The drawing commands of one frame, recorded instead of drawn, so that a frame can be compared
+// with the one its pixels show and redrawn only where the two differ.
+//
+// A pixel's colour depends only on the commands that touch it, in their order, and on the
+// textures and mask they read. So where two lists differ only in commands that touch neither
+// a pixel's old nor its new area, that pixel stays as it is; everything else is a change.
+// Replaying the commands clipped to a change gives the pixels a full redraw gives (the
+// rasteriser steps every span from the same start whatever its clip).
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/render/Rasterizer.hpp"
+
+class DrawList {
+ public:
+  enum class Kind : uint8_t { Clear, ClearMask, Fill, Triangles, Stamp };
+  struct Command {
+    Kind kind;
+    MaskTest test = MaskTest::None;
+    TextureWrap wrap = TextureWrap::Clamp;
+    TextureFilter filter = TextureFilter::Nearest;
+    PixelRect clip;
+    PixelRect bounds;  // what it may touch, within its clip
+    MaskBuffer* mask = nullptr;
+    const Texture* texture = nullptr;
+    uint64_t textureId = 0, textureVersion = 0;  // what it reads, as it was
+    Color color;                                 // fill, clear or tint
+    float cutoff = 0;
+    uint32_t first = 0, count = 0;  // points or vertices
+    uint32_t firstIndex = 0, indexCount = 0;
+  };
+
+  void Reset();
+  size_t size() const { return commands_.size(); }
+
+  // The rasteriser's operations, with its clip and mask state at the time.
+  void AddClear(PixelRect clip, Color color);
+  void AddClearMask(PixelRect clip, MaskBuffer& mask);
+  void AddFill(PixelRect clip, const MaskBuffer* mask, MaskTest test, std::span<const Vector2> points,
+               Color color);
+  void AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest test,
+                    std::span<const RasterVertex> vertices, std::span<const uint32_t> indices,
+                    const TextureSampling& sampling, Color tint);
+  void AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const RasterVertex> vertices,
+                std::span<const uint32_t> indices, const TextureSampling& sampling, float cutoff);
+
+  // Where this list draws differently from `before`, cut to `frame`: a few rectangles that do
+  // not overlap.
+  std::vector<PixelRect> Changes(const DrawList& before, PixelRect frame) const;
+  // Runs the commands that touch `area`, each clipped to it.
+  void Replay(Texture& target, PixelRect area) const;
+
+  // What was recorded, for another backend to draw the same.
+  const std::vector<Command>& commands() const { return commands_; }
+  std::span<const Vector2> points(const Command& c) const { return {points_.data() + c.first, c.count}; }
+  std::span<const RasterVertex> vertices(const Command& c) const {
+    return {vertices_.data() + c.first, c.count};
+  }
+  std::span<const uint32_t> indices(const Command& c) const {
+    return {indices_.data() + c.firstIndex, c.indexCount};
+  }
+
+ private:
+  Command& Add(Kind kind, PixelRect clip, const MaskBuffer* mask, MaskTest test);
+  void Sample(Command& c, const TextureSampling& sampling);
+  void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
+  bool Same(const Command& a, const DrawList& other, const Command& b) const;
+  void Run(Rasterizer& raster, const Command& c) const;
+
+  std::vector<Command> commands_;
+  std::vector<Vector2> points_;
+  std::vector<RasterVertex> vertices_;
+  std::vector<uint32_t> indices_;
+};

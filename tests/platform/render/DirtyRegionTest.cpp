@@ -1,0 +1,95 @@
+// A frame redrawn only where something changed shows exactly what a full redraw shows.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/Rasterizer.hpp"
+#include "platform/render/SpriteMask.hpp"
+#include "platform/render/WorldRenderer.hpp"
+#include "tests/platform/render/RenderFixture.hpp"
+
+namespace {
+
+// A picture with a gradient and soft edges, drawn bilinear: every sampling path is exercised.
+std::shared_ptr<Sprite> Soft(int w, int h, uint8_t seed) {
+  auto s = RenderTest::Solid(w, h, {});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      s->texture->SetPixel(x, y, {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h), seed,
+                                  static_cast<uint8_t>(x == 0 || y == 0 ? 90 : 255)});
+  s->texture->filterMode = TextureFilter::Bilinear;
+  s->texture->Apply();
+  return s;
+}
+
+class DirtyRegionTest : public RenderTest {
+ protected:
+  WorldRenderer& renderer() { return engine.Extension<WorldRenderer>(); }
+};
+
+TEST_F(DirtyRegionTest, RandomChangesDrawnOnlyWhereTheyChangedMatchAFullRedrawPixelForPixel) {
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<std::shared_ptr<Sprite>> pictures = {Solid(20, 30, kOpaqueRed), Solid(40, 10, {0, 200, 90, 120}),
+                                                   Soft(8, 8, 40), Soft(50, 70, 200)};
+  std::vector<SpriteRenderer*> sprites;
+  for (int i = 0; i < 14; ++i) {
+    auto* s = AddSprite("Sprite " + std::to_string(i), pictures[static_cast<size_t>(i) % pictures.size()],
+                        {uniform(-0.6f, 0.6f), uniform(-1.1f, 1.1f), 0});
+    s->sortingOrder = i % 3;
+    if (i % 5 == 4) s->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    if (i % 7 == 6) s->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    sprites.push_back(s);
+  }
+  auto* mask = GameObject::Create("Mask")->AddComponent<SpriteMask>();
+  mask->sprite = Solid(60, 60, kOpaqueBlue);
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->positions = {{-0.4f, -0.5f, 0}, {0.1f, 0.2f, 0}, {0.4f, -0.1f, 0}};
+  line->material.mainTexture = pictures[2]->texture;
+  line->material.color = Color(1, 1, 1, 0.8f);
+  renderer().AddPass("overlay", 0, [](FrameBuffer& f) {
+    Rasterizer(f).FillRect({10, 150, 30, 12.5f}, Color(1, 1, 0, 0.5f));
+  });
+
+  FrameBuffer frame(kWidth, kHeight);
+  renderer().Draw(frame);
+  ASSERT_EQ(frame.dirty().size(), 1u) << "the first frame is drawn whole";
+  renderer().Draw(frame);
+  EXPECT_TRUE(frame.dirty().empty()) << "a frame where nothing changed draws nothing";
+
+  int partial = 0;
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE(round);
+    int changes = std::uniform_int_distribution<int>(0, 3)(random);
+    for (int c = 0; c < changes; ++c) {
+      SpriteRenderer* s = sprites[std::uniform_int_distribution<size_t>(0, sprites.size() - 1)(random)];
+      switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+        case 0: s->transform().SetPosition({uniform(-0.7f, 0.7f), uniform(-1.2f, 1.2f), 0}); break;
+        case 1: s->color = Color(uniform(0, 1), uniform(0, 1), 1, uniform(0.2f, 1)); break;
+        case 2: s->sprite = pictures[std::uniform_int_distribution<size_t>(0, pictures.size() - 1)(random)]; break;
+        case 3: s->gameObject().SetActive(!s->gameObject().activeSelf()); break;
+        case 4: s->transform().SetEulerAngles({0, 0, uniform(0, 360)}); s->transform().SetLocalScale({uniform(0.3f, 3), 1, 1}); break;
+        case 5: mask->transform().SetPosition({uniform(-0.5f, 0.5f), uniform(-1, 1), 0}); break;
+        case 6: line->material.textureOffset = {uniform(0, 1), 0}; break;
+        case 7:
+          pictures[3]->texture->SetPixel(std::uniform_int_distribution<int>(0, 49)(random), 5, {255, 255, 255, 255});
+          pictures[3]->texture->Apply();
+          break;
+      }
+    }
+    renderer().Draw(frame);
+    if (changes == 0) {
+      EXPECT_TRUE(frame.dirty().empty());
+    }
+    for (const PixelRect& r : frame.dirty()) {
+      if (r.width * r.height < kWidth * kHeight) ++partial;
+    }
+    FrameBuffer full = Frame();
+    ASSERT_EQ(frame.pixels.pixels(), full.pixels.pixels());
+  }
+  EXPECT_GT(partial, 20) << "most changes redraw a part of the frame";
+}
+
+}  // namespace
