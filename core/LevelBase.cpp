@@ -5,6 +5,7 @@
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
 #include "platform/tween/Tweens.hpp"
 
@@ -61,6 +62,11 @@ void LevelBase::CompleteLevel() {
     SoundEx::Play(table->clap, 1);
     SoundEx::Play(table->levelComplete, 1);
   }
+}
+
+void LevelBase::ReportUnplayable(std::string_view field, std::string_view problem) const {
+  Log::Error(gameObject().name() + ": " + TypeName() + "." + std::string(field) + " " +
+             std::string(problem) + "; the level cannot be won");
 }
 
 void LevelBase::Reflect(TypeBuilder<LevelBase>& t) {

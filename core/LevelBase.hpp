@@ -2,6 +2,7 @@
 // What every level has in common: its kind, its three texts, the delay before the win, the
 // optional hint drawing and check mark, and the completion step that reports the win.
 #include <string>
+#include <string_view>
 
 #include "core/LevelType.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -37,4 +38,8 @@ class LevelBase : public Behaviour {
  protected:
   // For the mechanics: once, when the level is solved.
   void CompleteLevel();
+  // For the mechanics, when an authored field makes the level unplayable: one error line naming
+  // the level and the field ("Level 9(Clone): LevelDraw.collider2D is not set; ..."). The
+  // mechanic then refuses every win.
+  void ReportUnplayable(std::string_view field, std::string_view problem) const;
 };

@@ -7,17 +7,8 @@
 #include "platform/runtime/World.hpp"
 
 using Zevra::Common::SoundEx;
-using Zevra::Common::SoundManager;
 using Zevra::Common::SoundTable;
 using Zevra::Common::Timer;
-
-namespace {
-
-void PlayClip(SoundTable::Clip SoundTable::*clip) {
-  if (auto table = SoundManager::Instance()->SoundTable()) SoundEx::Play(table.get()->*clip, 1);
-}
-
-}  // namespace
 
 void LevelSelection::WinData::Invoke() const {
   onComplete.Invoke();
@@ -45,10 +36,10 @@ void LevelSelection::Check(bool b, int index) {
     if (index == currentIndex) {
       currentIndex = index + 1;
       Success();
-      PlayClip(&SoundTable::right);
+      SoundEx::Play(&SoundTable::right, 1);
     } else {
       Warning();
-      PlayClip(&SoundTable::wrong);
+      SoundEx::Play(&SoundTable::wrong, 1);
     }
     if (currentIndex == static_cast<int>(selectionItem.size())) {
       StopItems();
@@ -58,11 +49,11 @@ void LevelSelection::Check(bool b, int index) {
   }
   if (!b) {
     Warning();
-    PlayClip(&SoundTable::wrong);
+    SoundEx::Play(&SoundTable::wrong, 1);
     return;
   }
   ScheduleWin(true);
-  PlayClip(&SoundTable::right);
+  SoundEx::Play(&SoundTable::right, 1);
   StopItems();
 }
 
