@@ -145,6 +145,19 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
   return {std::move(script), ""};
 }
 
+float StrokeSeconds(const ScriptLine& line) {
+  switch (line.verb) {
+    case ScriptVerb::Drag:
+    case ScriptVerb::WorldDrag:
+      return line.numbers[4];
+    case ScriptVerb::Path:
+    case ScriptVerb::WorldPath:
+      return line.numbers[0];
+    default:
+      return 0;
+  }
+}
+
 ScriptParse LoadScript(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {std::nullopt, file.string() + ": cannot be read"};

@@ -45,3 +45,5 @@ struct ScriptParse {
 ScriptParse ParseScript(std::string_view text, const std::string& name,
                         const std::filesystem::path& folder);
 ScriptParse LoadScript(const std::filesystem::path& file);
+// How long a drag or a path keeps the finger down; 0 for other lines.
+float StrokeSeconds(const ScriptLine& line);

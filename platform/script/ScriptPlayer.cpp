@@ -8,21 +8,7 @@
 
 namespace {
 constexpr double kSlack = 1e-9;
-
-// How long a drag or a path moves; 0 for other lines.
-float StrokeSeconds(const ScriptLine& line) {
-  switch (line.verb) {
-    case ScriptVerb::Drag:
-    case ScriptVerb::WorldDrag:
-      return line.numbers[4];
-    case ScriptVerb::Path:
-    case ScriptVerb::WorldPath:
-      return line.numbers[0];
-    default:
-      return 0;
-  }
 }
-}  // namespace
 
 ScriptPlayer::ScriptPlayer(Engine& engine, Script script, Services services)
     : engine_(engine), script_(std::move(script)), services_(std::move(services)) {

@@ -13,6 +13,7 @@
 
 #include <thread>
 
+#include "platform/script/Script.hpp"
 #include "platform/store/SqliteStore.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
@@ -73,6 +74,23 @@ class GameFlow : public ::testing::Test {
 
   static std::string Solution(const std::string& level, bool wrong = false) {
     return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
+  }
+
+  // The name at this place of the catalogue.
+  static std::string Catalogued(int index) {
+    return Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"))["levelPrefabs"][index];
+  }
+
+  // "+T" for T seconds after the end of the script's last stroke, which may outlast its line.
+  static std::string After(const std::string& script, double seconds) {
+    ScriptParse parse = ParseScript(script, "solution", ".");
+    EXPECT_TRUE(parse.script) << parse.error;
+    double last = 0, end = 0;
+    for (const ScriptLine& line : parse.script ? parse.script->lines : std::vector<ScriptLine>{}) {
+      last = std::max(last, line.time);
+      end = std::max(end, line.time + StrokeSeconds(line));
+    }
+    return "+" + std::to_string(end - last + seconds);
   }
 
   std::vector<std::string> Args(const std::string& script, const std::string& sim) {
@@ -184,11 +202,11 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   EXPECT_EQ(covering["level"], "Level 1(Clone)");
   Json uncovering = Dump("uncovering.json");
   EXPECT_TRUE(Shows(uncovering, "TransitionPopup"));
-  EXPECT_EQ(uncovering["level"], "Level 2(Clone)");
+  EXPECT_EQ(uncovering["level"], Catalogued(1) + "(Clone)");
 
   Json next = Dump("next.json");
   EXPECT_FALSE(Shows(next, "TransitionPopup"));
-  EXPECT_EQ(next["level"], "Level 2(Clone)");
+  EXPECT_EQ(next["level"], Catalogued(1) + "(Clone)");
   EXPECT_TRUE(HasText(next, "LEVEL 2"));
   EXPECT_FALSE(Shows(next, "WinPopup"));
   EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1);
@@ -196,7 +214,7 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   auto again = Play("at 9.8 dump resumed.json\n+0 quit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   Json resumed = Dump("resumed.json");
-  EXPECT_EQ(resumed["level"], "Level 2(Clone)");
+  EXPECT_EQ(resumed["level"], Catalogued(1) + "(Clone)");
   EXPECT_TRUE(HasText(resumed, "LEVEL 2"));
   EXPECT_EQ(Object(resumed, "Hand(Clone)"), nullptr) << "no first-run hand on a later start";
   EXPECT_EQ(Occurrences(again.err, "show tutorial"), 0);
@@ -209,7 +227,8 @@ TEST_F(GameFlow, EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt) {
     SCOPED_TRACE(level);
     for (bool wrong : {true, false}) {
       Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-      auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
+      std::string attempt = Solution(level, wrong);
+      auto r = Play(std::string(kPlayable) + attempt + After(attempt, 2.5) + " dump after.json\n+0 quit\n");
       ASSERT_EQ(r.status, 0) << r.err;
       Json after = Dump("after.json");
       EXPECT_EQ(after["level"], level + "(Clone)");
@@ -222,7 +241,10 @@ TEST_F(GameFlow, EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt) {
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
-  for (const char* level : {"Level 1", "Level 2", "Level 3"}) script += Solution(level) + "+2.5 press Next\n";
+  for (int index = 0; index < 3; ++index) {
+    std::string solution = Solution(Catalogued(index));
+    script += solution + After(solution, 2.5) + " press Next\n";
+  }
   script += "+1.5 quit\n";
   auto began = std::chrono::steady_clock::now();
   auto full = Play(script);
@@ -310,7 +332,7 @@ TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
 
 TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
   Preset({{"CurrentLevel", 3}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
-  auto r = Play(std::string(kPlayable) + Solution("Level 4") +
+  auto r = Play(std::string(kPlayable) + Solution(Catalogued(3)) +
                 "+2.5 press Next\n+0.6 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   Json rate = Dump("rate.json");

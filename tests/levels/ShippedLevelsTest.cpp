@@ -6,7 +6,8 @@
 #include "core/DataManager.hpp"
 #include "core/LevelTable.hpp"
 #include "core/LocalizeManager.hpp"
-#include "levels/LevelSelection.hpp"
+#include "core/GameManager.hpp"
+#include "core/LevelBase.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
@@ -14,24 +15,30 @@
 #include "platform/script/ScriptPlayer.hpp"
 #include "tests/levels/SelectionFixture.hpp"
 
-// The content pack as shipped: every catalogued template, and the selection levels played with
-// their solution scripts the way level flow starts them.
+// The content pack as shipped: every catalogued template, begun the way level flow begins it, and
+// played with its solution script and its wrong attempt.
 class ShippedLevelsTest : public SelectionWorld {
  protected:
-  ShippedLevelsTest() : SelectionWorld(RIDDLET_SOURCE_DIR "/content") {}
+  ShippedLevelsTest() : SelectionWorld(RIDDLET_SOURCE_DIR "/content") { AddDriver(); }
+
+  // The game scene's driver (the eraser sound lives there), without its start sequence.
+  void AddDriver() {
+    GameObject* driver = GameObject::Create("GameManager");
+    driver->AddComponent<GameManager>()->SetEnabled(false);
+  }
 
   std::vector<std::string> Catalogue() const {
     auto table = Resources::Load<LevelTable>("LevelTable");
     return table ? table->levelPrefabs : std::vector<std::string>{};
   }
 
-  // Created, texts applied and begun, as level flow does; null when the level is not a selection.
-  LevelSelection* Begin(const std::string& name) {
+  // Created, texts applied and begun, as level flow does.
+  LevelBase* Begin(const std::string& name) {
     LocalizeManager* texts = LocalizeManager::Instance();
     texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
     texts->Init();
     GameObject* root = Instantiate(Resources::Load<Template>("Levels/" + name));
-    auto* level = root ? root->GetComponent<LevelSelection>() : nullptr;
+    auto* level = root ? root->GetComponent<LevelBase>() : nullptr;
     if (!level) return nullptr;
     level->InitLocalized();
     level->BeginLevel();
@@ -51,23 +58,23 @@ class ShippedLevelsTest : public SelectionWorld {
   }
 };
 
-TEST_F(ShippedLevelsTest, EveryCataloguedLevelLoadsWithoutErrorsAndHasItsTexts) {
+// Loading reports unknown fields and references that do not resolve; beginning and a few frames
+// report what makes a level unplayable (a missing target, an empty list, a cover without pixels).
+TEST_F(ShippedLevelsTest, EveryCataloguedLevelLoadsBeginsWithoutErrorsAndHasItsTexts) {
   std::vector<std::string> names = Catalogue();
   ASSERT_FALSE(names.empty());
-  LocalizeManager* texts = LocalizeManager::Instance();
-  texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
-  texts->Init();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     LogCapture log;
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/" + name));
-    ASSERT_NE(root, nullptr);
+    LevelBase* level = Begin(name);
+    ASSERT_NE(level, nullptr) << log.Joined();
+    engine->StepFrames(3);
     EXPECT_EQ(log.Count("", LogLevel::Error) + log.Count("", LogLevel::Warning), 0) << log.Joined();
     std::optional<LocalizeManager::LevelData> row;
-    texts->GetDataLevel(root->name(), row);
+    LocalizeManager::Instance()->GetDataLevel(level->gameObject().name(), row);
     ASSERT_TRUE(row) << "no row in the texts sheet";
     EXPECT_FALSE(row->title.empty() || row->hint.empty() || row->textWin.empty());
-    Destroy(root);
+    Destroy(&level->gameObject());
     engine->Step();
   }
 }
@@ -78,11 +85,12 @@ TEST_F(ShippedLevelsTest, SolutionsWinAndWrongAttemptsDoNot) {
     for (bool solution : {true, false}) {
       SCOPED_TRACE(name + (solution ? " solution" : " wrong attempt"));
       Restart();
-      LevelSelection* level = Begin(name);
-      if (!level) break;  // other mechanics are played by their own tests
+      AddDriver();
+      LevelBase* level = Begin(name);
+      ASSERT_NE(level, nullptr);
       EXPECT_EQ(Play(name + (solution ? ".script" : ".wrong.script"), level->delayWin), solution);
       played += solution;
     }
   }
-  EXPECT_GE(played, 6);
+  EXPECT_EQ(played, static_cast<int>(Catalogue().size()));
 }
