@@ -107,25 +107,26 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     auto info = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const VerbInfo& v) { return word == v.word; });
     if (info == kVerbs.end()) return fail("unknown command '" + std::string(word) + "'");
     line.verb = info->verb;
+    const std::string verb = std::string("'") + info->word + "'";
     if (info->numbers == kStroke) {
       while (!rest.empty()) {
         auto n = Number(NextWord(rest));
-        if (!n) return fail("'" + std::string(info->word) + "' expects only numbers");
+        if (!n) return fail(verb + " expects only numbers");
         line.numbers.push_back(static_cast<float>(*n));
       }
       if (line.numbers.size() < 5 || line.numbers.size() % 2 == 0)
-        return fail("'" + std::string(info->word) + "' expects SECONDS and then two or more X Y points");
+        return fail(verb + " expects SECONDS and then two or more X Y points");
       if (line.numbers[0] < 0) return fail("a path cannot last a negative time");
     }
     for (int i = 0; i < info->numbers; ++i) {
       std::string_view w = NextWord(rest);
       auto n = Number(w);
-      if (!n) return fail("'" + std::string(info->word) + "' expects " + std::to_string(info->numbers) + " numbers");
+      if (!n) return fail(verb + " expects " + std::to_string(info->numbers) + " numbers");
       line.numbers.push_back(static_cast<float>(*n));
     }
     if (info->takesText) {
       line.text = std::string(rest);
-      if (line.text.empty()) return fail("'" + std::string(info->word) + "' expects a name");
+      if (line.text.empty()) return fail(verb + " expects a name");
       rest = {};
     }
     if (!rest.empty()) return fail("unexpected '" + std::string(rest) + "' after '" + info->word + "'");
