@@ -103,8 +103,14 @@ TEST_F(LevelEraseTest, TheBrushClearsACapsuleBetweenFramesAndNothingMoreWhileSti
   for (int f = 0; f < 5; ++f) engine->Step();  // held still
   EXPECT_FLOAT_EQ(cover->ScanCount(), once);
   // One frame later 1.5 units to the right: the whole way between is cleared.
+  uint64_t before = cover->m_Texture->version();
   engine->input().QueuePointerMove(Screen({0, 0}));
   engine->Step();
+  // Only what the step wrote is published: within the capsule's box, columns 50 - 10 to
+  // 200 + 10 and rows 50 ± 10 (from the top), not the whole texture.
+  PixelRect changed = cover->m_Texture->ChangedSince(before);
+  EXPECT_EQ(changed.Intersect({40, 40, 171, 21}), changed);
+  EXPECT_GT(changed.width, 140);
   EXPECT_TRUE(erased(80, 50));
   EXPECT_TRUE(erased(120, 58));
   EXPECT_FALSE(erased(120, 62));  // beyond the radius of the capsule
