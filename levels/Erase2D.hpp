@@ -35,7 +35,6 @@ class Erase2D : public EraseCover {
 
   // One brush step at `hit`.
   void UpdateTexture();
-  // The whole cover transparent at once.
   void ClearAll() override;
   void PlaySound();
   void PauseSound();
