@@ -7,7 +7,8 @@
 
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
-    "               [--sim FILE] [--seed N] [--size WxH] [--log FILE] [--screenshot-dir DIR]";
+    "               [--sim FILE] [--seed N] [--size WxH] [--log FILE] [--screenshot-dir DIR]\n"
+    "               [--record FILE]";
 
 namespace {
 
@@ -34,13 +35,14 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--sim" ||
-               a == "--log" || a == "--screenshot-dir") {
+               a == "--log" || a == "--screenshot-dir" || a == "--record") {
       if (!value(v) || v.empty()) return {std::nullopt, a + " needs a path"};
       std::filesystem::path& target = a == "--data-dir"  ? o.dataDir
                                       : a == "--content" ? o.contentDir
                                       : a == "--script"  ? o.script
                                       : a == "--sim"     ? o.sim
                                       : a == "--log"     ? o.log
+                                      : a == "--record"  ? o.record
                                                          : o.screenshotDir;
       target = v;
     } else if (a == "--seconds") {

@@ -19,6 +19,7 @@ struct Options {
   int height = 1920;
   std::filesystem::path log;
   std::filesystem::path screenshotDir;
+  std::filesystem::path record;  // empty: the run is not recorded
   bool help = false;
 };
 

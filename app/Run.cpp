@@ -12,8 +12,10 @@
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
+#include "platform/script/ScriptRecorder.hpp"
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/window/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
 
 namespace {
@@ -27,6 +29,16 @@ constexpr double kHeadlessWithoutScript = 10.0;
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "riddlet: %s\n", message.c_str());
   return status;
+}
+
+// What a replay needs to know besides the lines: the size, the seed and the simulation file.
+std::vector<std::string> RecordingHeader(const Options& o, const EngineSettings& settings) {
+  std::string size = std::to_string(settings.screenWidth) + "x" + std::to_string(settings.screenHeight);
+  std::string replay = "riddlet --headless --size " + size + " --seed " + std::to_string(o.seed);
+  if (!o.sim.empty()) replay += " --sim " + std::filesystem::absolute(o.sim).string();
+  return {"Riddlet recording: size " + size + ", seed " + std::to_string(o.seed) + ", simulation file " +
+              (o.sim.empty() ? std::string("none") : std::filesystem::absolute(o.sim).string()),
+          "Replay it with: " + replay + " --script THIS-FILE (and a copy of the data folder as it was at the start)"};
 }
 
 }  // namespace
@@ -65,7 +77,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   }
 
   EngineSettings settings;
-  settings.virtualClock = o.headless;
+  settings.headless = o.headless;
   settings.screenWidth = window ? window->width() : o.width;
   settings.screenHeight = window ? window->height() : o.height;
   settings.dataDir = dataDir;
@@ -80,6 +92,14 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   }
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
 
+  // Made before the script player, so that it sees every line the player plays.
+  std::unique_ptr<ScriptRecorder> recorder;
+  if (!o.record.empty()) {
+    std::string error;
+    recorder = ScriptRecorder::Open(engine, o.record, RecordingHeader(o, settings), error);
+    if (!recorder) Log::Error(error + "; this run is not recorded");
+  }
+
   std::unique_ptr<ScriptPlayer> player;
   if (script) {
     ScriptPlayer::Services services;
@@ -87,6 +107,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
     services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
     services.screenshotFolder = o.screenshotDir;
+    if (recorder) services.played = [&recorder](const ScriptLine& line) { recorder->Played(line); };
     player = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
   }
 
@@ -95,20 +116,27 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : window           ? std::numeric_limits<double>::infinity()
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
+  auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
   engine.LoadFirstScene(kFirstScene);
   std::unique_ptr<FrameBuffer> frame;
-  while (!engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9) {
+  FixedSteps steps;
+  while (running()) {
     if (window) window->PumpEvents(engine);
-    engine.Step(window ? window->FrameSeconds() : Engine::kVirtualFrame);
-    if (player && player->error()) return Fail(2, *player->error());
+    int due = window ? steps.Due(window->FrameSeconds()) : 1;
+    for (int i = 0; i < due && running(); ++i) {
+      engine.Step();
+      if (player && player->error()) return Fail(2, *player->error());
+    }
     if (window) {
       if (!frame || frame->width() != window->width() || frame->height() != window->height())
         frame = std::make_unique<FrameBuffer>(window->width(), window->height());
-      engine.Extension<WorldRenderer>().Draw(*frame);
+      if (due > 0) engine.Extension<WorldRenderer>().Draw(*frame);
       window->Present(*frame);
       window->Pace(engine.time().targetFrameRate());
     }
   }
+  player.reset();
+  recorder.reset();
   engine.Shutdown();
   return 0;
 }

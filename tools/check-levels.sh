@@ -8,4 +8,4 @@ bash tools/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/test --parallel "$(nproc)" --target levels_tests app_tests riddlet
 build/test/tests/levels_tests --gtest_filter='ShippedLevelsTest.*'
-build/test/tests/app_tests --gtest_filter='GameFlow.EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt'
+build/test/tests/app_tests --gtest_filter='Catalogue/ShippedLevel.*'

@@ -51,6 +51,8 @@ std::string KeyCodeName(KeyCode key) {
   return name;
 }
 
+using Kind = InputEvent::Kind;
+
 void InputState::QueuePointerDown(Vector2 screen) { queue_.push_back({Kind::Down, screen, {}}); }
 void InputState::QueuePointerMove(Vector2 screen) { queue_.push_back({Kind::Move, screen, {}}); }
 void InputState::QueuePointerUp() { queue_.push_back({Kind::Up, position_, {}}); }
@@ -85,6 +87,7 @@ void InputState::Sample() {
         break;
     }
   }
+  sampled_.swap(queue_);
   queue_.clear();
 }
 

@@ -21,6 +21,14 @@ enum class KeyCode {
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 std::string KeyCodeName(KeyCode key);
 
+// One queued event; a pointer up carries the position the pointer had when it was queued.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+  Kind kind;
+  Vector2 position;
+  KeyCode key;
+};
+
 class InputState {
  public:
   void QueuePointerDown(Vector2 screen);
@@ -31,6 +39,8 @@ class InputState {
   // Applies what was queued since the last frame. A press and a release queued for the same frame
   // both show: down and up are true and the pointer is not held.
   void Sample();
+  // The events the last Sample applied, in queueing order.
+  const std::vector<InputEvent>& sampled() const { return sampled_; }
 
   bool pointerDown() const { return pointerDown_; }
   bool pointerUp() const { return pointerUp_; }
@@ -43,13 +53,7 @@ class InputState {
   void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
 
  private:
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
-  struct Queued {
-    Kind kind;
-    Vector2 position;
-    KeyCode key;
-  };
-  std::vector<Queued> queue_;
+  std::vector<InputEvent> queue_, sampled_;
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
   Vector2 position_{};
   std::set<KeyCode> keysDown_, keysUp_, keysHeld_;

@@ -92,7 +92,7 @@ void Application::OpenURL(const std::string& url) {
     return;
   }
   Log::Info("Open URL: " + WithoutQuery(url));
-  if (!Engine::Current().settings().virtualClock) Launch(url);
+  if (!Engine::Current().settings().headless) Launch(url);
 }
 
 int Screen::width() { return Now().screenWidth; }

@@ -58,8 +58,8 @@ void Engine::LoadFirstScene(const std::string& name) {
   world_.EndFrame();
 }
 
-void Engine::Step(double realDelta) {
-  time_.BeginFrame(settings_.virtualClock ? kVirtualFrame : realDelta);
+void Engine::Step() {
+  time_.BeginFrame(kVirtualFrame);
   frameStarted.Invoke();
   input_.Sample();
   world_.RunStarts();
@@ -69,6 +69,9 @@ void Engine::Step(double realDelta) {
   tweens_.Tick(TweenUpdate::Unscaled, time_.unscaledDeltaTime());
   timerStreams_.Tick();
   world_.RunLateUpdates();
+  // The clock stands still while a request is out, so its answer cannot depend on how fast
+  // frames run.
+  if (settings_.headless) http_->AwaitInFlight();
   mainThread_->Drain();
   world_.EndFrame();
   if (render) render();

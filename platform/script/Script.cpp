@@ -63,6 +63,12 @@ std::optional<double> Number(std::string_view word) {
   return value;
 }
 
+std::string Seconds(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", t);
+  return text;
+}
+
 std::string_view StripComment(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i)
     if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
@@ -91,8 +97,11 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     line.number = number;
     std::string_view when = NextWord(rest);
     if (when == "at") {
-      auto t = Number(NextWord(rest));
+      std::string_view word = NextWord(rest);
+      auto t = Number(word);
       if (!t || *t < 0) return fail("expected a time in seconds after 'at'");
+      if (*t < previous)
+        return fail("'at " + std::string(word) + "' goes back in time: the line before is at " + Seconds(previous));
       line.time = *t;
     } else if (when.size() > 1 && when[0] == '+') {
       auto t = Number(when.substr(1));
@@ -141,8 +150,6 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
       return fail("a drag cannot last a negative time");
     script.lines.push_back(std::move(line));
   }
-  std::stable_sort(script.lines.begin(), script.lines.end(),
-                   [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
   return {std::move(script), ""};
 }
 

@@ -8,8 +8,9 @@
 //   at T press NAME | key NAME | focus on|off | net on|off | ad watch|close|click
 //   at T screenshot FILE | dump FILE | quit
 //
-// `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line.
-// `#` starts a comment. NAME and FILE take the rest of the line.
+// `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line; an
+// `at` earlier than the line before is an error. `#` starts a comment. NAME and FILE take the rest
+// of the line.
 
 #include <filesystem>
 #include <optional>
@@ -33,7 +34,7 @@ struct ScriptLine {
 
 struct Script {
   std::string name;               // for messages: the file as given
-  std::vector<ScriptLine> lines;  // in time order (stable for equal times)
+  std::vector<ScriptLine> lines;  // in time order, as written
   std::filesystem::path folder;   // relative FILEs are taken from here
 };
 

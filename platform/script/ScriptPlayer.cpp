@@ -8,6 +8,9 @@
 
 namespace {
 constexpr double kSlack = 1e-9;
+// A line is due in the first frame that starts no earlier than this before its time, so that
+// times written with four decimals (recordings) fall on the frame they were taken in.
+constexpr double kLineSlack = 1e-4;
 }
 
 ScriptPlayer::ScriptPlayer(Engine& engine, Script script, Services services)
@@ -39,7 +42,7 @@ void ScriptPlayer::BeforeFrame() {
   if (error_) return;
   double now = engine_.time().realtimeSinceStartup();
   AdvanceGestures(now);
-  while (next_ < script_.lines.size() && script_.lines[next_].time <= now + kSlack) {
+  while (next_ < script_.lines.size() && script_.lines[next_].time <= now + kLineSlack) {
     const ScriptLine& line = script_.lines[next_++];
     switch (line.verb) {
       case ScriptVerb::Screenshot:
@@ -163,6 +166,7 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
         break;
       }
       if (!target->Click()) Log::Warning("Script press: '" + line.text + "' is not interactable");
+      Played(line);
       break;
     }
     case ScriptVerb::Key: {
@@ -181,10 +185,12 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
     case ScriptVerb::Net:
       if (services_.network) services_.network(line.flag);
       else Log::Warning("Script net: this run has no network switch");
+      Played(line);
       break;
     case ScriptVerb::Ad:
       if (!services_.advert || !services_.advert(line.text))
         Log::Warning("Script ad " + line.text + ": no advert is on screen");
+      Played(line);
       break;
     default:
       break;
@@ -198,7 +204,12 @@ std::filesystem::path ScriptPlayer::Resolve(const std::string& file, bool screen
   return script_.folder / p;
 }
 
+void ScriptPlayer::Played(const ScriptLine& line) {
+  if (services_.played) services_.played(line);
+}
+
 void ScriptPlayer::RunAfterFrame(const ScriptLine& line) {
+  if (line.verb != ScriptVerb::Quit) Played(line);
   switch (line.verb) {
     // The services log their own failures.
     case ScriptVerb::Dump:

@@ -20,6 +20,8 @@ class ScriptPlayer {
     std::function<bool(const std::filesystem::path&)> dump;
     std::function<void(bool)> network;
     std::function<bool(const std::string& action)> advert;  // false: no advert on screen
+    // Told of each press, net, ad, dump and screenshot line as it is played (for a recording).
+    std::function<void(const ScriptLine&)> played;
     std::filesystem::path screenshotFolder;  // relative screenshot files go here when set
   };
 
@@ -52,6 +54,7 @@ class ScriptPlayer {
   void StartStroke(const ScriptLine& line, const std::vector<Vector2>& points, float seconds, bool world);
   std::filesystem::path Resolve(const std::string& file, bool screenshot) const;
   void Fail(const ScriptLine& line, const std::string& what);
+  void Played(const ScriptLine& line);
 
   Engine& engine_;
   Script script_;

@@ -4,6 +4,7 @@
 #include "platform/runtime/Component.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/sdk/SdkRecord.hpp"
+#include "platform/sdk/ServiceClock.hpp"
 #include "platform/sdk/Simulation.hpp"
 
 Attribution::Attribution(Engine& engine) : engine_(engine) {}
@@ -44,7 +45,7 @@ void Attribution::DeliverConversionData() {
   // An object is the conversion data; a text stands for the SDK's error message.
   bool success = data.is_object();
   std::string text = data.is_string() ? data.get<std::string>() : data.dump();
-  engine_.mainThread()->Post([receiver = receiver_, success, text] {
+  ServiceClock::AnswerAfter(engine_, 0, [receiver = receiver_, success, text] {
     auto* target = dynamic_cast<AttributionReceiver*>(receiver.get());
     if (!target) return;
     if (success)

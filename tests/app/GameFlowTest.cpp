@@ -13,8 +13,8 @@
 
 #include <thread>
 
-#include "platform/script/Script.hpp"
 #include "platform/store/SqliteStore.hpp"
+#include "tests/app/ShippedGame.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -23,20 +23,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
-const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
-const fs::path kSolutions = fs::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions";
-
-// The first level is playable once the loading screen (8 s after the fetch) and the first
-// transition (1 s) are over.
-constexpr const char* kPlayable = "at 9.8 dump ready.json\n";
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using namespace shipped;
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
@@ -44,54 +31,11 @@ int Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// A connection probe that answers, since this machine has no way out; `net off` in a script
-// still makes it fail.
-class ProbeServer {
- public:
-  ProbeServer() {
-    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ProbeServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
 class GameFlow : public ::testing::Test {
  protected:
   TempDir dir;
   fs::path data = dir.path() / "data";
   ProbeServer probe;
-
-  static std::string Solution(const std::string& level, bool wrong = false) {
-    return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
-  }
-
-  // The name at this place of the catalogue.
-  static std::string Catalogued(int index) {
-    return Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"))["levelPrefabs"][index];
-  }
-
-  // "+T" for T seconds after the end of the script's last stroke, which may outlast its line.
-  static std::string After(const std::string& script, double seconds) {
-    ScriptParse parse = ParseScript(script, "solution", ".");
-    EXPECT_TRUE(parse.script) << parse.error;
-    double last = 0, end = 0;
-    for (const ScriptLine& line : parse.script ? parse.script->lines : std::vector<ScriptLine>{}) {
-      last = std::max(last, line.time);
-      end = std::max(end, line.time + StrokeSeconds(line));
-    }
-    return "+" + std::to_string(end - last + seconds);
-  }
 
   std::vector<std::string> Args(const std::string& script, const std::string& sim) {
     fs::path scriptFile = dir.path() / "run.script";
@@ -220,24 +164,27 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   EXPECT_EQ(Occurrences(again.err, "show tutorial"), 0);
 }
 
-TEST_F(GameFlow, EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt) {
-  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
-  int index = 0;
-  for (const std::string level : table["levelPrefabs"]) {
-    SCOPED_TRACE(level);
-    for (bool wrong : {true, false}) {
-      Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-      std::string attempt = Solution(level, wrong);
-      auto r = Play(std::string(kPlayable) + attempt + After(attempt, 2.5) + " dump after.json\n+0 quit\n");
-      ASSERT_EQ(r.status, 0) << r.err;
-      Json after = Dump("after.json");
-      EXPECT_EQ(after["level"], level + "(Clone)");
-      EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
-      EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
-    }
-    ++index;
+// One test per catalogue place, so that the places run side by side.
+class ShippedLevel : public GameFlow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevel, IsWonByItsSolutionAndNotByItsWrongAttempt) {
+  int index = GetParam();
+  std::string level = Catalogued(index);
+  for (bool wrong : {true, false}) {
+    SCOPED_TRACE(wrong ? "wrong attempt" : "solution");
+    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+    std::string attempt = Solution(level, wrong);
+    auto r = Play(std::string(kPlayable) + attempt + After(attempt, 2.5) + " dump after.json\n+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json after = Dump("after.json");
+    EXPECT_EQ(after["level"], level + "(Clone)");
+    EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1);
+    EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::Range(0, static_cast<int>(Catalogue().size())),
+                         PlaceName);
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;

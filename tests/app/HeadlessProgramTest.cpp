@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/PngFile.hpp"
+#include "tests/app/ShippedGame.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -15,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
-const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
+using shipped::kBinary;
+using shipped::kContent;
 
 class HeadlessProgram : public ::testing::Test {
  protected:
@@ -90,6 +91,21 @@ TEST_F(HeadlessProgram, ScriptErrorsExitWithStatusTwoNamingTheLine) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("run.script:1: no active button named 'Nowhere'"), std::string::npos)
       << missing.err;
+
+  auto backwards = RunScript("at 2 dump a.json\nat 1 quit\n");
+  EXPECT_EQ(backwards.status, 2);
+  EXPECT_NE(backwards.err.find("run.script:2: 'at 1' goes back in time"), std::string::npos) << backwards.err;
+}
+
+TEST_F(HeadlessProgram, ARecordingThatCannotBeWrittenIsSaidOnceAndTheGamePlaysOn) {
+  auto r = RunScript("at 1 dump played.json\n+0 quit\n", {"--record", (dir.path() / "no" / "such" / "rec.script").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "played.json"));
+  size_t at = r.err.find("cannot write the recording");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("[error] ", at), at - 8) << "an error line";
+  EXPECT_EQ(r.err.find("cannot write the recording", at + 1), std::string::npos) << "said once";
+  EXPECT_NE(r.err.find("this run is not recorded"), std::string::npos);
 }
 
 TEST_F(HeadlessProgram, CommandLineErrorsExitWithStatusTwo) {

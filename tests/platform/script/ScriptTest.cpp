@@ -4,10 +4,10 @@
 
 TEST(Script, ReadsTimesAndCommands) {
   auto parsed = ParseScript(R"(# a comment
+at 0.5 key Escape
 at 1 tap 100 200
 +0.5 drag 10 20 30 40 0.25   # trailing comment
 +1 press Next
-at 0.5 key Escape
 at 9 dump out/state 1.json
 +0 net off
 +0 ad watch
@@ -16,7 +16,7 @@ at 9 dump out/state 1.json
   ASSERT_TRUE(parsed.script) << parsed.error;
   auto& lines = parsed.script->lines;
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);  // sorted by time
+  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);
   EXPECT_DOUBLE_EQ(lines[1].time, 1);
   EXPECT_EQ(lines[2].verb, ScriptVerb::Drag);
   EXPECT_DOUBLE_EQ(lines[2].time, 1.5);
@@ -58,6 +58,7 @@ TEST(Script, ErrorsNameTheLine) {
       {"at 1 wpath 1 0 0 5 5 6", "s:1: 'wpath' expects SECONDS and then two or more X Y points"},
       {"at 1 path 1 0 0 x 5", "s:1: 'path' expects only numbers"},
       {"at 1 path -1 0 0 5 5", "s:1: a path cannot last a negative time"},
+      {"at 2 up\n+1 up\nat 2.5 up", "s:3: 'at 2.5' goes back in time: the line before is at 3"},
   };
   for (auto& c : cases) {
     auto parsed = ParseScript(c.text, "s", ".");
