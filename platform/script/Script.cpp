@@ -18,7 +18,7 @@ struct VerbInfo {
   bool takesText;  // the rest of the line
 };
 
-constexpr std::array<VerbInfo, 19> kVerbs{{
+constexpr std::array<VerbInfo, 20> kVerbs{{
     {"down", ScriptVerb::Down, 2, false},
     {"move", ScriptVerb::Move, 2, false},
     {"up", ScriptVerb::Up, 0, false},
@@ -32,6 +32,7 @@ constexpr std::array<VerbInfo, 19> kVerbs{{
     {"wpath", ScriptVerb::WorldPath, kStroke, false},
     {"press", ScriptVerb::Press, 0, true},
     {"key", ScriptVerb::Key, 0, true},
+    {"back", ScriptVerb::Back, 0, false},
     {"focus", ScriptVerb::Focus, 0, true},
     {"net", ScriptVerb::Net, 0, true},
     {"ad", ScriptVerb::Ad, 0, true},

@@ -5,12 +5,12 @@
 //   at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS    world units
 //   at T path SECONDS X1 Y1 X2 Y2 ... | wpath SECONDS X1 Y1 X2 Y2 ...      a stroke through
 //        two or more points at an even speed, pressed at the first and released at the last
-//   at T press NAME | key NAME | focus on|off | net on|off | ad watch|close|click
+//   at T press NAME | key NAME | back | focus on|off | net on|off | ad watch|close|click
 //   at T screenshot FILE | dump FILE | quit
 //
 // `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line; an
 // `at` earlier than the line before is an error. `#` starts a comment. NAME and FILE take the rest
-// of the line.
+// of the line. `back` is the device's back key (Escape).
 
 #include <filesystem>
 #include <optional>
@@ -20,7 +20,7 @@
 
 enum class ScriptVerb {
   Down, Move, Up, Tap, Drag, WorldDown, WorldMove, WorldTap, WorldDrag, Path, WorldPath,
-  Press, Key, Focus, Net, Ad, Screenshot, Dump, Quit,
+  Press, Key, Back, Focus, Net, Ad, Screenshot, Dump, Quit,
 };
 
 struct ScriptLine {
