@@ -39,7 +39,9 @@ void LevelErase::BeginLevel() {
 void LevelErase::ReportCover(const std::string& field, const EraseCover& cover) {
   std::string problem = cover.Problem();
   if (problem.empty()) return;
-  ReportUnplayable(field, "'" + cover.transform().Path() + "' " + problem + " (no readable pixels)");
+  std::string what = cover.transform().Path();
+  what.insert(0, 1, '\'').append("' ").append(problem).append(" (no readable pixels)");
+  ReportUnplayable(field, what);
   playable_ = false;
 }
 
