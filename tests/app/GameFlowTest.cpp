@@ -325,32 +325,39 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
 TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
   struct Cover {
     const char* name;
-    int level;             // index and display of the level played
+    int level;             // index of the level played
+    int display;           // the number it shows, less one
     std::string reach;     // the script up to the moment the cover is up
     const char* cover;     // the object that covers, up for at least 0.1 s more
     const char* item;      // world point of an item under it
     const char* reaction;  // what the tap on that item shows
     std::string uncover;   // the script that takes the cover away; empty: it stays
   };
-  const std::string level1 = std::string(kPlayable) + Solution("Level 1");
+  // The levels before "Level 2" and "Level 5" in the catalogue, solved: the covers come up over those.
+  auto solvedBefore = [](const std::string& level) {
+    std::string solution = Solution(Catalogued(PlaceOf(level) - 1));
+    return std::string(kPlayable) + solution + After(solution, 2.5);
+  };
+  const int before2 = PlaceOf("Level 2") - 1, before5 = PlaceOf("Level 5") - 1;
   const Cover covers[] = {
-      {"loading screen", 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
+      {"loading screen", 0, 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
        "at 9.8 dump playable.json\n"},
-      {"hint popup", 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
+      {"hint popup", 0, 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
        "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
-      {"settings popup", 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
+      {"settings popup", 0, 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
        "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n+0.5 dump closed.json\n"},
-      {"transition", 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
-       "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
-      {"no-connection panel", 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
+      {"transition", before2, 0, solvedBefore("Level 2") + " press Next\n+0.3 dump up.json\n",
+       "Canvas/TransitionPopup", "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
+      {"no-connection panel", before2, 0, solvedBefore("Level 2") + " net off\n+0 press Next\n+1 dump up.json\n",
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
-      {"rate popup", 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
-       "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
+      // The rate popup comes when the level shown as 5 begins.
+      {"rate popup", before5, 3, solvedBefore("Level 5") + " press Next\n+0.6 dump up.json\n", "Rate(Clone)",
+       "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
   };
   for (const Cover& c : covers) {
     SCOPED_TRACE(c.name);
     fs::remove_all(data);
-    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.level}});
+    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.display}});
     auto tap = [&](const char* dump) { return std::string("+0.1 wtap ") + c.item + "\n+0.3 dump " + dump + "\n"; };
     auto r = Play(c.reach + tap("covered.json") + (c.uncover.empty() ? "" : c.uncover + tap("open.json")) +
                   "+0 quit\n");
@@ -500,9 +507,10 @@ TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
   ASSERT_EQ(developer.status, 0) << developer.err;
   Json panel = Dump("panel.json");
   EXPECT_NE(Object(panel, "CheatPopup(Clone)"), nullptr);
-  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc: 6)"));
+  // Entries by place, with the catalogue's level at that place.
+  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc:" + Catalogued(5).substr(5) + ")"));
   Json jumped = Dump("jumped.json");
-  EXPECT_EQ(jumped["level"], "Level 4(Clone)");
+  EXPECT_EQ(jumped["level"], Catalogued(3) + "(Clone)");
   EXPECT_TRUE(HasText(jumped, "LEVEL 4"));
   EXPECT_EQ(Object(jumped, "CheatPopup(Clone)"), nullptr) << "closed by the jump";
   EXPECT_EQ(jumped["prefs"]["CurrentLevel"], 3);

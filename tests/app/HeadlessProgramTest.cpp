@@ -158,7 +158,7 @@ TEST_F(HeadlessProgram, TheReadmeExampleWritesItsDumpToTheDataFolder) {
                 "--script", script.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   auto dump = ReadJson(data / "first-level-dump.json");
-  EXPECT_EQ(dump["level"], "Level 2(Clone)");
+  EXPECT_EQ(dump["level"], shipped::Catalogued(1) + "(Clone)");
 }
 
 TEST_F(HeadlessProgram, ABrokenSceneIsReportedAndTheRunGoesOn) {

@@ -48,6 +48,13 @@ inline std::vector<std::string> Catalogue() {
 // The level name at this place of the catalogue.
 inline std::string Catalogued(int index) { return Catalogue().at(static_cast<size_t>(index)); }
 
+// The place of the level in the catalogue, or -1.
+inline int PlaceOf(const std::string& level) {
+  std::vector<std::string> names = Catalogue();
+  auto found = std::find(names.begin(), names.end(), level);
+  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
 // For tests that take one catalogue place each: "Level_13" for the place of "Level 13".
 inline std::string PlaceName(const ::testing::TestParamInfo<int>& place) {
   std::string name = Catalogued(place.param);
