@@ -6,10 +6,11 @@
 #include "common/SoundManager.hpp"
 #include "common/Utils.hpp"
 #include "core/GameManager.hpp"
-#include "levels/VfxManager.hpp"
+#include "levels/scenery/VfxManager.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
 
 using Zevra::Common::SoundEx;
 using Zevra::Common::SoundTable;
@@ -41,7 +42,9 @@ void LevelFind::Start() { cam = Camera::main(); }
 
 void LevelFind::BeginLevel() {
   offset = outside;
-  vfx = VfxManager::GetVfx(VfxManager::Star);
+  AssetLoad<Template> star = VfxManager::GetVfx(VfxManager::Star);
+  vfx = star.asset;
+  if (!vfx) Log::Error(gameObject().name() + ": LevelFind.vfx: " + star.error);
   if (!glass) ReportUnplayable("glass", "is not set: there is nothing to look with");
   if (dataFinds.empty()) ReportUnplayable("dataFinds", "is empty: there is nothing to find");
   for (size_t i = 0; i < dataFinds.size(); ++i)

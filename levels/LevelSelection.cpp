@@ -1,14 +1,11 @@
 #include "levels/LevelSelection.hpp"
 
-#include "common/SoundManager.hpp"
-#include "common/Timer.hpp"
 #include "core/GameManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/runtime/World.hpp"
 
-using Zevra::Common::SoundEx;
 using Zevra::Common::SoundTable;
-using Zevra::Common::Timer;
 
 void LevelSelection::WinData::Invoke() const {
   onComplete.Invoke();
@@ -36,10 +33,10 @@ void LevelSelection::Check(bool b, int index) {
     if (index == currentIndex) {
       currentIndex = index + 1;
       Success();
-      SoundEx::Play(&SoundTable::right, 1);
+      Mechanics::PlayClip(&SoundTable::right);
     } else {
       Warning();
-      SoundEx::Play(&SoundTable::wrong, 1);
+      Mechanics::PlayClip(&SoundTable::wrong);
     }
     if (currentIndex == static_cast<int>(selectionItem.size())) {
       StopItems();
@@ -49,11 +46,11 @@ void LevelSelection::Check(bool b, int index) {
   }
   if (!b) {
     Warning();
-    SoundEx::Play(&SoundTable::wrong, 1);
+    Mechanics::PlayClip(&SoundTable::wrong);
     return;
   }
   ScheduleWin(true);
-  SoundEx::Play(&SoundTable::right, 1);
+  Mechanics::PlayClip(&SoundTable::right);
   StopItems();
 }
 
@@ -69,12 +66,10 @@ void LevelSelection::StopItems() {
 
 void LevelSelection::ScheduleWin(bool haptic) {
   winScheduled_ = true;
-  Ref<LevelSelection> self(this);
-  Timer::DelayedCall(delayWin, [self, haptic] {
-    if (!self) return;  // the level was replaced before its win came due
-    if (haptic) self->Success();
-    self->CompleteLevel();
-    self->winData.Invoke();
+  Mechanics::AfterDelay(*this, delayWin, [haptic](LevelSelection& level) {
+    if (haptic) level.Success();
+    level.CompleteLevel();
+    level.winData.Invoke();
   });
 }
 

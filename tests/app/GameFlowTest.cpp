@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -161,11 +162,11 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   EXPECT_EQ(covering["level"], "Level 1(Clone)");
   Json uncovering = Dump("uncovering.json");
   EXPECT_TRUE(Shows(uncovering, "TransitionPopup"));
-  EXPECT_EQ(uncovering["level"], Catalogued(1) + "(Clone)");
+  EXPECT_EQ(uncovering["level"], "Level 2(Clone)");
 
   Json next = Dump("next.json");
   EXPECT_FALSE(Shows(next, "TransitionPopup"));
-  EXPECT_EQ(next["level"], Catalogued(1) + "(Clone)");
+  EXPECT_EQ(next["level"], "Level 2(Clone)");
   EXPECT_TRUE(HasText(next, "LEVEL 2"));
   EXPECT_FALSE(Shows(next, "WinPopup"));
   EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1);
@@ -173,40 +174,36 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   auto again = Play("at 9.8 dump resumed.json\n+0 quit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   Json resumed = Dump("resumed.json");
-  EXPECT_EQ(resumed["level"], Catalogued(1) + "(Clone)");
+  EXPECT_EQ(resumed["level"], "Level 2(Clone)");
   EXPECT_TRUE(HasText(resumed, "LEVEL 2"));
   EXPECT_EQ(Object(resumed, "Hand(Clone)"), nullptr) << "no first-run hand on a later start";
   EXPECT_EQ(Occurrences(again.err, "show tutorial"), 0);
 }
 
-// One test per catalogue place, so that the places run side by side.
-class ShippedLevel : public GameFlow, public ::testing::WithParamInterface<int> {};
+class ShippedLevel : public GameFlow, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ShippedLevel, IsWonByItsSolutionAndNotByItsWrongAttempt) {
-  int index = GetParam();
-  std::string level = Catalogued(index);
+  const std::string& level = GetParam();
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   for (bool wrong : {true, false}) {
-    SCOPED_TRACE(wrong ? "wrong attempt" : "solution");
     Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
     std::string attempt = Solution(level, wrong);
     auto r = Play(std::string(kPlayable) + attempt + After(attempt, 2.5) + " dump after.json\n+0 quit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     Json after = Dump("after.json");
     EXPECT_EQ(after["level"], level + "(Clone)");
-    EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1);
+    EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
     EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::Range(0, static_cast<int>(Catalogue().size())),
-                         PlaceName);
+INSTANTIATE_TEST_SUITE_P(EveryCatalogued, ShippedLevel, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
-  for (int index = 0; index < 3; ++index) {
-    std::string solution = Solution(Catalogued(index));
-    script += solution + After(solution, 2.5) + " press Next\n";
-  }
+  for (const char* level : {"Level 1", "Level 2", "Level 3"}) script += Solution(level) + "+2.5 press Next\n";
   script += "+1.5 quit\n";
   auto began = std::chrono::steady_clock::now();
   auto full = Play(script);
@@ -294,7 +291,7 @@ TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
 
 TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
   Preset({{"CurrentLevel", 3}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
-  auto r = Play(std::string(kPlayable) + Solution(Catalogued(3)) +
+  auto r = Play(std::string(kPlayable) + Solution("Level 4") +
                 "+2.5 press Next\n+0.6 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   Json rate = Dump("rate.json");
@@ -325,39 +322,32 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
 TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
   struct Cover {
     const char* name;
-    int level;             // index of the level played
-    int display;           // the number it shows, less one
+    int level;             // index and display of the level played
     std::string reach;     // the script up to the moment the cover is up
     const char* cover;     // the object that covers, up for at least 0.1 s more
     const char* item;      // world point of an item under it
     const char* reaction;  // what the tap on that item shows
     std::string uncover;   // the script that takes the cover away; empty: it stays
   };
-  // The levels before "Level 2" and "Level 5" in the catalogue, solved: the covers come up over those.
-  auto solvedBefore = [](const std::string& level) {
-    std::string solution = Solution(Catalogued(PlaceOf(level) - 1));
-    return std::string(kPlayable) + solution + After(solution, 2.5);
-  };
-  const int before2 = PlaceOf("Level 2") - 1, before5 = PlaceOf("Level 5") - 1;
+  const std::string level1 = std::string(kPlayable) + Solution("Level 1");
   const Cover covers[] = {
-      {"loading screen", 0, 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
+      {"loading screen", 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
        "at 9.8 dump playable.json\n"},
-      {"hint popup", 0, 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
+      {"hint popup", 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
        "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
-      {"settings popup", 0, 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
+      {"settings popup", 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
        "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n+0.5 dump closed.json\n"},
-      {"transition", before2, 0, solvedBefore("Level 2") + " press Next\n+0.3 dump up.json\n",
-       "Canvas/TransitionPopup", "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
-      {"no-connection panel", before2, 0, solvedBefore("Level 2") + " net off\n+0 press Next\n+1 dump up.json\n",
+      {"transition", 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
+       "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
+      {"no-connection panel", 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
-      // The rate popup comes when the level shown as 5 begins.
-      {"rate popup", before5, 3, solvedBefore("Level 5") + " press Next\n+0.6 dump up.json\n", "Rate(Clone)",
-       "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
+      {"rate popup", 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
+       "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
   };
   for (const Cover& c : covers) {
     SCOPED_TRACE(c.name);
     fs::remove_all(data);
-    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.display}});
+    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.level}});
     auto tap = [&](const char* dump) { return std::string("+0.1 wtap ") + c.item + "\n+0.3 dump " + dump + "\n"; };
     auto r = Play(c.reach + tap("covered.json") + (c.uncover.empty() ? "" : c.uncover + tap("open.json")) +
                   "+0 quit\n");
@@ -387,7 +377,7 @@ void PrintTo(const Phone& s, std::ostream* out) {
   *out << s.width << "x" << s.height << " safe " << s.top << "," << s.bottom;
 }
 
-class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
+class Layout : public GameFlow, public ::testing::WithParamInterface<std::tuple<Phone, std::string>> {
  protected:
   struct Box {
     double x0, y0, x1, y1;
@@ -406,67 +396,75 @@ class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
 };
 
 TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
-  const Phone s = GetParam();
+  const auto& [s, level] = GetParam();
   const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
   const Box screen{0, 0, double(s.width), double(s.height)};
   const Box safe{0, double(s.top), double(s.width), double(s.height - s.bottom)};
   const fs::path shots = fs::path(RIDDLET_BINARY_DIR) / "layout-screenshots" / size;
-  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
-  int index = 0;
-  for (const std::string level : table["levelPrefabs"]) {
-    SCOPED_TRACE(level);
-    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-    fs::path shot = shots / (level + ".png");
-    auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
-                  {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::cout << "[ layout   ] " << shot.string() << "\n";
-    Json dump = Dump("layout.json");
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
+  Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+  fs::create_directories(shots);
+  fs::path shot = shots / (level + ".png");
+  auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
+                {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::cout << "[ layout   ] " << shot.string() << "\n";
+  Json dump = Dump("layout.json");
 
-    for (const Json& o : dump["objects"]) {
-      std::string path = o["path"];
-      if (!o.contains("rect")) continue;
-      if (path.rfind("Canvas/", 0) == 0) EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
-      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0)
-        EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
+  for (const Json& o : dump["objects"]) {
+    std::string path = o["path"];
+    if (!o.contains("rect")) continue;
+    if (path.rfind("Canvas/", 0) == 0) {
+      EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
     }
-
-    std::vector<const Json*> controls;
-    for (const char* control : {"MainPopup/Settings", "MainPopup/Hint", "MainPopup/FreeBrain", "MainPopup/levelLabel",
-                                "MainPopup/Brain", "Canvas/Tool", "MainPopup/TitleCard"}) {
-      controls.push_back(Object(dump, control));
-      ASSERT_NE(controls.back(), nullptr) << control;
+    if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0) {
+      EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
     }
-    for (size_t i = 0; i < controls.size(); ++i)
-      for (size_t j = i + 1; j < controls.size(); ++j)
-        EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
-            << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
-
-    // The play area lies between the bars, and everything the level draws lies in it.
-    const Json* area = Object(dump, "MainPopup/PlayArea");
-    ASSERT_NE(area, nullptr);
-    Box play = BoxOf(*area);
-    EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
-    for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
-      EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
-    int drawn = 0;
-    for (const Json& o : dump["objects"]) {
-      std::string path = o["path"];
-      if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
-      ++drawn;
-      EXPECT_TRUE(BoxOf(o).Inside(play)) << Describe(o) << " outside the play area " << area->dump();
-    }
-    EXPECT_GT(drawn, 1);
-    ++index;
   }
+
+  std::vector<const Json*> controls;
+  for (const char* control : {"MainPopup/Settings", "MainPopup/Hint", "MainPopup/FreeBrain", "MainPopup/levelLabel",
+                              "MainPopup/Brain", "Canvas/Tool", "MainPopup/TitleCard"}) {
+    controls.push_back(Object(dump, control));
+    ASSERT_NE(controls.back(), nullptr) << control;
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
+          << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
+
+  // The play area lies between the bars, and everything the level draws lies in it.
+  const Json* area = Object(dump, "MainPopup/PlayArea");
+  ASSERT_NE(area, nullptr);
+  Box play = BoxOf(*area);
+  EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
+  for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
+    EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
+  int drawn = 0;
+  std::vector<std::string> levelCanvases;  // a level's own screen-space layer (a finger hand) covers the screen
+  for (const Json& o : dump["objects"]) {
+    std::string path = o["path"];
+    if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
+    if (BoxOf(o).Inside(screen) && screen.Inside(BoxOf(o))) levelCanvases.push_back(path + "/");
+    bool onCanvas = false;
+    for (const std::string& canvas : levelCanvases) onCanvas = onCanvas || path + "/" == canvas || path.rfind(canvas, 0) == 0;
+    if (onCanvas) continue;
+    ++drawn;
+    EXPECT_TRUE(BoxOf(o).Inside(play)) << Describe(o) << " outside the play area " << area->dump();
+  }
+  EXPECT_GT(drawn, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, Layout,
-                         ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
-                                           Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
-                                           Phone{1536, 2048, 48, 40}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         ::testing::Combine(::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
+                                                              Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
+                                                              Phone{1536, 2048, 48, 40}),
+                                            ::testing::ValuesIn(CatalogueLevels())),
+                         [](const ::testing::TestParamInfo<std::tuple<Phone, std::string>>& param) {
+                           const Phone& phone = std::get<0>(param.param);
+                           return std::to_string(phone.width) + "x" + std::to_string(phone.height) + "_" +
+                                  LevelTestName(std::get<1>(param.param));
                          });
 
 }  // namespace
@@ -507,10 +505,9 @@ TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
   ASSERT_EQ(developer.status, 0) << developer.err;
   Json panel = Dump("panel.json");
   EXPECT_NE(Object(panel, "CheatPopup(Clone)"), nullptr);
-  // Entries by place, with the catalogue's level at that place.
-  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc:" + Catalogued(5).substr(5) + ")"));
+  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc: 6)"));
   Json jumped = Dump("jumped.json");
-  EXPECT_EQ(jumped["level"], Catalogued(3) + "(Clone)");
+  EXPECT_EQ(jumped["level"], "Level 4(Clone)");
   EXPECT_TRUE(HasText(jumped, "LEVEL 4"));
   EXPECT_EQ(Object(jumped, "CheatPopup(Clone)"), nullptr) << "closed by the jump";
   EXPECT_EQ(jumped["prefs"]["CurrentLevel"], 3);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <future>
@@ -74,16 +75,19 @@ std::string SimWithProbe(const ProbeServer& probe) {
 
 }  // namespace
 
-// One test per catalogue place, so that the places run side by side.
-class ReproducibleLevel : public ::testing::TestWithParam<int> {};
+class ReproducibleLevel : public ::testing::TestWithParam<std::string> {};
 
+// At a small phone's size, which draws a quarter of the pixels: what is compared is whether two
+// runs differ, not how large they draw.
 TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   constexpr int kCopies = 3;
   const std::vector<std::string> kOutputs{"ready.json", "ready.png", "after.json", "after.png"};
+  const std::string& level = GetParam();
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   ProbeServer probe;
   CpuBurners burners;
-  int index = GetParam();
-  std::string solution = Solution(Catalogued(index));
+  std::string solution = Solution(level);
   std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + solution +
                        After(solution, 2.5) + " dump after.json\n+0 screenshot after.png\n+0 quit\n";
   std::vector<Copy> copies(kCopies);
@@ -91,7 +95,7 @@ TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   for (Copy& copy : copies) {
     copy.PresetLevel(index);
     running.push_back(std::async(std::launch::async, RunProcess,
-                                 copy.Args(script, SimWithProbe(probe), {"--headless"})));
+                                 copy.Args(script, SimWithProbe(probe), {"--headless", "--size", "540x960"})));
   }
   for (int i = 0; i < kCopies; ++i) {
     copies[i].result = running[i].get();
@@ -104,8 +108,8 @@ TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ReproducibleLevel,
-                         ::testing::Range(0, static_cast<int>(Catalogue().size())), PlaceName);
+INSTANTIATE_TEST_SUITE_P(EveryShipped, ReproducibleLevel, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST(ReproducibleRun, AWindowRecordingReplaysHeadlessToTheSameFinalDump) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)

@@ -12,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -40,27 +38,11 @@ inline std::string Solution(const std::string& level, bool wrong = false) {
   return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
 }
 
-// The level names of the catalogue, in play order.
-inline std::vector<std::string> Catalogue() {
-  return nlohmann::json::parse(ReadText(std::filesystem::path(kContent) / "LevelTable.json"))["levelPrefabs"];
-}
-
-// The level name at this place of the catalogue.
-inline std::string Catalogued(int index) { return Catalogue().at(static_cast<size_t>(index)); }
-
-// The place of the level in the catalogue, or -1.
-inline int PlaceOf(const std::string& level) {
-  std::vector<std::string> names = Catalogue();
-  auto found = std::find(names.begin(), names.end(), level);
-  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
-}
-
-// For tests that take one catalogue place each: "Level_13" for the place of "Level 13".
-inline std::string PlaceName(const ::testing::TestParamInfo<int>& place) {
-  std::string name = Catalogued(place.param);
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+// The catalogue's levels in their order: the tests that play each shipped level are one test per
+// level, so that a growing catalogue runs in parallel and each level has its own time limit.
+inline std::vector<std::string> CatalogueLevels() {
+  auto table = nlohmann::json::parse(ReadText(std::filesystem::path(kContent) / "LevelTable.json"));
+  return table["levelPrefabs"].get<std::vector<std::string>>();
 }
 
 // "+T" for T seconds after the end of the script's last stroke, which may outlast its line.
@@ -73,6 +55,14 @@ inline std::string After(const std::string& script, double seconds) {
       end = std::max(end, line.time + StrokeSeconds(line));
     }
   return "+" + std::to_string(end - last + seconds);
+}
+
+// "Level_19" for the test's name.
+inline std::string LevelTestName(const std::string& level) {
+  std::string name = level;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 // Answers every GET with 204; `net off` in a script still makes the probe fail.

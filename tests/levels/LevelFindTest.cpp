@@ -34,7 +34,7 @@ class LevelFindTest : public StrokeWorld {
  protected:
   LevelFindTest() {
     Write("Levels/Find.json", kFind);
-    Write("Vfx/Star.json", R"({ "name": "Star", "components": [ { "type": "OneShotEffect", "duration": 0.5 } ] })");
+    Write("Vfx/Star.json", R"({ "name": "Star", "components": [ { "type": "VfxLifetime", "lifetime": 0.5 } ] })");
   }
   void Begin() {
     level = StrokeWorld::Begin<LevelFind>("Levels/Find");

@@ -13,18 +13,17 @@
 #include "platform/content/TextAsset.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/script/ScriptPlayer.hpp"
-#include "tests/levels/SelectionFixture.hpp"
+#include "tests/levels/LevelWorld.hpp"
 
-// The content pack as shipped: every catalogued template, begun the way level flow begins it, and
-// played with its solution script and its wrong attempt.
-class ShippedLevelsTest : public SelectionWorld {
+// The content pack as shipped: every catalogued template, begun and run the way level flow starts
+// it, and played with its solution script and its wrong attempt.
+class ShippedLevelsTest : public LevelWorld {
  protected:
-  ShippedLevelsTest() : SelectionWorld(RIDDLET_SOURCE_DIR "/content") { AddDriver(); }
+  ShippedLevelsTest() : LevelWorld(RIDDLET_SOURCE_DIR "/content") {}
 
-  // The game scene's driver (the eraser sound lives there), without its start sequence.
+  // The driver's play area for the mechanics, without its start sequence.
   void AddDriver() {
-    GameObject* driver = GameObject::Create("GameManager");
-    driver->AddComponent<GameManager>()->SetEnabled(false);
+    GameObject::Create("GameManager")->AddComponent<GameManager>()->SetEnabled(false);
   }
 
   std::vector<std::string> Catalogue() const {
@@ -58,17 +57,16 @@ class ShippedLevelsTest : public SelectionWorld {
   }
 };
 
-// Loading reports unknown fields and references that do not resolve; beginning and a few frames
-// report what makes a level unplayable (a missing target, an empty list, a cover without pixels).
-TEST_F(ShippedLevelsTest, EveryCataloguedLevelLoadsBeginsWithoutErrorsAndHasItsTexts) {
+TEST_F(ShippedLevelsTest, EveryCataloguedLevelBeginsAndRunsWithoutErrorsAndHasItsTexts) {
   std::vector<std::string> names = Catalogue();
   ASSERT_FALSE(names.empty());
+  AddDriver();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     LogCapture log;
     LevelBase* level = Begin(name);
-    ASSERT_NE(level, nullptr) << log.Joined();
-    engine->StepFrames(3);
+    ASSERT_NE(level, nullptr);
+    engine->StepSeconds(1);  // the scenery starts and runs
     EXPECT_EQ(log.Count("", LogLevel::Error) + log.Count("", LogLevel::Warning), 0) << log.Joined();
     std::optional<LocalizeManager::LevelData> row;
     LocalizeManager::Instance()->GetDataLevel(level->gameObject().name(), row);

@@ -1,5 +1,5 @@
 #pragma once
-// A headless level world for the finger-driven mechanics: the selection world's camera and sound
+// A headless level world for the finger-driven mechanics: the level world's camera and sound
 // journal, a game driver that never starts its sequence (its eraser sound is what covers play),
 // the sound clips the mechanics use, and strokes in world units through the real input path.
 
@@ -10,9 +10,9 @@
 #include "core/GameManager.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
-#include "tests/levels/SelectionFixture.hpp"
+#include "tests/levels/LevelWorld.hpp"
 
-class StrokeWorld : public SelectionWorld {
+class StrokeWorld : public LevelWorld {
  protected:
   StrokeWorld() {
     for (const char* clip : {"correct", "clap", "levelComplete", "erase"})
@@ -46,6 +46,7 @@ class StrokeWorld : public SelectionWorld {
     return level;
   }
 
+  using LevelWorld::Screen;
   Vector2 Screen(Vector2 world) const { return Vector2(camera->WorldToScreenPoint({world.x, world.y, 0})); }
 
   // Presses at the first point, moves through the others in `frames` frames each, releases at
