@@ -123,10 +123,6 @@ void SoundEx::Play(std::shared_ptr<const AudioClip> clip, float volume) {
   manager->PlayOneShot(std::move(clip));
 }
 
-void SoundEx::Play(SoundTable::Clip SoundTable::*clip, float volume) {
-  if (auto table = SoundManager::Instance()->SoundTable()) Play(table.get()->*clip, volume);
-}
-
 }  // namespace Zevra::Common
 
 using Zevra::Common::SoundManager;

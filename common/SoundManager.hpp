@@ -76,8 +76,6 @@ class SoundEx {
  public:
   // Sets the effects volume (for everything ringing on it), then plays the clip once.
   static void Play(std::shared_ptr<const AudioClip> clip, float volume);
-  // The same with a clip of the sound table (`&SoundTable::correct`); nothing without a table.
-  static void Play(SoundTable::Clip SoundTable::*clip, float volume);
 };
 
 }  // namespace Zevra::Common

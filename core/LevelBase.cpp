@@ -64,11 +64,6 @@ void LevelBase::CompleteLevel() {
   }
 }
 
-void LevelBase::ReportUnplayable(std::string_view field, std::string_view problem) const {
-  Log::Error(gameObject().name() + ": " + TypeName() + "." + std::string(field) + " " +
-             std::string(problem) + "; the level cannot be won");
-}
-
 void LevelBase::Reflect(TypeBuilder<LevelBase>& t) {
   t.Field("levelType", &LevelBase::levelType)
       .Field("title", &LevelBase::title)

@@ -38,8 +38,5 @@ class LevelBase : public Behaviour {
  protected:
   // For the mechanics: once, when the level is solved.
   void CompleteLevel();
-  // For the mechanics, when an authored field makes the level unplayable: one error line naming
-  // the level and the field ("Level 9(Clone): LevelDraw.collider2D is not set; ..."). The
-  // mechanic then refuses every win.
-  void ReportUnplayable(std::string_view field, std::string_view problem) const;
+
 };

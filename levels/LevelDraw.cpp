@@ -1,10 +1,9 @@
 #include "levels/LevelDraw.hpp"
 
-#include "common/SoundManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 
-using Zevra::Common::SoundEx;
 using Zevra::Common::SoundTable;
 
 void LevelDraw::CheckCorrect() {
@@ -15,7 +14,7 @@ void LevelDraw::CheckCorrect() {
     Success();
     Log::Info("Correct");
     Win();
-    SoundEx::Play(&SoundTable::correct, 1);
+    Mechanics::PlayClip(&SoundTable::correct);
   } else {
     Warning();
     Log::Info("Incorrect");
@@ -23,7 +22,7 @@ void LevelDraw::CheckCorrect() {
 }
 
 void LevelDraw::ReportAuthoring() const {
-  if (!collider2D) ReportUnplayable("collider2D", "(the target shape) is not set");
+  if (!collider2D) Mechanics::ReportError(*this, "collider2D", "not set (the target shape); the level cannot be won");
 }
 
 void LevelDraw::Reflect(TypeBuilder<LevelDraw>& t) {

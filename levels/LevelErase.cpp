@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
 
@@ -14,7 +15,7 @@ void LevelErase::WinData::Reflect(StructBuilder<WinData>& s) {
 void LevelErase::BeginLevel() {
   if (isMulti) {
     if (multiErase2D.empty()) {
-      ReportUnplayable("multiErase2D", "is empty: there is no cover");
+      Mechanics::ReportError(*this, "multiErase2D", "empty: there is no cover; the level cannot be won");
       playable_ = false;
     }
     for (size_t i = 0; i < multiErase2D.size(); ++i) {
@@ -22,14 +23,14 @@ void LevelErase::BeginLevel() {
       if (multiErase2D[i]) {
         ReportCover(field, *multiErase2D[i]);
       } else {
-        ReportUnplayable(field, "is not set");
+        Mechanics::ReportError(*this, field, "not set; the level cannot be won");
         playable_ = false;
       }
     }
     return;
   }
   if (!erase2D && !erase) {
-    ReportUnplayable("erase2D", "and erase are both unset: there is no cover");
+    Mechanics::ReportError(*this, "erase2D", "not set, nor erase: there is no cover; the level cannot be won");
     playable_ = false;
   }
   if (erase2D) ReportCover("erase2D", *erase2D);
@@ -40,8 +41,8 @@ void LevelErase::ReportCover(const std::string& field, const EraseCover& cover) 
   std::string problem = cover.Problem();
   if (problem.empty()) return;
   std::string what = cover.transform().Path();
-  what.insert(0, 1, '\'').append("' ").append(problem).append(" (no readable pixels)");
-  ReportUnplayable(field, what);
+  what.insert(0, 1, '\'').append("' ").append(problem).append(" (no readable pixels); the level cannot be won");
+  Mechanics::ReportError(*this, field, what);
   playable_ = false;
 }
 

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "common/SoundManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "common/Utils.hpp"
 #include "core/GameManager.hpp"
 #include "levels/scenery/VfxManager.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/log/Log.hpp"
 
-using Zevra::Common::SoundEx;
 using Zevra::Common::SoundTable;
 using Zevra::Common::Utils;
 
@@ -44,19 +42,17 @@ void LevelFind::BeginLevel() {
   offset = outside;
   AssetLoad<Template> star = VfxManager::GetVfx(VfxManager::Star);
   vfx = star.asset;
-  if (!vfx) Log::Error(gameObject().name() + ": LevelFind.vfx: " + star.error);
-  if (!glass) ReportUnplayable("glass", "is not set: there is nothing to look with");
-  if (dataFinds.empty()) ReportUnplayable("dataFinds", "is empty: there is nothing to find");
+  if (!vfx) Mechanics::ReportError(*this, "vfx", star.error);
+  if (!glass) Mechanics::ReportError(*this, "glass", "not set: there is nothing to look with; the level cannot be won");
+  if (dataFinds.empty()) Mechanics::ReportError(*this, "dataFinds", "empty: there is nothing to find; the level cannot be won");
   for (size_t i = 0; i < dataFinds.size(); ++i)
-    if (!dataFinds[i].item) ReportUnplayable("dataFinds[" + std::to_string(i) + "].item", "is not set");
+    if (!dataFinds[i].item)
+      Mechanics::ReportError(*this, "dataFinds[" + std::to_string(i) + "].item", "not set; the level cannot be won");
 }
 
 void LevelFind::EndLevel() { winData.Invoke(); }
 
-Vector2 LevelFind::MousePos() const {
-  if (!cam) return {};
-  return Vector2(cam->ScreenToWorldPoint(Input::mousePosition()));
-}
+Vector2 LevelFind::MousePos() const { return Vector2(Mechanics::MousePos(cam.get())); }
 
 void LevelFind::Update() {
   if (GameManager::IsClickOnUi() || !glass) return;
@@ -91,7 +87,7 @@ void LevelFind::ForceCheck() {
   found->SetCorrect();
   SetVfx(Vector2(found->item->transform().position()));
   Success();
-  SoundEx::Play(&SoundTable::correct, 1);
+  Mechanics::PlayClip(&SoundTable::correct);
 }
 
 void LevelFind::CheckWin() {

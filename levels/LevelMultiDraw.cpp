@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "common/SoundManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 
-using Zevra::Common::SoundEx;
 using Zevra::Common::SoundTable;
 
 void LevelMultiDraw::Data::SetCorrect() {
@@ -42,7 +41,7 @@ void LevelMultiDraw::CheckCorrect() {
   passed->SetCorrect();
   if (isSequence) ++currentIndexData;
   CheckWin();
-  SoundEx::Play(&SoundTable::correct, 1);
+  Mechanics::PlayClip(&SoundTable::correct);
 }
 
 void LevelMultiDraw::CheckWin() {
@@ -59,9 +58,10 @@ bool LevelMultiDraw::PassesArea(const Data& area) {
 }
 
 void LevelMultiDraw::ReportAuthoring() const {
-  if (data.empty()) ReportUnplayable("data", "is empty: there is no target area");
+  if (data.empty()) Mechanics::ReportError(*this, "data", "empty: there is no target area; the level cannot be won");
   for (size_t i = 0; i < data.size(); ++i)
-    if (!data[i].col) ReportUnplayable("data[" + std::to_string(i) + "].col", "(the target shape) is not set");
+    if (!data[i].col)
+      Mechanics::ReportError(*this, "data[" + std::to_string(i) + "].col", "not set (the target shape); the level cannot be won");
 }
 
 void LevelMultiDraw::Reflect(TypeBuilder<LevelMultiDraw>& t) {

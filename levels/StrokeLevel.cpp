@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
@@ -19,7 +20,7 @@ void StrokeLevel::WinData::Reflect(StructBuilder<WinData>& s) {
 void StrokeLevel::BeginLevel() {
   cam = Camera::main();
   if (preview) preview->SetActive(false);
-  if (!lineRenderer) ReportUnplayable("lineRenderer", "is not set: no stroke can be drawn");
+  if (!lineRenderer) Mechanics::ReportError(*this, "lineRenderer", "not set: no stroke can be drawn; the level cannot be won");
   ReportAuthoring();
 }
 
@@ -34,10 +35,7 @@ void StrokeLevel::AddPoint(Vector2 pos) {
   lineRenderer->SetPosition(indexPoint - 1, Vector3(pos.x, pos.y, 0));
 }
 
-Vector2 StrokeLevel::MousePos() const {
-  if (!cam) return {};
-  return Vector2(cam->ScreenToWorldPoint(Input::mousePosition()));
-}
+Vector2 StrokeLevel::MousePos() const { return Vector2(Mechanics::MousePos(cam.get())); }
 
 bool StrokeLevel::InRange() const {
   const std::vector<Vector3>& points = lineRenderer->positions;

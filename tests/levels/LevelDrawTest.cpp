@@ -192,7 +192,7 @@ TEST_F(LevelDrawTest, AMissingTargetIsReportedOnceAndNoStrokeWins) {
   LogCapture log;
   level = StrokeWorld::Begin<LevelDraw>("Levels/Broken");
   EXPECT_EQ(log.Count("", LogLevel::Error), 1) << log.Joined();
-  EXPECT_TRUE(log.Has("Draw(Clone): LevelDraw.collider2D (the target shape) is not set; the level cannot be won"));
+  EXPECT_TRUE(log.Has("Draw(Clone): 'Draw(Clone)' LevelDraw.collider2D: not set (the target shape); the level cannot be won"));
   Stroke({{-1.5f, 0}, {1.5f, 0}});
   EXPECT_TRUE(log.Has("Incorrect"));
   EXPECT_EQ(Wins(), 0);

@@ -228,7 +228,7 @@ TEST_F(LevelEraseTest, ACoverWithoutAPictureIsReportedAndTheLevelNeverCompletes)
   auto* cover = o->AddComponent<Erase2D>();
   LogCapture log;
   LevelErase* level = Level({cover}, 0, true);
-  EXPECT_EQ(log.Count("Erase Level: LevelErase.multiErase2D[0] 'blank' has no sprite renderer with a picture",
+  EXPECT_EQ(log.Count("Erase Level: 'Erase Level' LevelErase.multiErase2D[0]: 'blank' has no sprite renderer with a picture",
                       LogLevel::Error),
             1)
       << log.Joined();

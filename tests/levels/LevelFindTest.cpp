@@ -135,7 +135,7 @@ TEST_F(LevelFindTest, AFindLevelWithoutHiddenObjectsIsReportedAndNeverWins) {
   Write("Levels/Empty.json", broken);
   LogCapture log;
   level = StrokeWorld::Begin<LevelFind>("Levels/Empty");
-  EXPECT_EQ(log.Count("Find(Clone): LevelFind.dataFinds is empty", LogLevel::Error), 1) << log.Joined();
+  EXPECT_EQ(log.Count("Find(Clone): 'Find(Clone)' LevelFind.dataFinds: empty", LogLevel::Error), 1) << log.Joined();
   Stroke({{0, -4}, {2, 0}});
   EXPECT_FALSE(Won());
 }

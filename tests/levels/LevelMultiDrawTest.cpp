@@ -94,7 +94,7 @@ TEST_F(LevelMultiDrawTest, AnEmptyDataArrayIsReportedAndNeverWins) {
   Write("Levels/Empty.json", broken);
   LogCapture log;
   level = StrokeWorld::Begin<LevelMultiDraw>("Levels/Empty");
-  EXPECT_EQ(log.Count("Multi(Clone): LevelMultiDraw.data is empty", LogLevel::Error), 1) << log.Joined();
+  EXPECT_EQ(log.Count("Multi(Clone): 'Multi(Clone)' LevelMultiDraw.data: empty", LogLevel::Error), 1) << log.Joined();
   DrawA();
   EXPECT_FALSE(Won());
   EXPECT_EQ(log.Count("Incorrect"), 1);
