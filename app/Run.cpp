@@ -21,8 +21,6 @@
 namespace {
 
 // The loader scene loads the game scene by itself; a content pack without one starts in the game.
-constexpr const char* kLoaderScene = "Preload";
-constexpr const char* kGameScene = "Main";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -127,9 +125,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
   auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
-  std::error_code noLoader;
-  bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
-  engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
+  engine.LoadFirstScene(FirstScene(*content));
   std::unique_ptr<FrameBuffer> frame;
   FixedSteps steps;
   while (running()) {

@@ -77,7 +77,10 @@ std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_vi
     return std::nullopt;
   }
   LevelData data;
-  for (auto& [key, value] : doc.items()) {
+  for (auto item : doc.items()) {
+    // Named copies: lambdas below capture them (clang 14, in the web build, cannot capture bindings).
+    const std::string key = item.key();
+    const nlohmann::json& value = item.value();
     std::string name = key;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     auto integer = [&](int& out) {
