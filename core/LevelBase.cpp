@@ -5,6 +5,7 @@
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
 #include "platform/tween/Tweens.hpp"
 

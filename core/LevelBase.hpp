@@ -2,6 +2,7 @@
 // What every level has in common: its kind, its three texts, the delay before the win, the
 // optional hint drawing and check mark, and the completion step that reports the win.
 #include <string>
+#include <string_view>
 
 #include "core/LevelType.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -37,4 +38,5 @@ class LevelBase : public Behaviour {
  protected:
   // For the mechanics: once, when the level is solved.
   void CompleteLevel();
+
 };

@@ -26,6 +26,12 @@ struct Vector2 {
   static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
 
+// A pixel position or size.
+struct Vector2Int {
+  int x = 0, y = 0;
+  constexpr bool operator==(const Vector2Int&) const = default;
+};
+
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;

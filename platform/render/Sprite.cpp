@@ -34,3 +34,15 @@ AssetLoad<Texture> Texture::LoadAsset(ContentLibrary& library, std::string_view 
   // Shares the sprite's ownership, so the texture lives as long as either is used.
   return {std::shared_ptr<const Texture>(sprite.asset, sprite.asset->texture.get()), {}};
 }
+
+Bounds Sprite::WorldBounds(const Matrix4x4& toWorld) const {
+  Vector2 size = worldSize();
+  float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+  Vector3 lo = toWorld.MultiplyPoint({x0, y0, 0}), hi = lo;
+  for (Vector2 corner : {Vector2{x0 + size.x, y0}, Vector2{x0, y0 + size.y}, Vector2{x0 + size.x, y0 + size.y}}) {
+    Vector3 p = toWorld.MultiplyPoint({corner.x, corner.y, 0});
+    lo = Vector3::Min(lo, p);
+    hi = Vector3::Max(hi, p);
+  }
+  return {(lo + hi) * 0.5f, hi - lo};
+}

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/content/Asset.hpp"
+#include "platform/math/Bounds.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/render/Texture.hpp"
 
@@ -20,6 +21,9 @@ struct Sprite {
   float pixelsPerUnit = 100;
   std::string name;
   Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+
+  // The world box around the sprite placed by `toWorld` (an object's local-to-world matrix).
+  Bounds WorldBounds(const Matrix4x4& toWorld) const;
 
   static constexpr std::string_view kAssetKind = "a sprite";
   static AssetLoad<Sprite> LoadAsset(ContentLibrary& library, std::string_view path);

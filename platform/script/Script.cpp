@@ -9,14 +9,16 @@
 
 namespace {
 
+constexpr int kStroke = -1;
+
 struct VerbInfo {
   const char* word;
   ScriptVerb verb;
-  int numbers;     // how many numbers follow
+  int numbers;     // how many numbers follow; kStroke: SECONDS, then two or more X Y points
   bool takesText;  // the rest of the line
 };
 
-constexpr std::array<VerbInfo, 18> kVerbs{{
+constexpr std::array<VerbInfo, 20> kVerbs{{
     {"down", ScriptVerb::Down, 2, false},
     {"move", ScriptVerb::Move, 2, false},
     {"up", ScriptVerb::Up, 0, false},
@@ -26,6 +28,8 @@ constexpr std::array<VerbInfo, 18> kVerbs{{
     {"wmove", ScriptVerb::WorldMove, 2, false},
     {"wtap", ScriptVerb::WorldTap, 2, false},
     {"wdrag", ScriptVerb::WorldDrag, 5, false},
+    {"path", ScriptVerb::Path, kStroke, false},
+    {"wpath", ScriptVerb::WorldPath, kStroke, false},
     {"press", ScriptVerb::Press, 0, true},
     {"key", ScriptVerb::Key, 0, true},
     {"back", ScriptVerb::Back, 0, false},
@@ -113,15 +117,26 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     auto info = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const VerbInfo& v) { return word == v.word; });
     if (info == kVerbs.end()) return fail("unknown command '" + std::string(word) + "'");
     line.verb = info->verb;
+    const std::string verb = std::string("'") + info->word + "'";
+    if (info->numbers == kStroke) {
+      while (!rest.empty()) {
+        auto n = Number(NextWord(rest));
+        if (!n) return fail(verb + " expects only numbers");
+        line.numbers.push_back(static_cast<float>(*n));
+      }
+      if (line.numbers.size() < 5 || line.numbers.size() % 2 == 0)
+        return fail(verb + " expects SECONDS and then two or more X Y points");
+      if (line.numbers[0] < 0) return fail("a path cannot last a negative time");
+    }
     for (int i = 0; i < info->numbers; ++i) {
       std::string_view w = NextWord(rest);
       auto n = Number(w);
-      if (!n) return fail("'" + std::string(info->word) + "' expects " + std::to_string(info->numbers) + " numbers");
+      if (!n) return fail(verb + " expects " + std::to_string(info->numbers) + " numbers");
       line.numbers.push_back(static_cast<float>(*n));
     }
     if (info->takesText) {
       line.text = std::string(rest);
-      if (line.text.empty()) return fail("'" + std::string(info->word) + "' expects a name");
+      if (line.text.empty()) return fail(verb + " expects a name");
       rest = {};
     }
     if (!rest.empty()) return fail("unexpected '" + std::string(rest) + "' after '" + info->word + "'");
@@ -137,6 +152,19 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     script.lines.push_back(std::move(line));
   }
   return {std::move(script), ""};
+}
+
+float StrokeSeconds(const ScriptLine& line) {
+  switch (line.verb) {
+    case ScriptVerb::Drag:
+    case ScriptVerb::WorldDrag:
+      return line.numbers[4];
+    case ScriptVerb::Path:
+    case ScriptVerb::WorldPath:
+      return line.numbers[0];
+    default:
+      return 0;
+  }
 }
 
 ScriptParse LoadScript(const std::filesystem::path& file) {

@@ -3,6 +3,8 @@
 //
 //   at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS   screen pixels, top-left
 //   at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS    world units
+//   at T path SECONDS X1 Y1 X2 Y2 ... | wpath SECONDS X1 Y1 X2 Y2 ...      a stroke through
+//        two or more points at an even speed, pressed at the first and released at the last
 //   at T press NAME | key NAME | back | focus on|off | net on|off | ad watch|close|click
 //   at T screenshot FILE | dump FILE | quit
 //
@@ -17,7 +19,7 @@
 #include <vector>
 
 enum class ScriptVerb {
-  Down, Move, Up, Tap, Drag, WorldDown, WorldMove, WorldTap, WorldDrag,
+  Down, Move, Up, Tap, Drag, WorldDown, WorldMove, WorldTap, WorldDrag, Path, WorldPath,
   Press, Key, Back, Focus, Net, Ad, Screenshot, Dump, Quit,
 };
 
@@ -44,3 +46,5 @@ struct ScriptParse {
 ScriptParse ParseScript(std::string_view text, const std::string& name,
                         const std::filesystem::path& folder);
 ScriptParse LoadScript(const std::filesystem::path& file);
+// How long a drag or a path keeps the finger down; 0 for other lines.
+float StrokeSeconds(const ScriptLine& line);

@@ -30,11 +30,7 @@ bool ScriptPlayer::Finished() const {
 
 double ScriptPlayer::EndTime() const {
   double end = 0;
-  for (auto& l : script_.lines) {
-    double t = l.time;
-    if (l.verb == ScriptVerb::Drag || l.verb == ScriptVerb::WorldDrag) t += l.numbers[4];
-    end = std::max(end, t);
-  }
+  for (auto& l : script_.lines) end = std::max(end, l.time + StrokeSeconds(l));
   return end;
 }
 
@@ -82,15 +78,39 @@ std::optional<Vector2> ScriptPlayer::ToScreen(const ScriptLine& line, Vector2 po
   return Vector2(camera->WorldToScreenPoint(Vector3(point)));
 }
 
+Vector2 ScriptPlayer::Gesture::At(float share) const {
+  float total = 0;
+  for (size_t i = 1; i < points.size(); ++i) total += Vector2::Distance(points[i - 1], points[i]);
+  float left = share * total;
+  for (size_t i = 1; i < points.size(); ++i) {
+    float length = Vector2::Distance(points[i - 1], points[i]);
+    if (left <= length && length > 0) return Vector2::Lerp(points[i - 1], points[i], left / length);
+    left -= length;
+  }
+  return points.back();
+}
+
+void ScriptPlayer::StartStroke(const ScriptLine& line, const std::vector<Vector2>& points, float seconds,
+                               bool world) {
+  Gesture g{line.number, line.time, seconds, {}, true};
+  for (Vector2 point : points) {
+    auto p = ToScreen(line, point, world);
+    if (!p) return;
+    g.points.push_back(*p);
+  }
+  engine_.input().QueuePointerDown(g.points.front());
+  gestures_.push_back(std::move(g));
+}
+
 void ScriptPlayer::AdvanceGestures(double now) {
   InputState& input = engine_.input();
   for (auto& g : gestures_) {
     double t = g.seconds > 0 ? (now - g.start) / g.seconds : 1.0;
     if (t < 1.0 - kSlack) {
-      input.QueuePointerMove(Vector2::Lerp(g.from, g.to, static_cast<float>(std::max(0.0, t))));
+      input.QueuePointerMove(g.At(static_cast<float>(std::max(0.0, t))));
       continue;
     }
-    input.QueuePointerMove(g.to);
+    input.QueuePointerMove(g.points.back());
     input.QueuePointerUp();
     g.down = false;
   }
@@ -117,16 +137,20 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
       // Down in this frame, up in the next: a tap the mechanics see as a press and a release.
       if (auto p = point(0, line.verb == ScriptVerb::WorldTap)) {
         input.QueuePointerDown(*p);
-        gestures_.push_back({line.number, line.time, 0, *p, *p, false, true});
+        gestures_.push_back({line.number, line.time, 0, {*p}, true});
       }
       break;
     case ScriptVerb::Drag:
     case ScriptVerb::WorldDrag: {
-      bool world = line.verb == ScriptVerb::WorldDrag;
-      auto from = point(0, world), to = point(2, world);
-      if (!from || !to) break;
-      input.QueuePointerDown(*from);
-      gestures_.push_back({line.number, line.time, line.numbers[4], *from, *to, world, true});
+      const std::vector<float>& n = line.numbers;
+      StartStroke(line, {{n[0], n[1]}, {n[2], n[3]}}, n[4], line.verb == ScriptVerb::WorldDrag);
+      break;
+    }
+    case ScriptVerb::Path:
+    case ScriptVerb::WorldPath: {
+      std::vector<Vector2> points;
+      for (size_t i = 1; i + 1 < line.numbers.size(); i += 2) points.emplace_back(line.numbers[i], line.numbers[i + 1]);
+      StartStroke(line, points, line.numbers[0], line.verb == ScriptVerb::WorldPath);
       break;
     }
     case ScriptVerb::Press: {

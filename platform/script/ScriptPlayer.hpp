@@ -37,13 +37,14 @@ class ScriptPlayer {
   double EndTime() const;
 
  private:
+  // A press moved along screen points at an even speed, released at the last one.
   struct Gesture {
     int line;
     double start;
     float seconds;
-    Vector2 from, to;
-    bool world;
+    std::vector<Vector2> points;
     bool down = false;
+    Vector2 At(float share) const;  // share 0..1 of the way along the points
   };
   void BeforeFrame();
   void AfterFrame();
@@ -51,6 +52,7 @@ class ScriptPlayer {
   void RunAfterFrame(const ScriptLine& line);
   void AdvanceGestures(double now);
   std::optional<Vector2> ToScreen(const ScriptLine& line, Vector2 point, bool world);
+  void StartStroke(const ScriptLine& line, const std::vector<Vector2>& points, float seconds, bool world);
   // A relative file goes to the folder when it is set, else beside the script.
   std::filesystem::path Resolve(const std::string& file, const std::filesystem::path& folder) const;
   void Fail(const ScriptLine& line, const std::string& what);

@@ -13,6 +13,7 @@
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Text.hpp"
@@ -30,13 +31,30 @@ std::map<std::string, StateDump::Member>& Members() {
 
 double Rounded(double value, double steps) { return std::round(value * steps) / steps; }
 
+// A sprite seen only inside the sprite masks draws at most where the masks' boxes are: its box cut
+// to them, or nothing without a mask.
+std::optional<Bounds> InsideMasks(const Bounds& box) {
+  std::optional<Vector3> lo, hi;
+  for (SpriteMask* mask : FindObjectsOfType<SpriteMask>()) {
+    if (!mask->enabled() || !mask->sprite) continue;
+    Bounds m = mask->sprite->WorldBounds(mask->transform().localToWorldMatrix());
+    lo = lo ? Vector3::Min(*lo, m.min()) : m.min();
+    hi = hi ? Vector3::Max(*hi, m.max()) : m.max();
+  }
+  if (!lo) return std::nullopt;
+  Vector3 a = Vector3::Max(box.min(), *lo), b = Vector3::Min(box.max(), *hi);
+  if (a.x > b.x || a.y > b.y) return std::nullopt;
+  return Bounds{(a + b) * 0.5f, b - a};
+}
+
 // The world points that outline what the object draws in the world: a sprite's corners, a line's
 // outline, a mesh's vertices; none when it draws nothing there.
 std::vector<Vector3> WorldOutline(const GameObject& object) {
   std::vector<Vector3> points;
   if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
-    Bounds box = sprite->bounds();
-    points = {box.min(), box.max()};
+    std::optional<Bounds> box = sprite->bounds();
+    if (sprite->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) box = InsideMasks(*box);
+    if (box) points = {box->min(), box->max()};
   }
   if (auto* line = object.GetComponent<LineRenderer>()) {
     LineStrip strip;

@@ -188,7 +188,8 @@ TEST_P(ShippedLevel, IsWonByItsSolutionAndNotByItsWrongAttempt) {
   int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   for (bool wrong : {true, false}) {
     Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-    auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
+    std::string attempt = Solution(level, wrong);
+    auto r = Play(std::string(kPlayable) + attempt + After(attempt, 2.5) + " dump after.json\n+0 quit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     Json after = Dump("after.json");
     EXPECT_EQ(after["level"], level + "(Clone)");

@@ -87,8 +87,9 @@ TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   ProbeServer probe;
   CpuBurners burners;
-  std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + Solution(level) +
-                       "+2.5 dump after.json\n+0 screenshot after.png\n+0 quit\n";
+  std::string solution = Solution(level);
+  std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + solution +
+                       After(solution, 2.5) + " dump after.json\n+0 screenshot after.png\n+0 quit\n";
   std::vector<Copy> copies(kCopies);
   std::vector<std::future<ProcessResult>> running;
   for (Copy& copy : copies) {

@@ -2,6 +2,7 @@
 // What the tests of the real program share: where it and the shipped content are, the solution
 // scripts, and a connection probe that answers (this machine has no way out).
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/script/Script.hpp"
 
 namespace shipped {
 
@@ -40,6 +43,18 @@ inline std::string Solution(const std::string& level, bool wrong = false) {
 inline std::vector<std::string> CatalogueLevels() {
   auto table = nlohmann::json::parse(ReadText(std::filesystem::path(kContent) / "LevelTable.json"));
   return table["levelPrefabs"].get<std::vector<std::string>>();
+}
+
+// "+T" for T seconds after the end of the script's last stroke, which may outlast its line.
+inline std::string After(const std::string& script, double seconds) {
+  ScriptParse parse = ParseScript(script, "solution", ".");
+  double last = 0, end = 0;
+  if (parse.script)
+    for (const ScriptLine& line : parse.script->lines) {
+      last = std::max(last, line.time);
+      end = std::max(end, line.time + StrokeSeconds(line));
+    }
+  return "+" + std::to_string(end - last + seconds);
 }
 
 // "Level_19" for the test's name.

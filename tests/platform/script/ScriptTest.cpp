@@ -31,6 +31,16 @@ at 9 dump out/state 1.json
   EXPECT_EQ(lines[8].verb, ScriptVerb::Quit);
 }
 
+TEST(Script, APathTakesItsSecondsThenAnyNumberOfPoints) {
+  auto parsed = ParseScript("at 1 path 0.5 1 2 3 4 5 6\n+1 wpath 2 -1 0 1 0\n", "s", ".");
+  ASSERT_TRUE(parsed.script) << parsed.error;
+  auto& lines = parsed.script->lines;
+  EXPECT_EQ(lines[0].verb, ScriptVerb::Path);
+  EXPECT_EQ(lines[0].numbers, (std::vector<float>{0.5f, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(lines[1].verb, ScriptVerb::WorldPath);
+  EXPECT_DOUBLE_EQ(lines[1].time, 2);
+}
+
 TEST(Script, ErrorsNameTheLine) {
   struct Case {
     const char* text;
@@ -46,6 +56,10 @@ TEST(Script, ErrorsNameTheLine) {
       {"at 1 ad skip", "s:1: expected 'watch', 'close' or 'click'"},
       {"at 1 up 5", "s:1: unexpected '5' after 'up'"},
       {"+-1 quit", "s:1: expected a time in seconds after '+'"},
+      {"at 1 path 1 0 0", "s:1: 'path' expects SECONDS and then two or more X Y points"},
+      {"at 1 wpath 1 0 0 5 5 6", "s:1: 'wpath' expects SECONDS and then two or more X Y points"},
+      {"at 1 path 1 0 0 x 5", "s:1: 'path' expects only numbers"},
+      {"at 1 path -1 0 0 5 5", "s:1: a path cannot last a negative time"},
       {"at 2 up\n+1 up\nat 2.5 up", "s:3: 'at 2.5' goes back in time: the line before is at 3"},
   };
   for (auto& c : cases) {
