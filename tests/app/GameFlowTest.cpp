@@ -289,8 +289,14 @@ TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
   EXPECT_NE(Dump("buzz.json")["haptics"], Dump("on.json")["haptics"]);
 }
 
+// Where Level 4 stands in the catalogue; it is shown as the fourth level in the rate cases.
+int PlaceOf(const std::string& level) {
+  std::vector<std::string> levels = CatalogueLevels();
+  return static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
+}
+
 TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
-  Preset({{"CurrentLevel", 3}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
+  Preset({{"CurrentLevel", PlaceOf("Level 4")}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
   auto r = Play(std::string(kPlayable) + Solution("Level 4") +
                 "+2.5 press Next\n+0.6 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -322,7 +328,8 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
 TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
   struct Cover {
     const char* name;
-    int level;             // index and display of the level played
+    int level;             // index of the level played
+    int display;           // the number it is shown with, less one
     std::string reach;     // the script up to the moment the cover is up
     const char* cover;     // the object that covers, up for at least 0.1 s more
     const char* item;      // world point of an item under it
@@ -331,23 +338,23 @@ TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
   };
   const std::string level1 = std::string(kPlayable) + Solution("Level 1");
   const Cover covers[] = {
-      {"loading screen", 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
+      {"loading screen", 0, 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
        "at 9.8 dump playable.json\n"},
-      {"hint popup", 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
+      {"hint popup", 0, 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
        "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
-      {"settings popup", 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
+      {"settings popup", 0, 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
        "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n+0.5 dump closed.json\n"},
-      {"transition", 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
+      {"transition", 0, 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
        "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
-      {"no-connection panel", 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
+      {"no-connection panel", 0, 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
-      {"rate popup", 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
+      {"rate popup", PlaceOf("Level 4"), 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
        "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
   };
   for (const Cover& c : covers) {
     SCOPED_TRACE(c.name);
     fs::remove_all(data);
-    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.level}});
+    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.display}});
     auto tap = [&](const char* dump) { return std::string("+0.1 wtap ") + c.item + "\n+0.3 dump " + dump + "\n"; };
     auto r = Play(c.reach + tap("covered.json") + (c.uncover.empty() ? "" : c.uncover + tap("open.json")) +
                   "+0 quit\n");
@@ -505,9 +512,11 @@ TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
   ASSERT_EQ(developer.status, 0) << developer.err;
   Json panel = Dump("panel.json");
   EXPECT_NE(Object(panel, "CheatPopup(Clone)"), nullptr);
-  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc: 6)"));
+  std::vector<std::string> levels = CatalogueLevels();
+  // "Level N" is the place; the catalogue name ("Level 23") gives the number in the document.
+  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc:" + levels[5].substr(5) + ")"));
   Json jumped = Dump("jumped.json");
-  EXPECT_EQ(jumped["level"], "Level 4(Clone)");
+  EXPECT_EQ(jumped["level"], levels[3] + "(Clone)") << "the fourth entry";
   EXPECT_TRUE(HasText(jumped, "LEVEL 4"));
   EXPECT_EQ(Object(jumped, "CheatPopup(Clone)"), nullptr) << "closed by the jump";
   EXPECT_EQ(jumped["prefs"]["CurrentLevel"], 3);
