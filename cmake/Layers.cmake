@@ -3,7 +3,12 @@
 # every one of them, where a static archive would drop the unreferenced ones.
 
 function(riddlet_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(shadow -Wshadow=local)
+  else()
+    set(shadow -Wshadow)  # clang's -Wshadow leaves members alone, like gcc's =local
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic ${shadow} -Wnon-virtual-dtor)
 endfunction()
 
 function(riddlet_link_layers target)

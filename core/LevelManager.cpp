@@ -42,7 +42,7 @@ Event<>& LevelManager::OnCompleteLevel() {
 
 void LevelManager::Init(const std::string& data, const std::function<void()>& callback) {
   dataFetch = data;
-  Log::Info(dataFetch);
+  Log::Info(Log::Excerpt(dataFetch));
   if (levelTable) {
     table_ = *levelTable;
   } else {

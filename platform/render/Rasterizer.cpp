@@ -371,6 +371,21 @@ class SpanPainter {
               std::vector<Color32>& columns)
       : t_(t), sampler_(sampler), bilinear_(bilinear && !TexelAligned(t)), columns_(columns) {}
 
+  // The interpolated vertex colour along the span.
+  // (Defined before its first use: its return type is deduced.)
+  auto Gradient(float fx, float fy) const {
+    float c0[4], dc[4];
+    for (int k = 0; k < 4; ++k) {
+      c0[k] = t_.color[k].At(fx, fy);
+      dc[k] = t_.color[k].dx;
+    }
+    return [=](int i) {
+      float s = static_cast<float>(i);
+      return Color32{ToByte(c0[0] + dc[0] * s), ToByte(c0[1] + dc[1] * s),
+                     ToByte(c0[2] + dc[2] * s), ToByte(c0[3] + dc[3] * s)};
+    };
+  }
+
   template <bool kMasked>
   void Paint(Color32* row, const uint8_t* mask, bool wantSet, int y, int x0, int x1) const {
     float fx = static_cast<float>(x0) + 0.5f, fy = static_cast<float>(y) + 0.5f;
@@ -447,20 +462,6 @@ class SpanPainter {
     if (k == Color32{255, 255, 255, 255})
       return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, sample);
     ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, [&](int i) { return Modulate(sample(i), k); });
-  }
-
-  // The interpolated vertex colour along the span.
-  auto Gradient(float fx, float fy) const {
-    float c0[4], dc[4];
-    for (int k = 0; k < 4; ++k) {
-      c0[k] = t_.color[k].At(fx, fy);
-      dc[k] = t_.color[k].dx;
-    }
-    return [=](int i) {
-      float s = static_cast<float>(i);
-      return Color32{ToByte(c0[0] + dc[0] * s), ToByte(c0[1] + dc[1] * s),
-                     ToByte(c0[2] + dc[2] * s), ToByte(c0[3] + dc[3] * s)};
-    };
   }
 
   // Up to one and a half texels per pixel, mixing each column once pays.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
 #include "platform/reactive/Observable.hpp"
@@ -99,7 +100,9 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
       Finish(std::nullopt, done);
       return;
     }
-    auto values = StringValues(nlohmann::json::parse(result.body, nullptr, false));
+    std::string error;
+    auto body = ParseJsonDocument(result.body, url, error);
+    auto values = body ? StringValues(*body) : std::nullopt;
     if (!values) Log::Error("Firebase simulation: " + url + " did not answer a JSON object of strings");
     Finish(values, done);
   });
@@ -139,17 +142,28 @@ void RemoteConfig::LoadState() {
   if (engine_.settings().dataDir.empty()) return;  // a run that keeps nothing
   auto text = engine_.files().ReadAllText(kStateFile);
   if (!text) return;
-  nlohmann::json state = nlohmann::json::parse(*text, nullptr, false);
-  auto activated = state.is_object() ? StringValues(state.value("activated", nlohmann::json::object())) : std::nullopt;
-  auto fetched = state.is_object() ? StringValues(state.value("fetched", nlohmann::json::object())) : std::nullopt;
+  std::string error;
+  auto state = ParseJsonDocument(*text, kStateFile, error);
+  // Every member is checked before any is taken: a wrong type must not throw later, start after start.
+  auto member = [&](const char* name, bool (nlohmann::json::*is)() const noexcept) {
+    return !state->contains(name) || ((*state)[name].*is)();
+  };
+  std::optional<std::map<std::string, std::string>> activated, fetched;
+  if (state && state->is_object() && member("fetchedPending", &nlohmann::json::is_boolean) &&
+      member("lastSuccessfulFetch", &nlohmann::json::is_number)) {
+    activated = StringValues(state->value("activated", nlohmann::json::object()));
+    fetched = StringValues(state->value("fetched", nlohmann::json::object()));
+  }
   if (!activated || !fetched) {
-    Log::Error(std::string("Firebase simulation: ") + kStateFile + " is damaged; starting without remote values");
+    engine_.files().MoveAside(kStateFile, "is not a remote-config state (" +
+                                              (state ? std::string("a member of the wrong type") : error) +
+                                              "), so there are no remote values");
     return;
   }
   activated_ = std::move(*activated);
   fetched_ = std::move(*fetched);
-  fetchedPending_ = state.value("fetchedPending", false);
-  lastSuccessfulFetch_ = state.value("lastSuccessfulFetch", -1.0);
+  fetchedPending_ = state->value("fetchedPending", false);
+  lastSuccessfulFetch_ = state->value("lastSuccessfulFetch", -1.0);
 }
 
 void RemoteConfig::SaveState() const {

@@ -122,6 +122,18 @@ bool DataFiles::Delete(std::string_view name) {
   return true;
 }
 
+void DataFiles::MoveAside(std::string_view name, std::string_view problem) {
+  auto path = Resolve(name);
+  if (!path) return;
+  fs::path moved = *path;
+  moved += ".corrupt";
+  std::error_code ec;
+  fs::rename(*path, moved, ec);
+  std::string line = "Data file '" + std::string(name) + "' in '" + folder_.string() + "' " + std::string(problem);
+  if (ec) Log::Error(line + " and cannot be moved aside: " + ec.message());
+  else Log::Error(line + "; moved it to '" + moved.filename().string() + "' and starting a new one");
+}
+
 std::optional<fs::path> DataFiles::Resolve(std::string_view name) const {
   auto resolved = ResolveInside(folder_, name);
   if (!resolved.path)
