@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/content/AssetBudget.hpp"
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/io/SafePath.hpp"
 #include "platform/log/Log.hpp"
@@ -49,6 +50,11 @@ Font::~Font() = default;
 std::shared_ptr<const Font> Font::Open(const std::filesystem::path& file, std::string& error) {
   if (!StartTtf(error)) {
     error = "cannot start SDL_ttf: " + error;
+    return nullptr;
+  }
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(file, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
+    error = AssetBudget::FileTooLarge(size);
     return nullptr;
   }
   // Opening one size checks that the file is a font at all.

@@ -4,11 +4,54 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/content/AssetBudget.hpp"
 
 namespace PngFile {
 
+namespace {
+
+uint32_t BigEndian(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The size the header declares, checked against the budget; empty when it fits.
+std::string OverBudget(std::string_view bytes) {
+  // Signature (8), then the IHDR chunk: length (4), type (4), width (4), height (4).
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+    return "not a readable image: no PNG header";
+  uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  if (width <= uint32_t(AssetBudget::kImageSide) && height <= uint32_t(AssetBudget::kImageSide) &&
+      int64_t(width) * int64_t(height) <= AssetBudget::kImagePixels)
+    return "";
+  return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is larger than allowed (" + std::to_string(AssetBudget::kImageSide) +
+         " on a side, " + std::to_string(AssetBudget::kImagePixels) + " pixels)";
+}
+
+}  // namespace
+
 Loaded Load(const std::filesystem::path& file) {
-  SDL_Surface* read = IMG_Load(file.string().c_str());
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(file, ec); !ec)
+    if (std::string refused = AssetBudget::FileTooLarge(size); !refused.empty()) return {nullptr, refused};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {nullptr, "cannot read " + file.string()};
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return Decode(bytes, file.stem().string());
+}
+
+Loaded Decode(std::string_view bytes, std::string name) {
+  if (std::string refused = AssetBudget::FileTooLarge(bytes.size()); !refused.empty()) return {nullptr, refused};
+  if (std::string refused = OverBudget(bytes); !refused.empty()) return {nullptr, refused};
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* read = memory ? IMG_LoadPNG_RW(memory) : nullptr;
+  if (memory) SDL_RWclose(memory);
   if (!read) return {nullptr, std::string("not a readable image: ") + IMG_GetError()};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(read);
@@ -21,7 +64,7 @@ Loaded Load(const std::filesystem::path& file) {
                 static_cast<size_t>(rgba->w) * sizeof(Color32));
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  texture->name = file.stem().string();
+  texture->name = std::move(name);
   return {std::move(texture), {}};
 }
 
