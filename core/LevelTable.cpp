@@ -38,7 +38,7 @@ std::vector<std::string> Strings(const nlohmann::json& doc, const char* member, 
     return out;
   }
   for (size_t i = 0; i < it->size(); ++i) {
-    if ((*it)[i].is_string()) out.push_back((*it)[i].get<std::string>());
+    if ((*it)[i].is_string() && !(*it)[i].get_ref<const std::string&>().empty()) out.push_back((*it)[i].get<std::string>());
     else Log::Error(file + ": /" + member + "/" + std::to_string(i) + ": expected a template name, got " + JsonExcerpt((*it)[i]));
   }
   return out;

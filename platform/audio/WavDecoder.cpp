@@ -18,6 +18,7 @@ WavDecode DecodeWav(std::string_view bytes) {
   if (!in || !SDL_LoadWAV_RW(in, 1, &source, &buffer, &length))
     return {{}, std::string("not a WAV file SDL can read: ") + SDL_GetError()};
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> decoded(buffer, &SDL_FreeWAV);
+  if (length == 0) return {};  // a recording of no samples
   double frameBytesIn = SDL_AUDIO_BITSIZE(source.format) / 8.0 * source.channels;
   double seconds = frameBytesIn > 0 && source.freq > 0 ? length / frameBytesIn / source.freq : 0;
   if (seconds > AssetBudget::kClipSeconds)
