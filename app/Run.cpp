@@ -44,6 +44,11 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   if (!content || !std::filesystem::is_directory(*content))
     return Fail(2, "no content pack found; name one with --content DIR");
 
+  // Without its first scene the game would open a black window and end as if it had run.
+  std::filesystem::path firstScene = std::filesystem::path("Scenes") / (std::string(kFirstScene) + ".json");
+  if (!std::filesystem::is_regular_file(*content / firstScene))
+    return Fail(1, "cannot start: the content pack '" + content->string() + "' has no " + firstScene.string());
+
   std::optional<Script> script;
   if (!o.script.empty()) {
     ScriptParse loaded = LoadScript(o.script);

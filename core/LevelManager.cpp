@@ -96,8 +96,7 @@ void LevelManager::InitLevel() {
 
 void LevelManager::CompleteLevel(const std::string& textWin) {
   isPlay = false;
-  DataManager::SetCurrentLevel(DataManager::CurrentLevel() + 1);
-  DataManager::SetCurrentLevelDisplay(DataManager::CurrentLevelDisplay() + 1);
+  DataManager::SetLevelProgress(DataManager::CurrentLevel() + 1, DataManager::CurrentLevelDisplay() + 1);
   if (GameScreens* screens = GameScreens::Current()) screens->HideMainUI();
   Zevra::Common::Timer::DelayedCall(1, [textWin] {
     if (GameScreens* screens = GameScreens::Current()) screens->ShowWinPopup(textWin);
@@ -123,8 +122,7 @@ void LevelManager::CheckRate() {
 }
 
 void LevelManager::JumpToLevel(int index) {
-  DataManager::SetCurrentLevel(index);
-  DataManager::SetCurrentLevelDisplay(index);
+  DataManager::SetLevelProgress(index, index);
   LoadNewLevel();
   if (GameScreens* screens = GameScreens::Current()) screens->StartLevel();
 }

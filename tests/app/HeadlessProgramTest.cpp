@@ -114,6 +114,16 @@ TEST_F(HeadlessProgram, ABrokenSceneIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(dump["objects"][0]["path"], "a");
 }
 
+TEST_F(HeadlessProgram, AContentPackWithoutTheFirstSceneCannotStart) {
+  fs::path content = dir.path() / "content";
+  fs::create_directories(content / "Scenes");
+  auto r = Run({"--headless", "--content", content.string(), "--data-dir", data.string(), "--seconds", "0.5"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("riddlet: cannot start: the content pack '" + content.string() + "' has no Scenes/Main.json"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST_F(HeadlessProgram, WithoutADisplayTheWindowSaysSoAndHowToRunHeadless) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
