@@ -62,6 +62,7 @@ struct Opened {
   OpenOutcome outcome = OpenOutcome::Failed;
   std::string message;
   bool readOnly = false;
+  int rc = SQLITE_OK;
 };
 
 bool CannotWrite(int rc) {
@@ -73,7 +74,7 @@ Opened Fail(sqlite3* db, int rc, std::string message = {}) {
   bool unreadable = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
   if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close(db);
-  return {nullptr, unreadable ? OpenOutcome::Unreadable : OpenOutcome::Failed, message};
+  return {nullptr, unreadable ? OpenOutcome::Unreadable : OpenOutcome::Failed, message, false, rc};
 }
 
 // A file in a folder we may not write: read as it is, without the journal files it cannot make.
@@ -89,16 +90,11 @@ Opened OpenReadOnly(const fs::path& file, int lockWaitMs) {
   return {db, OpenOutcome::Ready, "", true};
 }
 
-// Opens the file and readies it: checked, WAL journal, the table in place.
-Opened OpenFile(const fs::path& file, int lockWaitMs) {
+// Opens the file for writing and readies it: checked, WAL journal, the table in place.
+Opened OpenWritable(const fs::path& file, int lockWaitMs) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::error_code ec;
-  bool exists = fs::is_regular_file(file, ec);
-  if (rc != SQLITE_OK) {
-    Opened failed = Fail(db, rc);
-    return CannotWrite(rc) && exists ? OpenReadOnly(file, lockWaitMs) : failed;
-  }
+  if (rc != SQLITE_OK) return Fail(db, rc);
   sqlite3_busy_timeout(db, lockWaitMs);
 
   // The check reads every page, so damage shows now and not at some later write.
@@ -110,10 +106,7 @@ Opened OpenFile(const fs::path& file, int lockWaitMs) {
   }
 
   std::string mode;
-  if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
-    Opened failed = Fail(db, rc);
-    return CannotWrite(rc) && exists ? OpenReadOnly(file, lockWaitMs) : failed;
-  }
+  if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(db, rc);
   // With WAL, NORMAL commits each write to the log before returning (a killed process loses
   // nothing) and syncs only at checkpoints, which Save() asks for. A rollback journal needs FULL
   // for the same safety.
@@ -125,6 +118,15 @@ Opened OpenFile(const fs::path& file, int lockWaitMs) {
     return Fail(db, rc);
   if ((rc = Run(db, kSchema)) != SQLITE_OK) return Fail(db, rc);
   return {db, OpenOutcome::Ready, ""};
+}
+
+// A store we may not write (a read-only data folder) is still read: the player's progress shows.
+Opened OpenFile(const fs::path& file, int lockWaitMs) {
+  Opened opened = OpenWritable(file, lockWaitMs);
+  std::error_code ec;
+  if (opened.outcome == OpenOutcome::Failed && CannotWrite(opened.rc) && fs::is_regular_file(file, ec))
+    return OpenReadOnly(file, lockWaitMs);
+  return opened;
 }
 
 // Keeps an unreadable store (and its journal files, so the pair stays openable) for a look later.
