@@ -11,6 +11,7 @@ namespace AssetBudget {
 inline constexpr size_t kFileBytes = size_t{64} << 20;  // any content file read whole
 inline constexpr int kImageSide = 8192;                  // pixels on either side of a picture
 inline constexpr int64_t kImagePixels = int64_t{16} << 20;  // 64 MB once RGBA
+inline constexpr int64_t kTextPixels = int64_t{4} << 20;    // one rasterised line of text
 inline constexpr double kClipSeconds = 600;              // a decoded sound
 inline constexpr size_t kMeshVertices = size_t{1} << 20;
 inline constexpr size_t kSkeletonBones = 4096;

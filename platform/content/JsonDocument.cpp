@@ -47,14 +47,16 @@ void Write(const nlohmann::json& value, std::string& out, size_t budget) {
     bool first = true;
     for (auto it = value.begin(); it != value.end() && out.size() < budget; ++it, first = false) {
       if (!first) out += ',';
-      if (!array) out += nlohmann::json(it.key()).dump() + ':';
+      if (!array) out += nlohmann::json(it.key().substr(0, budget)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ':';
       Write(*it, out, budget);
     }
     if (out.size() < budget) out += array ? ']' : '}';
     return;
   }
-  out += value.is_string() ? nlohmann::json(value.get_ref<const std::string&>().substr(0, budget)).dump()
-                           : value.dump();
+  // Cutting a string may split a UTF-8 sequence: the broken bytes are shown as U+FFFD.
+  constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+  out += value.is_string() ? nlohmann::json(value.get_ref<const std::string&>().substr(0, budget)).dump(-1, ' ', false, kReplace)
+                           : value.dump(-1, ' ', false, kReplace);
 }
 
 }  // namespace

@@ -118,12 +118,20 @@ std::shared_ptr<Texture> Font::Render(std::string_view utf8, int size) const {
   TTF_Font* face = faces_->At(file_, size);
   if (!face) return nullptr;
   std::string text(utf8);
+  int width = 0, height = 0;
+  if (TTF_SizeUTF8(face, text.c_str(), &width, &height) == 0 &&
+      int64_t{width} * height > AssetBudget::kTextPixels) {
+    Log::Error("Cannot rasterise \"" + Log::Excerpt(text) + "\" with the font " + name_ + ": a line of " +
+               std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than allowed (" +
+               std::to_string(AssetBudget::kTextPixels) + " pixels)");
+    return nullptr;
+  }
   SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
   SDL_Surface* rgba =
       glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (glyphs) SDL_FreeSurface(glyphs);
   if (!rgba) {
-    Log::Error("Cannot rasterise \"" + text + "\" with the font " + name_ + ": " + TTF_GetError());
+    Log::Error("Cannot rasterise \"" + Log::Excerpt(text) + "\" with the font " + name_ + ": " + TTF_GetError());
     return nullptr;
   }
   auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
