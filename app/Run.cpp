@@ -12,13 +12,17 @@
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
+#include "platform/script/ScriptRecorder.hpp"
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/window/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
 
 namespace {
 
-constexpr const char* kFirstScene = "Main";
+// The loader scene loads the game scene by itself; a content pack without one starts in the game.
+constexpr const char* kLoaderScene = "Preload";
+constexpr const char* kGameScene = "Main";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -29,6 +33,19 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+// What a replay needs to know besides the lines: the size, the seed and the simulation file.
+std::vector<std::string> RecordingHeader(const Options& o, const EngineSettings& settings) {
+  std::string size = std::to_string(settings.screenWidth) + "x" + std::to_string(settings.screenHeight);
+  std::string replay = "riddlet --headless --size " + size + " --seed " + std::to_string(o.seed);
+  if (const SafeInsets& s = settings.safeInsets; s != SafeInsets{})
+    replay += " --safe-area " + std::to_string(s.top) + "," + std::to_string(s.bottom) + "," +
+              std::to_string(s.left) + "," + std::to_string(s.right);
+  if (!o.sim.empty()) replay += " --sim " + std::filesystem::absolute(o.sim).string();
+  return {"Riddlet recording: size " + size + ", seed " + std::to_string(o.seed) + ", simulation file " +
+              (o.sim.empty() ? std::string("none") : std::filesystem::absolute(o.sim).string()),
+          "Replay it with: " + replay + " --script THIS-FILE (and a copy of the data folder as it was at the start)"};
+}
+
 }  // namespace
 
 int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) {
@@ -36,18 +53,21 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   if (!parsed.options) return Fail(2, parsed.error + "\n" + kUsage);
   const Options& o = *parsed.options;
   if (o.help) {
-    std::printf("%s\n", kUsage);
+    std::printf("%s\n\n%s\n", kUsage, kHelp);
     return 0;
   }
   if (!o.log.empty() && !Log::SetFile(o.log)) return Fail(2, "cannot write the log file '" + o.log.string() + "'");
   std::optional<std::filesystem::path> content = o.contentDir.empty() ? FindContent(binary) : o.contentDir;
-  if (!content || !std::filesystem::is_directory(*content))
-    return Fail(2, "no content pack found; name one with --content DIR");
+  if (!content)
+    return Fail(2, "no content pack found beside the binary or in the source tree; name one with --content DIR");
+  if (!std::filesystem::is_directory(*content))
+    return Fail(2, "no content pack at '" + content->string() + "' (--content): there is no such folder");
 
-  // Without its first scene the game would open a black window and end as if it had run.
-  std::filesystem::path firstScene = std::filesystem::path("Scenes") / (std::string(kFirstScene) + ".json");
-  if (!std::filesystem::is_regular_file(*content / firstScene))
-    return Fail(1, "cannot start: the content pack '" + content->string() + "' has no " + firstScene.string());
+  // Without the game scene (the loader scene only leads to it) the game would open a black window
+  // and end as if it had run.
+  std::filesystem::path gameScene = std::filesystem::path("Scenes") / (std::string(kGameScene) + ".json");
+  if (!std::filesystem::is_regular_file(*content / gameScene))
+    return Fail(1, "cannot start: the content pack '" + content->string() + "' has no " + gameScene.string());
 
   std::optional<Script> script;
   if (!o.script.empty()) {
@@ -70,20 +90,30 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   }
 
   EngineSettings settings;
-  settings.virtualClock = o.headless;
+  settings.headless = o.headless;
   settings.screenWidth = window ? window->width() : o.width;
   settings.screenHeight = window ? window->height() : o.height;
+  if (!window) settings.safeInsets = o.safeArea;  // a desktop window has none
   settings.dataDir = dataDir;
   settings.contentRoot = *content;
   settings.seed = o.seed;
   Engine engine(settings);
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
+  engine.application().developer = o.developer;
   if (window) {
     engine.Extension<AudioSystem>().UseMixer();
     engine.Extension<Haptics>().SetMode(HapticsMode::Log);
   }
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
+
+  // Made before the script player, so that it sees every line the player plays.
+  std::unique_ptr<ScriptRecorder> recorder;
+  if (!o.record.empty()) {
+    std::string error;
+    recorder = ScriptRecorder::Open(engine, o.record, RecordingHeader(o, settings), error);
+    if (!recorder) Log::Error(error + "; this run is not recorded");
+  }
 
   std::unique_ptr<ScriptPlayer> player;
   if (script) {
@@ -92,6 +122,8 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
     services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
     services.screenshotFolder = o.screenshotDir;
+    services.dumpFolder = o.dumpDir;
+    if (recorder) services.played = [&recorder](const ScriptLine& line) { recorder->Played(line); };
     player = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
   }
 
@@ -100,20 +132,29 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : window           ? std::numeric_limits<double>::infinity()
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
-  engine.LoadFirstScene(kFirstScene);
+  auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
+  std::error_code noLoader;
+  bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
+  engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
   std::unique_ptr<FrameBuffer> frame;
-  while (!engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9) {
+  FixedSteps steps;
+  while (running()) {
     if (window) window->PumpEvents(engine);
-    engine.Step(window ? window->FrameSeconds() : Engine::kVirtualFrame);
-    if (player && player->error()) return Fail(2, *player->error());
+    int due = window ? steps.Due(window->FrameSeconds()) : 1;
+    for (int i = 0; i < due && running(); ++i) {
+      engine.Step();
+      if (player && player->error()) return Fail(2, *player->error());
+    }
     if (window) {
       if (!frame || frame->width() != window->width() || frame->height() != window->height())
         frame = std::make_unique<FrameBuffer>(window->width(), window->height());
-      engine.Extension<WorldRenderer>().Draw(*frame);
+      if (due > 0) engine.Extension<WorldRenderer>().Draw(*frame);
       window->Present(*frame);
       window->Pace(engine.time().targetFrameRate());
     }
   }
+  player.reset();
+  recorder.reset();
   engine.Shutdown();
   return 0;
 }

@@ -15,11 +15,20 @@ enum class KeyCode {
   Escape, Return, Space, Backspace, Tab,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
-// "Escape", "C", "Alpha1", ... (case-insensitive); also "Esc" and single digits.
+// "Escape", "C", "Alpha1", "F1", ... (case-insensitive); also "Esc" and single digits.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 std::string KeyCodeName(KeyCode key);
+
+// One queued event; a pointer up carries the position the pointer had when it was queued.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+  Kind kind;
+  Vector2 position;
+  KeyCode key;
+};
 
 class InputState {
  public:
@@ -31,6 +40,8 @@ class InputState {
   // Applies what was queued since the last frame. A press and a release queued for the same frame
   // both show: down and up are true and the pointer is not held.
   void Sample();
+  // The events the last Sample applied, in queueing order.
+  const std::vector<InputEvent>& sampled() const { return sampled_; }
 
   bool pointerDown() const { return pointerDown_; }
   bool pointerUp() const { return pointerUp_; }
@@ -43,13 +54,7 @@ class InputState {
   void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
 
  private:
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
-  struct Queued {
-    Kind kind;
-    Vector2 position;
-    KeyCode key;
-  };
-  std::vector<Queued> queue_;
+  std::vector<InputEvent> queue_, sampled_;
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
   Vector2 position_{};
   std::set<KeyCode> keysDown_, keysUp_, keysHeld_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <atomic>
+#include <condition_variable>
 #include <optional>
 #include <thread>
 
@@ -77,6 +79,8 @@ class HttpClient::Transfers {
   // Why no transfer can run at all; empty when they can.
   const std::string& Unavailable() const { return unavailable_; }
   void Add(std::shared_ptr<HttpRequest> request, HttpSettings settings);
+  // Blocks until every added transfer has posted its result.
+  void AwaitIdle();
 
  private:
   struct Job {
@@ -94,6 +98,8 @@ class HttpClient::Transfers {
   void Start(Job job);
   void Finish(Transfer& transfer, CURLcode code);
   void Cancel(std::shared_ptr<HttpRequest> request);
+  // Posts the result, then counts the transfer out: once AwaitIdle returns, its result is queued.
+  void Settle(std::shared_ptr<HttpRequest> request, HttpResult result);
   static size_t Append(char* data, size_t size, size_t count, void* transfer);
 
   MainThreadQueuePtr queue_;
@@ -102,6 +108,8 @@ class HttpClient::Transfers {
   std::mutex mutex_;
   std::vector<Job> incoming_;
   bool stopping_ = false;
+  std::atomic<int> unsettled_ = 0;  // added and not yet posted; written under mutex_
+  std::condition_variable settled_;
   std::vector<std::unique_ptr<Transfer>> active_;  // touched by the worker thread only
   std::thread thread_;
 };
@@ -134,8 +142,24 @@ void HttpClient::Transfers::Add(std::shared_ptr<HttpRequest> request, HttpSettin
   {
     std::lock_guard lock(mutex_);
     incoming_.push_back({std::move(request), settings});
+    ++unsettled_;
   }
   curl_multi_wakeup(multi_);
+}
+
+void HttpClient::Transfers::AwaitIdle() {
+  if (unsettled_.load(std::memory_order_acquire) == 0) return;  // the common case: a frame without requests
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [this] { return unsettled_ == 0; });
+}
+
+void HttpClient::Transfers::Settle(std::shared_ptr<HttpRequest> request, HttpResult result) {
+  Complete(*queue_, std::move(request), std::move(result));
+  {
+    std::lock_guard lock(mutex_);
+    --unsettled_;
+  }
+  settled_.notify_all();
 }
 
 void HttpClient::Transfers::Run() {
@@ -178,7 +202,7 @@ void HttpClient::Transfers::Start(Job job) {
   transfer->request = std::move(job.request);
   CURL* easy = transfer->easy = curl_easy_init();
   if (!easy) {
-    Complete(*queue_, std::move(transfer->request), Failure("cannot start a transfer"));
+    Settle(std::move(transfer->request), Failure("cannot start a transfer"));
     return;
   }
   CURLcode rc = CURLE_OK;
@@ -201,8 +225,7 @@ void HttpClient::Transfers::Start(Job job) {
     rc = CURLE_FAILED_INIT;
   if (rc != CURLE_OK) {
     curl_easy_cleanup(easy);
-    Complete(*queue_, std::move(transfer->request),
-             Failure(std::string("cannot start a transfer: ") + curl_easy_strerror(rc)));
+    Settle(std::move(transfer->request), Failure(std::string("cannot start a transfer: ") + curl_easy_strerror(rc)));
     return;
   }
   active_.push_back(std::move(transfer));
@@ -220,11 +243,11 @@ void HttpClient::Transfers::Finish(Transfer& transfer, CURLcode code) {
   }
   curl_multi_remove_handle(multi_, transfer.easy);
   curl_easy_cleanup(transfer.easy);
-  Complete(*queue_, std::move(transfer.request), std::move(result));
+  Settle(std::move(transfer.request), std::move(result));
 }
 
 void HttpClient::Transfers::Cancel(std::shared_ptr<HttpRequest> request) {
-  Complete(*queue_, std::move(request), Failure("cancelled: the HTTP client shut down"));
+  Settle(std::move(request), Failure("cancelled: the HTTP client shut down"));
 }
 
 size_t HttpClient::Transfers::Append(char* data, size_t size, size_t count, void* transfer) {
@@ -267,6 +290,10 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   else
     transfers_->Add(request, settings());
   return request;
+}
+
+void HttpClient::AwaitInFlight() {
+  if (transfers_->Unavailable().empty()) transfers_->AwaitIdle();
 }
 
 HttpSettings HttpClient::settings() const {

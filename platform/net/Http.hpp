@@ -59,6 +59,9 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   std::shared_ptr<HttpRequest> Get(std::string url);
+  // Blocks until every transfer in flight has queued its result; each is bounded by its own
+  // timeouts. Returns at once when none is in flight.
+  void AwaitInFlight();
 
   HttpSettings settings() const;
   // Applies to the requests made from now on.

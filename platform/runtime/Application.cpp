@@ -92,8 +92,12 @@ void Application::OpenURL(const std::string& url) {
     return;
   }
   Log::Info("Open URL: " + WithoutQuery(url));
-  if (!Engine::Current().settings().virtualClock) Launch(url);
+  if (!Engine::Current().settings().headless) Launch(url);
 }
 
 int Screen::width() { return Now().screenWidth; }
 int Screen::height() { return Now().screenHeight; }
+SafeInsets Screen::safeInsets() { return Now().safeInsets; }
+int Screen::sleepTimeout() { return Now().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { Now().sleepTimeout = value; }
+bool Application::isDeveloperRun() { return Now().developer; }

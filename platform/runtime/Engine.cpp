@@ -29,9 +29,11 @@ Engine::Engine(EngineSettings settings)
   current = this;
   application_.screenWidth = settings_.screenWidth;
   application_.screenHeight = settings_.screenHeight;
+  application_.safeInsets = settings_.safeInsets;
   world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
   world_.SetSceneLoader(
       [this](World& world, const std::string& name) { return content_.BuildScene(world, name); });
+  world_.SetScenePreparer([this](const std::string& name) { return content_.PrepareScene(name); });
   StartHooks::RunAll();
 }
 
@@ -58,8 +60,8 @@ void Engine::LoadFirstScene(const std::string& name) {
   world_.EndFrame();
 }
 
-void Engine::Step(double realDelta) {
-  time_.BeginFrame(settings_.virtualClock ? kVirtualFrame : realDelta);
+void Engine::Step() {
+  time_.BeginFrame(kVirtualFrame);
   frameStarted.Invoke();
   input_.Sample();
   world_.RunStarts();
@@ -69,6 +71,9 @@ void Engine::Step(double realDelta) {
   tweens_.Tick(TweenUpdate::Unscaled, time_.unscaledDeltaTime());
   timerStreams_.Tick();
   world_.RunLateUpdates();
+  // The clock stands still while a request is out, so its answer cannot depend on how fast
+  // frames run.
+  if (settings_.headless) http_->AwaitInFlight();
   mainThread_->Drain();
   world_.EndFrame();
   if (render) render();

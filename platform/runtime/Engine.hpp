@@ -26,10 +26,13 @@
 #include "platform/tween/TweenEngine.hpp"
 
 struct EngineSettings {
-  // Headless runs exactly 1/60 s a frame; the window measures the steady clock.
-  bool virtualClock = true;
+  // Both backends advance the game in whole frames of 1/60 s. Headless, a frame also waits for
+  // the HTTP answers in flight, so an answer lands in the same frame of every run, and nothing
+  // leaves the process (links are only logged).
+  bool headless = true;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  SafeInsets safeInsets;  // of the screen, in pixels
   // "<dataDir>/prefs.sqlite3" holds the store and "<dataDir>/files/" the data files. Without a
   // folder the store lives in memory and data files are refused.
   std::filesystem::path dataDir;
@@ -41,7 +44,7 @@ struct EngineSettings {
 
 class Engine {
  public:
-  static constexpr double kVirtualFrame = 1.0 / 60.0;
+  static constexpr double kVirtualFrame = 1.0 / 60.0;  // the length of every frame
 
   explicit Engine(EngineSettings settings = {});
   ~Engine();
@@ -53,10 +56,10 @@ class Engine {
 
   // Loads the scene before the first frame, so its objects start in frame 0.
   void LoadFirstScene(const std::string& name);
-  // Runs one frame. `realDelta` is used by the steady clock; the virtual clock ignores it.
-  void Step(double realDelta = kVirtualFrame);
+  // Runs one frame of kVirtualFrame seconds.
+  void Step();
   void StepFrames(int frames);
-  // Steps frames until `seconds` of real time have passed (virtual clock).
+  // Steps frames until `seconds` of frame time have passed.
   void StepSeconds(double seconds);
   // Raises the quit notification (once) and marks the loop as finished.
   void Shutdown();

@@ -1,6 +1,7 @@
 #pragma once
 // Frame time. Game time runs at the time scale (0 while a full-screen advert or the consent dialog
-// is up); unscaled and real time do not. Headless runs on a virtual clock of exactly 1/60 s a frame.
+// is up); unscaled and real time do not. Every frame lasts exactly 1/60 s, in the window too: the
+// game never sees how fast the machine runs.
 
 class TimeState {
  public:

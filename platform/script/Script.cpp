@@ -16,7 +16,7 @@ struct VerbInfo {
   bool takesText;  // the rest of the line
 };
 
-constexpr std::array<VerbInfo, 17> kVerbs{{
+constexpr std::array<VerbInfo, 18> kVerbs{{
     {"down", ScriptVerb::Down, 2, false},
     {"move", ScriptVerb::Move, 2, false},
     {"up", ScriptVerb::Up, 0, false},
@@ -28,6 +28,7 @@ constexpr std::array<VerbInfo, 17> kVerbs{{
     {"wdrag", ScriptVerb::WorldDrag, 5, false},
     {"press", ScriptVerb::Press, 0, true},
     {"key", ScriptVerb::Key, 0, true},
+    {"back", ScriptVerb::Back, 0, false},
     {"focus", ScriptVerb::Focus, 0, true},
     {"net", ScriptVerb::Net, 0, true},
     {"ad", ScriptVerb::Ad, 0, true},
@@ -59,6 +60,12 @@ std::optional<double> Number(std::string_view word) {
   return value;
 }
 
+std::string Seconds(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", t);
+  return text;
+}
+
 std::string_view StripComment(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i)
     if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
@@ -87,8 +94,11 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     line.number = number;
     std::string_view when = NextWord(rest);
     if (when == "at") {
-      auto t = Number(NextWord(rest));
+      std::string_view word = NextWord(rest);
+      auto t = Number(word);
       if (!t || *t < 0) return fail("expected a time in seconds after 'at'");
+      if (*t < previous)
+        return fail("'at " + std::string(word) + "' goes back in time: the line before is at " + Seconds(previous));
       line.time = *t;
     } else if (when.size() > 1 && when[0] == '+') {
       auto t = Number(when.substr(1));
@@ -126,8 +136,6 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
       return fail("a drag cannot last a negative time");
     script.lines.push_back(std::move(line));
   }
-  std::stable_sort(script.lines.begin(), script.lines.end(),
-                   [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
   return {std::move(script), ""};
 }
 

@@ -3,11 +3,12 @@
 //
 //   at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS   screen pixels, top-left
 //   at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS    world units
-//   at T press NAME | key NAME | focus on|off | net on|off | ad watch|close|click
+//   at T press NAME | key NAME | back | focus on|off | net on|off | ad watch|close|click
 //   at T screenshot FILE | dump FILE | quit
 //
-// `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line.
-// `#` starts a comment. NAME and FILE take the rest of the line.
+// `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line; an
+// `at` earlier than the line before is an error. `#` starts a comment. NAME and FILE take the rest
+// of the line. `back` is the device's back key (Escape).
 
 #include <filesystem>
 #include <optional>
@@ -17,7 +18,7 @@
 
 enum class ScriptVerb {
   Down, Move, Up, Tap, Drag, WorldDown, WorldMove, WorldTap, WorldDrag,
-  Press, Key, Focus, Net, Ad, Screenshot, Dump, Quit,
+  Press, Key, Back, Focus, Net, Ad, Screenshot, Dump, Quit,
 };
 
 struct ScriptLine {
@@ -31,7 +32,7 @@ struct ScriptLine {
 
 struct Script {
   std::string name;               // for messages: the file as given
-  std::vector<ScriptLine> lines;  // in time order (stable for equal times)
+  std::vector<ScriptLine> lines;  // in time order, as written
   std::filesystem::path folder;   // relative FILEs are taken from here
 };
 

@@ -8,6 +8,9 @@
 
 namespace {
 constexpr double kSlack = 1e-9;
+// A line is due in the first frame that starts no earlier than this before its time, so that
+// times written with four decimals (recordings) fall on the frame they were taken in.
+constexpr double kLineSlack = 1e-4;
 }
 
 ScriptPlayer::ScriptPlayer(Engine& engine, Script script, Services services)
@@ -43,7 +46,7 @@ void ScriptPlayer::BeforeFrame() {
   if (error_) return;
   double now = engine_.time().realtimeSinceStartup();
   AdvanceGestures(now);
-  while (next_ < script_.lines.size() && script_.lines[next_].time <= now + kSlack) {
+  while (next_ < script_.lines.size() && script_.lines[next_].time <= now + kLineSlack) {
     const ScriptLine& line = script_.lines[next_++];
     switch (line.verb) {
       case ScriptVerb::Screenshot:
@@ -139,6 +142,7 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
         break;
       }
       if (!target->Click()) Log::Warning("Script press: '" + line.text + "' is not interactable");
+      Played(line);
       break;
     }
     case ScriptVerb::Key: {
@@ -151,39 +155,50 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
       input.QueueKey(*key, false);
       break;
     }
+    case ScriptVerb::Back:
+      input.QueueKey(KeyCode::Escape, true);
+      input.QueueKey(KeyCode::Escape, false);
+      break;
     case ScriptVerb::Focus:
       engine_.application().SetFocus(line.flag);
       break;
     case ScriptVerb::Net:
       if (services_.network) services_.network(line.flag);
       else Log::Warning("Script net: this run has no network switch");
+      Played(line);
       break;
     case ScriptVerb::Ad:
       if (!services_.advert || !services_.advert(line.text))
         Log::Warning("Script ad " + line.text + ": no advert is on screen");
+      Played(line);
       break;
     default:
       break;
   }
 }
 
-std::filesystem::path ScriptPlayer::Resolve(const std::string& file, bool screenshot) const {
+std::filesystem::path ScriptPlayer::Resolve(const std::string& file,
+                                            const std::filesystem::path& folder) const {
   std::filesystem::path p(file);
   if (p.is_absolute()) return p;
-  if (screenshot && !services_.screenshotFolder.empty()) return services_.screenshotFolder / p;
-  return script_.folder / p;
+  return (folder.empty() ? script_.folder : folder) / p;
+}
+
+void ScriptPlayer::Played(const ScriptLine& line) {
+  if (services_.played) services_.played(line);
 }
 
 void ScriptPlayer::RunAfterFrame(const ScriptLine& line) {
+  if (line.verb != ScriptVerb::Quit) Played(line);
   switch (line.verb) {
     // The services log their own failures.
     case ScriptVerb::Dump:
       if (!services_.dump) Log::Warning("Script dump: this run cannot dump its state");
-      else services_.dump(Resolve(line.text, false));
+      else services_.dump(Resolve(line.text, services_.dumpFolder));
       break;
     case ScriptVerb::Screenshot:
       if (!services_.screenshot) Log::Warning("Script screenshot: this run draws no frames");
-      else services_.screenshot(Resolve(line.text, true));
+      else services_.screenshot(Resolve(line.text, services_.screenshotFolder));
       break;
     case ScriptVerb::Quit:
       engine_.application().RequestQuit();

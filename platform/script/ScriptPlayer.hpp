@@ -20,7 +20,10 @@ class ScriptPlayer {
     std::function<bool(const std::filesystem::path&)> dump;
     std::function<void(bool)> network;
     std::function<bool(const std::string& action)> advert;  // false: no advert on screen
+    // Told of each press, net, ad, dump and screenshot line as it is played (for a recording).
+    std::function<void(const ScriptLine&)> played;
     std::filesystem::path screenshotFolder;  // relative screenshot files go here when set
+    std::filesystem::path dumpFolder;        // relative dump files go here when set
   };
 
   ScriptPlayer(Engine& engine, Script script, Services services);
@@ -48,8 +51,10 @@ class ScriptPlayer {
   void RunAfterFrame(const ScriptLine& line);
   void AdvanceGestures(double now);
   std::optional<Vector2> ToScreen(const ScriptLine& line, Vector2 point, bool world);
-  std::filesystem::path Resolve(const std::string& file, bool screenshot) const;
+  // A relative file goes to the folder when it is set, else beside the script.
+  std::filesystem::path Resolve(const std::string& file, const std::filesystem::path& folder) const;
   void Fail(const ScriptLine& line, const std::string& what);
+  void Played(const ScriptLine& line);
 
   Engine& engine_;
   Script script_;

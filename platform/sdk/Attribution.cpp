@@ -5,6 +5,7 @@
 #include "platform/runtime/Component.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/sdk/SdkRecord.hpp"
+#include "platform/sdk/ServiceClock.hpp"
 #include "platform/sdk/Simulation.hpp"
 
 Attribution::Attribution(Engine& engine) : engine_(engine) {}
@@ -32,7 +33,7 @@ void Attribution::InitSDK(std::string devKey, std::string appId, Component* rece
 
 void Attribution::StartSDK() {
   if (devKey_.empty()) {
-    Log::Error("[Attribution] cannot start: no developer key");
+    Log::Warning("[Attribution] no developer key: attribution is off");
     return;
   }
   started_ = true;
@@ -45,7 +46,7 @@ void Attribution::DeliverConversionData() {
   // An object is the conversion data; a text stands for the SDK's error message.
   bool success = data.is_object();
   std::string text = data.is_string() ? data.get<std::string>() : data.dump();
-  engine_.mainThread()->Post([receiver = receiver_, success, text] {
+  ServiceClock::AnswerAfter(engine_, 0, [receiver = receiver_, success, text] {
     auto* target = dynamic_cast<AttributionReceiver*>(receiver.get());
     if (!target) return;
     if (success)

@@ -8,9 +8,8 @@
 #include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
-#include "platform/reactive/Observable.hpp"
 #include "platform/runtime/Engine.hpp"
-#include "platform/sdk/SdkRecord.hpp"
+#include "platform/sdk/ServiceClock.hpp"
 #include "platform/sdk/Simulation.hpp"
 
 namespace Firebase {
@@ -54,7 +53,12 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
   for (auto& [s, n] : kStatusNames)
     if (n == name) status = s, known = true;
   if (!known) Log::Warning("Firebase simulation: unknown dependency status '" + name + "', reported as UnavailableOther");
-  std::thread([status, done = std::move(done)] { done(status); }).detach();
+  // The continuation runs on a worker thread, as the real check's may, but at a set moment: the
+  // main thread waits for it, so what it posts lands in the same frame of every run.
+  ServiceClock::AnswerAfter(Engine::Current(), 0, [status, done = std::move(done)] {
+    std::thread worker([&] { done(status); });
+    worker.join();
+  });
 }
 
 RemoteConfig::RemoteConfig(Engine& engine) : engine_(engine) { LoadState(); }
@@ -62,7 +66,7 @@ RemoteConfig::RemoteConfig(Engine& engine) : engine_(engine) { LoadState(); }
 RemoteConfig& RemoteConfig::DefaultInstance() { return Engine::Current().Extension<RemoteConfig>(); }
 
 void RemoteConfig::Later(double seconds, std::function<void()> work) {
-  Observable::Timer(static_cast<float>(seconds), TimerClock::Realtime).Subscribe([work](long) { work(); });
+  ServiceClock::AnswerAfter(engine_, seconds, std::move(work));
 }
 
 void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done) {
@@ -73,7 +77,7 @@ void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
 void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) {
   const Simulation::Firebase& sim = engine_.Extension<Simulation>().firebase;
   if (lastSuccessfulFetch_ >= 0 && cacheExpirationSeconds > 0 &&
-      SdkRecord::WallSeconds() - lastSuccessfulFetch_ < cacheExpirationSeconds) {
+      ServiceClock::DeviceSeconds(engine_) - lastSuccessfulFetch_ < cacheExpirationSeconds) {
     Later(0, [this, done] {
       lastFetchStatus_ = FetchStatus::Success;
       done(FetchStatus::Success);
@@ -109,7 +113,7 @@ void RemoteConfig::Finish(std::optional<std::map<std::string, std::string>> valu
   if (values) {
     fetched_ = std::move(*values);
     fetchedPending_ = true;
-    lastSuccessfulFetch_ = SdkRecord::WallSeconds();
+    lastSuccessfulFetch_ = ServiceClock::DeviceSeconds(engine_);
     lastFetchStatus_ = FetchStatus::Success;
     SaveState();
   } else {

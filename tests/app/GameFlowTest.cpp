@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/store/SqliteStore.hpp"
+#include "tests/app/ShippedGame.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -22,20 +24,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
-const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
-const fs::path kSolutions = fs::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions";
-
-// The first level is playable once the loading screen (8 s after the fetch) and the first
-// transition (1 s) are over.
-constexpr const char* kPlayable = "at 9.8 dump ready.json\n";
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using namespace shipped;
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
@@ -43,39 +32,14 @@ int Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// A connection probe that answers, since this machine has no way out; `net off` in a script
-// still makes it fail.
-class ProbeServer {
- public:
-  ProbeServer() {
-    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ProbeServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
 class GameFlow : public ::testing::Test {
  protected:
   TempDir dir;
   fs::path data = dir.path() / "data";
   ProbeServer probe;
 
-  static std::string Solution(const std::string& level, bool wrong = false) {
-    return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
-  }
-
-  std::vector<std::string> Args(const std::string& script, const std::string& sim) {
+  std::vector<std::string> Args(const std::string& script, const std::string& sim,
+                                const std::vector<std::string>& extra = {}) {
     fs::path scriptFile = dir.path() / "run.script";
     std::ofstream(scriptFile) << script;
     std::vector<std::string> args{kBinary, "--headless", "--content", kContent, "--data-dir",
@@ -85,11 +49,13 @@ class GameFlow : public ::testing::Test {
     fs::path simFile = dir.path() / "sim.json";
     std::ofstream(simFile) << settings.dump();
     args.insert(args.end(), {"--sim", simFile.string()});
+    args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
 
-  ProcessResult Play(const std::string& script, const std::string& sim = "") {
-    return RunProcess(Args(script, sim));
+  ProcessResult Play(const std::string& script, const std::string& sim = "",
+                     const std::vector<std::string>& extra = {}) {
+    return RunProcess(Args(script, sim, extra));
   }
 
   Json Dump(const std::string& name) const {
@@ -160,6 +126,17 @@ TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
   EXPECT_NE(Object(first, "Hint/Hand(Clone)"), nullptr) << "the first-run hand on the hint button";
   EXPECT_EQ(first["prefs"]["IsDoneTutorial"], 1);
   EXPECT_EQ(Occurrences(r.err, "show tutorial"), 1);
+
+  // A start without alarms: no error line, attribution on, its key never shown.
+  EXPECT_EQ(Occurrences(r.err, "[error]"), 0) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "attribution is off"), 0) << r.err;
+  std::string devKey;
+  const Json scene = Json::parse(ReadText(fs::path(kContent) / "Scenes" / "Main.json"));
+  for (const Json& object : scene["objects"])
+    for (const Json& component : object.value("components", Json::array()))
+      if (component["type"] == "Korvan::AppsFlyerManager") devKey = component["devKey"];
+  ASSERT_FALSE(devKey.empty());
+  EXPECT_EQ(Occurrences(r.err, devKey), 0);
 }
 
 TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes) {
@@ -336,4 +313,193 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
   EXPECT_EQ(Object(Dump("back.json"), "Check Connect(Clone)"), nullptr) << r.err;
 }
 
+// Covers over a level, and a tap on an item under each: the item hears nothing (no mark, no
+// reaction, no haptic) while the cover is up, and the same tap works once it is gone.
+TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
+  struct Cover {
+    const char* name;
+    int level;             // index and display of the level played
+    std::string reach;     // the script up to the moment the cover is up
+    const char* cover;     // the object that covers, up for at least 0.1 s more
+    const char* item;      // world point of an item under it
+    const char* reaction;  // what the tap on that item shows
+    std::string uncover;   // the script that takes the cover away; empty: it stays
+  };
+  const std::string level1 = std::string(kPlayable) + Solution("Level 1");
+  const Cover covers[] = {
+      {"loading screen", 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
+       "at 9.8 dump playable.json\n"},
+      {"hint popup", 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
+       "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
+      {"settings popup", 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
+       "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n+0.5 dump closed.json\n"},
+      {"transition", 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
+       "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
+      {"no-connection panel", 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
+       "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
+      {"rate popup", 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
+       "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
+  };
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.level}});
+    auto tap = [&](const char* dump) { return std::string("+0.1 wtap ") + c.item + "\n+0.3 dump " + dump + "\n"; };
+    auto r = Play(c.reach + tap("covered.json") + (c.uncover.empty() ? "" : c.uncover + tap("open.json")) +
+                  "+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json up = Dump("up.json");
+    ASSERT_NE(Object(up, c.cover), nullptr) << "the cover is up";
+    Json covered = Dump("covered.json");
+    EXPECT_EQ(Object(covered, c.reaction), nullptr) << "the covered item heard the tap";
+    EXPECT_EQ(covered["haptics"], up["haptics"]);
+    if (c.uncover.empty()) continue;
+    Json open = Dump("open.json");
+    EXPECT_EQ(Object(open, c.cover), nullptr);
+    EXPECT_NE(Object(open, c.reaction), nullptr) << "without the cover the same tap lands";
+    EXPECT_NE(open["haptics"], up["haptics"]);
+  }
+}
+
+// Every shipped level at the screen shapes of today's phones and tablets, each with a safe area
+// such a device has, checked on the dump's screen rectangles; the screenshots stay in the build
+// folder for a person to look at.
+struct Phone {
+  int width, height;
+  int top, bottom;  // safe-area insets in pixels
+};
+
+void PrintTo(const Phone& s, std::ostream* out) {
+  *out << s.width << "x" << s.height << " safe " << s.top << "," << s.bottom;
+}
+
+class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
+ protected:
+  struct Box {
+    double x0, y0, x1, y1;
+    bool Inside(const Box& o) const {
+      constexpr double kSlack = 0.5;  // a rounded pixel
+      return x0 >= o.x0 - kSlack && y0 >= o.y0 - kSlack && x1 <= o.x1 + kSlack && y1 <= o.y1 + kSlack;
+    }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  static Box BoxOf(const Json& object) {
+    const Json& r = object["rect"];
+    double x = r[0], y = r[1], w = r[2], h = r[3];
+    return {x, y, x + w, y + h};
+  }
+  static std::string Describe(const Json& object) { return object["path"].get<std::string>() + " " + object["rect"].dump(); }
+};
+
+TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
+  const Phone s = GetParam();
+  const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+  const Box screen{0, 0, double(s.width), double(s.height)};
+  const Box safe{0, double(s.top), double(s.width), double(s.height - s.bottom)};
+  const fs::path shots = fs::path(RIDDLET_BINARY_DIR) / "layout-screenshots" / size;
+  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
+  int index = 0;
+  for (const std::string level : table["levelPrefabs"]) {
+    SCOPED_TRACE(level);
+    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+    fs::path shot = shots / (level + ".png");
+    auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
+                  {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::cout << "[ layout   ] " << shot.string() << "\n";
+    Json dump = Dump("layout.json");
+
+    for (const Json& o : dump["objects"]) {
+      std::string path = o["path"];
+      if (!o.contains("rect")) continue;
+      if (path.rfind("Canvas/", 0) == 0) {
+        EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
+      }
+      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0) {
+        EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
+      }
+    }
+
+    std::vector<const Json*> controls;
+    for (const char* control : {"MainPopup/Settings", "MainPopup/Hint", "MainPopup/FreeBrain", "MainPopup/levelLabel",
+                                "MainPopup/Brain", "Canvas/Tool", "MainPopup/TitleCard"}) {
+      controls.push_back(Object(dump, control));
+      ASSERT_NE(controls.back(), nullptr) << control;
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
+            << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
+
+    // The play area lies between the bars, and everything the level draws lies in it.
+    const Json* area = Object(dump, "MainPopup/PlayArea");
+    ASSERT_NE(area, nullptr);
+    Box play = BoxOf(*area);
+    EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
+    for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
+      EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
+    int drawn = 0;
+    for (const Json& o : dump["objects"]) {
+      std::string path = o["path"];
+      if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
+      ++drawn;
+      EXPECT_TRUE(BoxOf(o).Inside(play)) << Describe(o) << " outside the play area " << area->dump();
+    }
+    EXPECT_GT(drawn, 1);
+    ++index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, Layout,
+                         ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
+                                           Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
+                                           Phone{1536, 2048, 48, 40}),
+                         [](const ::testing::TestParamInfo<Phone>& phone) {
+                           return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height);
+                         });
+
 }  // namespace
+
+TEST_F(GameFlow, TheGameStartsInItsLoaderSceneWhichLoadsTheGameSceneAndKeepsTheScreenAwake) {
+  auto r = Play("at 0.05 dump preload.json\nat 1 dump main.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json preload = Dump("preload.json");
+  EXPECT_EQ(preload["scene"], "Preload");
+  EXPECT_EQ(preload["neverSleep"], true);
+  Json main = Dump("main.json");
+  EXPECT_EQ(main["scene"], "Main");
+  EXPECT_EQ(main["neverSleep"], true);
+  EXPECT_NE(Object(main, "Loading(Clone)"), nullptr);
+  EXPECT_FALSE(main["prefs"].contains("PrevOfMain")) << "the loader is no scene to go back to";
+}
+
+TEST_F(GameFlow, TheBackKeyClosesTheTopPopupAndNothingElse) {
+  auto r = Play(std::string(kPlayable) +
+                "+0 press Settings\n+0.6 key Escape\n+0.5 dump settings.json\n"
+                "+0 press Hint\n+0.6 back\n+0.5 dump hint.json\n+0 back\n+0.5 dump nothing.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(Shows(Dump("settings.json"), "SettingPopup"));
+  EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1) << "closed as its close button does";
+  EXPECT_FALSE(Shows(Dump("hint.json"), "HintPopup"));
+  Json nothing = Dump("nothing.json");
+  EXPECT_TRUE(Shows(nothing, "MainPopup"));
+  EXPECT_EQ(nothing["level"], "Level 1(Clone)");
+}
+
+TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
+  const std::string script = std::string(kPlayable) + "+0 key F1\n+0.6 dump panel.json\n";
+  auto normal = Play(script + "+0 quit\n");
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  EXPECT_EQ(Object(Dump("panel.json"), "CheatPopup(Clone)"), nullptr);
+
+  auto developer = Play(script + "+0 press Level 4\n+0.8 dump jumped.json\n+0 quit\n", "", {"--developer"});
+  ASSERT_EQ(developer.status, 0) << developer.err;
+  Json panel = Dump("panel.json");
+  EXPECT_NE(Object(panel, "CheatPopup(Clone)"), nullptr);
+  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc: 6)"));
+  Json jumped = Dump("jumped.json");
+  EXPECT_EQ(jumped["level"], "Level 4(Clone)");
+  EXPECT_TRUE(HasText(jumped, "LEVEL 4"));
+  EXPECT_EQ(Object(jumped, "CheatPopup(Clone)"), nullptr) << "closed by the jump";
+  EXPECT_EQ(jumped["prefs"]["CurrentLevel"], 3);
+}

@@ -49,7 +49,6 @@ class ConnectivityTest : public ::testing::Test {
 
     server.Get("/ok", [this](const httplib::Request&, httplib::Response& res) {
       ++hits;
-      while (holdAnswer) std::this_thread::sleep_for(2ms);
       res.set_content("", "text/plain");
     });
     port = server.bind_to_any_port("127.0.0.1");
@@ -58,19 +57,16 @@ class ConnectivityTest : public ::testing::Test {
     ConnectionProbe::Instance()->probeUrl = "http://127.0.0.1:" + std::to_string(port) + "/ok";
   }
   ~ConnectivityTest() override {
-    holdAnswer = false;
     engine.reset();
     server.stop();
     serving.join();
   }
 
-  // Steps frames until `done` holds, up to a few seconds of real time.
+  // Steps frames until `done` holds; a headless frame waits for the answers in flight, so a
+  // few frames are plenty.
   template <typename F>
   bool StepUntil(F done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-      engine->Step();
-      std::this_thread::sleep_for(3ms);
-    }
+    for (int i = 0; i < 60 && !done(); ++i) engine->Step();
     return done();
   }
 
@@ -86,7 +82,6 @@ class ConnectivityTest : public ::testing::Test {
   std::thread serving;
   int port = 0;
   std::atomic<int> hits{0};
-  std::atomic<bool> holdAnswer{false};
   LogCapture log;
 };
 
@@ -166,13 +161,10 @@ TEST_F(ConnectivityTest, ARetryWhileOffStaysThenOneRetryWithTheNetworkBackCloses
 TEST_F(ConnectivityTest, PressingRetryWhileAProbeRunsSendsNoSecondProbe) {
   CheckConnection* panel = OpenPanel();
   Ref<GameObject> object(&panel->gameObject());
-  holdAnswer = true;
-  panel->button->Click();
-  ASSERT_TRUE(StepUntil([&] { return hits == 1; }));
+  // The answer is delivered when the frame drains its queue: until then the probe runs.
   panel->button->Click();
   panel->button->Click();
-  engine->StepFrames(5);
-  holdAnswer = false;
+  panel->button->Click();
   EXPECT_TRUE(StepUntil([&] { return !object; }));
   EXPECT_EQ(hits, 1);
 }

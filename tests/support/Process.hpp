@@ -1,5 +1,6 @@
 #pragma once
-// Runs a program to its end and keeps what it printed, for tests of the real binary.
+// Runs a program (a path, or a name looked up on PATH) to its end and keeps what it printed, for
+// tests of the real binary.
 
 #include <string>
 #include <vector>

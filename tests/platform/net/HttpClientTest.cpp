@@ -62,6 +62,10 @@ class HttpClientTest : public ::testing::Test {
     server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/passwd");
     });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(100ms);
+      res.set_content("late", "text/plain");
+    });
     server.Get("/hang", [this](const httplib::Request&, httplib::Response&) {
       std::unique_lock lock(hangMutex);
       hangEnd.wait(lock, [this] { return released; });
@@ -180,6 +184,22 @@ TEST_F(HttpClientTest, TheResultArrivesOnlyWhenTheMainThreadDrains) {
   request->OnDone([&](const HttpResult&) { late = true; });  // already done: runs at once
   EXPECT_TRUE(late);
   EXPECT_EQ(calls, 1);
+}
+
+// A headless frame waits here, so that an answer lands in the same frame of every run.
+TEST_F(HttpClientTest, AwaitingTheRequestsInFlightQueuesEveryAnswerOrTimeout) {
+  HttpClient client(queue, {.connectTimeoutSeconds = 5, .totalTimeoutSeconds = 0.3});
+  client.AwaitInFlight();  // none in flight: returns at once
+  auto slow = client.Get(Url("/slow"));
+  auto hello = client.Get(Url("/hello"));
+  auto hang = client.Get(Url("/hang"));
+  client.AwaitInFlight();
+  EXPECT_EQ(queue->Pending(), 3u) << "every answer is queued when the wait ends";
+  queue->Drain();
+  ASSERT_TRUE(slow->Done() && hello->Done() && hang->Done());
+  EXPECT_EQ(slow->Result().body, "late");
+  EXPECT_TRUE(hello->Result().ok);
+  EXPECT_NE(hang->Result().error.find("timed out"), std::string::npos) << "bounded by its own timeout";
 }
 
 TEST_F(HttpClientTest, AnUnreachableNetworkFailsWithoutConnecting) {

@@ -51,7 +51,7 @@ TEST(OpenUrl, AWindowRunLaunchesTheOpenerWithoutAShell) {
   setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
 
   EngineSettings settings;
-  settings.virtualClock = false;
+  settings.headless = false;
   Engine engine(settings);
   LogCapture log;
   const std::string url = "https://example.org/a?q=$(id>x);b&c=`id`";

@@ -4,19 +4,20 @@
 
 TEST(Script, ReadsTimesAndCommands) {
   auto parsed = ParseScript(R"(# a comment
+at 0.5 key Escape
 at 1 tap 100 200
 +0.5 drag 10 20 30 40 0.25   # trailing comment
 +1 press Next
-at 0.5 key Escape
 at 9 dump out/state 1.json
 +0 net off
 +0 ad watch
++0 back
 +0 quit
 )", "s.script", "/tmp");
   ASSERT_TRUE(parsed.script) << parsed.error;
   auto& lines = parsed.script->lines;
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);  // sorted by time
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0].verb, ScriptVerb::Key);
   EXPECT_DOUBLE_EQ(lines[1].time, 1);
   EXPECT_EQ(lines[2].verb, ScriptVerb::Drag);
   EXPECT_DOUBLE_EQ(lines[2].time, 1.5);
@@ -26,7 +27,8 @@ at 9 dump out/state 1.json
   EXPECT_EQ(lines[4].text, "out/state 1.json");
   EXPECT_FALSE(lines[5].flag);
   EXPECT_EQ(lines[5].number, 7);
-  EXPECT_EQ(lines[7].verb, ScriptVerb::Quit);
+  EXPECT_EQ(lines[7].verb, ScriptVerb::Back);
+  EXPECT_EQ(lines[8].verb, ScriptVerb::Quit);
 }
 
 TEST(Script, ErrorsNameTheLine) {
@@ -44,6 +46,7 @@ TEST(Script, ErrorsNameTheLine) {
       {"at 1 ad skip", "s:1: expected 'watch', 'close' or 'click'"},
       {"at 1 up 5", "s:1: unexpected '5' after 'up'"},
       {"+-1 quit", "s:1: expected a time in seconds after '+'"},
+      {"at 2 up\n+1 up\nat 2.5 up", "s:3: 'at 2.5' goes back in time: the line before is at 3"},
   };
   for (auto& c : cases) {
     auto parsed = ParseScript(c.text, "s", ".");

@@ -48,18 +48,24 @@ class RemoteConfigTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RemoteConfigTest, TheDependencyCheckAnswersOffTheMainThread) {
+TEST_F(RemoteConfigTest, TheDependencyCheckAnswersOffTheMainThreadAtASetFrame) {
   Start(R"({"firebase": {"dependencies": "UnavailableMissing"}})");
   std::atomic<bool> done{false};
   std::thread::id answeredOn;
   DependencyStatus status = DependencyStatus::Available;
+  bool postedLanded = false;
   FirebaseApp::CheckAndFixDependenciesAsync([&](DependencyStatus s) {
     status = s;
     answeredOn = std::this_thread::get_id();
     done = true;
+    engine->mainThread()->Post([&] { postedLanded = true; });
   });
-  for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(done);
+  EXPECT_FALSE(done) << "the answer waits for a frame";
+  engine->Step();
+  ASSERT_TRUE(done) << "and never for a thread's timing";
+  EXPECT_FALSE(postedLanded);
+  engine->Step();
+  EXPECT_TRUE(postedLanded) << "what the continuation hands to the main thread lands a frame later";
   EXPECT_EQ(DependencyStatusName(status), "UnavailableMissing");
   EXPECT_NE(answeredOn, std::this_thread::get_id());
 }

@@ -1,0 +1,136 @@
+// A headless run is a function of its inputs: the same content, script, simulation file and
+// data folder give the same dumps and screenshots byte for byte, however busy the machine is;
+// and a window run that was recorded replays headless to the same state.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/SqliteStore.hpp"
+#include "tests/app/ShippedGame.hpp"
+#include "tests/support/Process.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using namespace shipped;
+
+namespace {
+
+// Keeps every core busy while it lives, so that the runs under test fight for the machine.
+class CpuBurners {
+ public:
+  CpuBurners() {
+    unsigned n = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < n; ++i)
+      threads_.emplace_back([this] {
+        volatile unsigned long spin = 0;
+        while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
+      });
+  }
+  ~CpuBurners() {
+    stop_ = true;
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// One copy of a run: its own folder with the script, the simulation file and the data folder.
+struct Copy {
+  TempDir dir;
+  ProcessResult result;
+
+  std::vector<std::string> Args(const std::string& script, const std::string& sim,
+                                std::vector<std::string> extra = {}) {
+    std::ofstream(dir.path() / "run.script") << script;
+    std::ofstream(dir.path() / "sim.json") << sim;
+    std::vector<std::string> args{"--content", kContent, "--data-dir", (dir.path() / "data").string(),
+                                  "--sim", (dir.path() / "sim.json").string(),
+                                  "--script", (dir.path() / "run.script").string()};
+    args.insert(args.begin(), extra.begin(), extra.end());
+    args.insert(args.begin(), kBinary);
+    return args;
+  }
+  void PresetLevel(int index) {
+    fs::create_directories(dir.path() / "data");
+    auto store = SqliteStore::Open(dir.path() / "data" / "prefs.sqlite3");
+    ASSERT_TRUE(store);
+    store->SetInt("CurrentLevel", index);
+    store->SetInt("CurrentLevelDisplayKey", index);
+  }
+};
+
+std::string SimWithProbe(const ProbeServer& probe) {
+  return nlohmann::json{{"network", {{"probeUrl", probe.url()}}}}.dump();
+}
+
+}  // namespace
+
+TEST(ReproducibleRun, EveryShippedSolutionGivesOneResultUnderFullLoad) {
+  constexpr int kCopies = 3;
+  const std::vector<std::string> kOutputs{"ready.json", "ready.png", "after.json", "after.png"};
+  ProbeServer probe;
+  auto table = nlohmann::json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
+  CpuBurners burners;
+  int index = 0;
+  for (const std::string level : table["levelPrefabs"]) {
+    SCOPED_TRACE(level);
+    std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + Solution(level) +
+                         "+2.5 dump after.json\n+0 screenshot after.png\n+0 quit\n";
+    std::vector<Copy> copies(kCopies);
+    std::vector<std::future<ProcessResult>> running;
+    for (Copy& copy : copies) {
+      copy.PresetLevel(index);
+      running.push_back(std::async(std::launch::async, RunProcess,
+                                   copy.Args(script, SimWithProbe(probe), {"--headless"})));
+    }
+    for (int i = 0; i < kCopies; ++i) {
+      copies[i].result = running[i].get();
+      ASSERT_EQ(copies[i].result.status, 0) << copies[i].result.err;
+    }
+    for (const std::string& output : kOutputs) {
+      std::string first = ReadText(copies[0].dir.path() / output);
+      ASSERT_FALSE(first.empty()) << output;
+      for (int i = 1; i < kCopies; ++i) EXPECT_TRUE(ReadText(copies[i].dir.path() / output) == first) << output;
+    }
+    ++index;
+  }
+}
+
+TEST(ReproducibleRun, AWindowRecordingReplaysHeadlessToTheSameFinalDump) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no virtual display (xvfb-run and Xvfb) on this machine: the window is not recorded";
+  ProbeServer probe;
+  Copy window;
+  // Level 1 won by a tap, a stray drag, the back key, a focus loss and Next, then the state.
+  std::string script = std::string("at 9.8 wdrag -2 2 -1 1.5 0.3\n") + "+0.5 key Escape\n+0.2 focus off\n" +
+                       "+0.3 focus on\n" + Solution("Level 1") + "+3.5 press Next\n+1 dump final.json\n+0 quit\n";
+  auto args = window.Args(script, SimWithProbe(probe), {"--record", (window.dir.path() / "rec.script").string()});
+  args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+  window.result = RunProcess(args);
+  ASSERT_EQ(window.result.status, 0) << window.result.err;
+  std::string recording = ReadText(window.dir.path() / "rec.script");
+  for (const char* line : {"down ", "move ", "up", "key Escape", "focus off", "focus on", "press Next",
+                           "dump final.json", "quit"})
+    EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+
+  // The header names the size to replay at.
+  size_t at = recording.find("size ");
+  ASSERT_NE(at, std::string::npos) << recording;
+  std::string size = recording.substr(at + 5, recording.find(',', at) - at - 5);
+  Copy replay;
+  replay.result = RunProcess(replay.Args(recording, SimWithProbe(probe), {"--headless", "--size", size}));
+  ASSERT_EQ(replay.result.status, 0) << replay.result.err;
+  std::string expected = ReadText(window.dir.path() / "final.json");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(ReadText(replay.dir.path() / "final.json") == expected)
+      << "window:\n" << expected << "\nreplay:\n" << ReadText(replay.dir.path() / "final.json");
+}

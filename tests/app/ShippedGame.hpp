@@ -1,0 +1,56 @@
+#pragma once
+// What the tests of the real program share: where it and the shipped content are, the solution
+// scripts, and a connection probe that answers (this machine has no way out).
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+namespace shipped {
+
+inline const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddlet";
+inline const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
+inline const std::filesystem::path kSolutions = std::filesystem::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions";
+
+// The first level is playable once the loading screen (8 s after the fetch) and the first
+// transition (1 s) are over.
+constexpr const char* kPlayable = "at 9.8 dump ready.json\n";
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string Solution(const std::string& level, bool wrong = false) {
+  return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
+}
+
+// Answers every GET with 204; `net off` in a script still makes the probe fail.
+class ProbeServer {
+ public:
+  ProbeServer() {
+    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ProbeServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace shipped
