@@ -207,12 +207,8 @@ TEST_F(HeadlessProgram, ScreenshotsShowTheLoadingScreen) {
 TEST_F(HeadlessProgram, TheWindowShowsTheGameUnderAVirtualDisplay) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path script = WriteScript("at 2 screenshot window.png\n+0.1 quit\n", "window.script");
-  // No leak check for this run alone (it only matters in the sanitiser build): SDL's X11 video
-  // backend and its D-Bus helper keep about 1 KB for the life of the process, in libraries SDL
-  // loads itself and unloads at quit, so the report can neither name nor suppress them.
-  auto r = RunProcess({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/xvfb-run", "-a", "-s",
-                       "-screen 0 1280x1024x24", kBinary, "--content", kContent, "--data-dir", data.string(),
-                       "--script", script.string()});
+  auto r = RunProcess(UnderVirtualDisplay(
+      {kBinary, "--content", kContent, "--data-dir", data.string(), "--script", script.string()}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("=== Step AOA ==="), std::string::npos) << "the loading screen is running";
   auto png = PngFile::Load(dir.path() / "window.png");
