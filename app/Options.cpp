@@ -155,3 +155,8 @@ std::optional<std::filesystem::path> FindContent(const std::filesystem::path& bi
   if (std::filesystem::is_directory(source / "Scenes", ec)) return source;
   return std::nullopt;
 }
+
+std::string FirstScene(const std::filesystem::path& content) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(content / "Scenes" / "Preload.json", ec) ? "Preload" : "Main";
+}

@@ -42,3 +42,6 @@ extern const char* const kHelp;
 std::filesystem::path DefaultDataDir();
 // The content pack beside the binary (or up to three folders above it), else in the source tree.
 std::optional<std::filesystem::path> FindContent(const std::filesystem::path& binary);
+// The scene to start with: the loader scene ("Preload") when the content pack has one, else the
+// game scene ("Main").
+std::string FirstScene(const std::filesystem::path& content);

@@ -21,8 +21,6 @@
 namespace {
 
 // The loader scene loads the game scene by itself; a content pack without one starts in the game.
-constexpr const char* kLoaderScene = "Preload";
-constexpr const char* kGameScene = "Main";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -65,7 +63,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
 
   // Without the game scene (the loader scene only leads to it) the game would open a black window
   // and end as if it had run.
-  std::filesystem::path gameScene = std::filesystem::path("Scenes") / (std::string(kGameScene) + ".json");
+  const std::filesystem::path gameScene = std::filesystem::path("Scenes") / "Main.json";
   if (!std::filesystem::is_regular_file(*content / gameScene))
     return Fail(1, "cannot start: the content pack '" + content->string() + "' has no " + gameScene.string());
 
@@ -133,9 +131,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
   auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
-  std::error_code noLoader;
-  bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
-  engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
+  engine.LoadFirstScene(FirstScene(*content));
   std::unique_ptr<FrameBuffer> frame;
   FixedSteps steps;
   while (running()) {

@@ -80,7 +80,7 @@ std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_vi
   const nlohmann::json& doc = *parsed;
   LevelData data;
   for (auto& item : doc.items()) {
-    const std::string& key = item.key();  // not a structured binding: the lambda below captures it
+    const std::string& key = item.key();  // named, not a binding: clang 14 cannot capture bindings
     const nlohmann::json& value = item.value();
     std::string name = key;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -31,7 +31,7 @@ Routine CheckConnection::Probe() {
   if (load) load->SetActive(true);
   checking = true;
   co_await WaitRequest(request);
-  if (!request->Result().ok) {
+  if (!ConnectionProbe::Connected(request->Result())) {
     Log::Warning("CheckConnection: still no connection (" + request->Result().error + ")");
     if (load) load->SetActive(false);
     checking = false;

@@ -19,7 +19,7 @@ std::shared_ptr<HttpRequest> ConnectionProbe::Send() const { return Web::Get(Add
 void ConnectionProbe::CheckAndReport() {
   Log::Info("checking connection....");
   Send()->OnDone([](const HttpResult& result) {
-    if (result.ok) return;
+    if (Connected(result)) return;
     Log::Info("lost connection");
     if (auto panel = Resources::Load<Template>(kPanelPath)) Instantiate(panel);
   });

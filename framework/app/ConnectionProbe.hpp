@@ -24,6 +24,9 @@ class ConnectionProbe : public Singleton<ConnectionProbe> {
   std::string Address() const;
   // Bounded by the HTTP client's connect and total timeouts.
   std::shared_ptr<HttpRequest> Send() const;
+  // Whether the probe's result shows a connection: an answer, or in the browser an answer it may
+  // not read (a public page without CORS headers).
+  static bool Connected(const HttpResult& result) { return result.ok || result.opaque; }
   // Sends the probe and, when it fails, opens the panel at kPanelPath.
   void CheckAndReport();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/audio/MixerOutput.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
 
@@ -27,18 +26,6 @@ AudioSystem::AudioSystem(Engine& engine)
 }
 
 AudioSystem::~AudioSystem() { engine_.frameEnded.Unsubscribe(frameEnded_); }
-
-bool AudioSystem::UseMixer() {
-  std::string error;
-  std::unique_ptr<MixerOutput> mixer = MixerOutput::Open(error);
-  if (!mixer) {
-    Log::Warning("No sound: the audio device does not open (" + error +
-                 "); the game goes on silent");
-    return false;
-  }
-  UseOutput(std::move(mixer));
-  return true;
-}
 
 void AudioSystem::UseOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
 

@@ -2,7 +2,7 @@
 // The engine's audio (engine.Extension<AudioSystem>()): the sources that have voices, the clock
 // they run on, and the output they are heard on. Sound runs on real time, so a time scale of 0
 // (a full-screen advert) does not hold it. Headless nothing is heard but every source keeps the
-// same state; the window program calls UseMixer().
+// same state; the window program and the page call UseMixer().
 
 #include <memory>
 #include <vector>
@@ -21,8 +21,9 @@ class AudioSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // Opens the default audio device through SDL2_mixer; call it before anything plays. False, after
-  // one warning, when no device opens: the game then goes on silent, with the same state.
+  // Opens the default audio device: SDL2_mixer natively (MixerOutput.cpp), Web Audio in the
+  // browser (platform/web); call it before anything plays. False, after one warning, when no
+  // device opens: the game then goes on silent, with the same state.
   bool UseMixer();
   // Any other output (tests listen through their own); before anything plays.
   void UseOutput(std::unique_ptr<AudioOutput> output);

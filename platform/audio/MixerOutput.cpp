@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/log/Log.hpp"
 
 namespace {
 constexpr int kFirstChannels = 16;
@@ -86,4 +88,16 @@ void MixerOutput::Stop(VoiceId voice) {
   Mix_HaltChannel(it->second);
   busy_[static_cast<size_t>(it->second)] = false;
   channels_.erase(it);
+}
+
+bool AudioSystem::UseMixer() {
+  std::string error;
+  std::unique_ptr<MixerOutput> mixer = MixerOutput::Open(error);
+  if (!mixer) {
+    Log::Warning("No sound: the audio device does not open (" + error +
+                 "); the game goes on silent");
+    return false;
+  }
+  UseOutput(std::move(mixer));
+  return true;
 }

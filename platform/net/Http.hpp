@@ -1,7 +1,7 @@
 #pragma once
-// HTTP GET off the main thread. Transfers run on the client's worker thread; each result is posted
-// to the main-thread queue, so a request becomes done, and its callbacks run, only when the main
-// thread drains that queue. Only http and https are spoken, also across redirects.
+// HTTP GET off the main thread. Transfers run on the client's transport (a libcurl worker thread,
+// or the browser's fetch); each result is posted to the main-thread queue, so a request becomes
+// done, and its callbacks run, only when the main thread drains that queue. Only http and https are spoken, also across redirects.
 
 #include <functional>
 #include <memory>
@@ -23,6 +23,9 @@ struct HttpResult {
   long status = 0;    // the HTTP status; 0 when no answer came
   std::string body;
   std::string error;  // why it is not ok
+  // In the browser only: a server of another origin answered without CORS headers, so the page
+  // may not read its status or body (ok stays false). It proves the network is there.
+  bool opaque = false;
 };
 
 class HttpRequest {

@@ -1,10 +1,12 @@
 #include "platform/render/Font.hpp"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
-#include <map>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/content/AssetBudget.hpp"
 #include "platform/content/ContentLibrary.hpp"
@@ -13,32 +15,60 @@
 
 namespace {
 
-// SDL_ttf is started once for the process and never stopped: fonts may outlive any engine.
-bool StartTtf(std::string& error) {
-  static const std::string failure = TTF_Init() == 0 ? "" : TTF_GetError();
-  error = failure;
-  return failure.empty();
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Code points of UTF-8 text; a malformed sequence reads as one replacement character.
+std::vector<char32_t> CodePoints(std::string_view utf8) {
+  std::vector<char32_t> out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    auto byte = static_cast<unsigned char>(utf8[i]);
+    int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : -1;
+    char32_t cp = extra == 0 ? byte : extra == 1 ? byte & 0x1F : extra == 2 ? byte & 0x0F : byte & 0x07;
+    bool valid = extra >= 0 && i + extra < utf8.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
 }
 
 }  // namespace
 
+// The font file in memory and its parsed tables; sizes are only scales of the same outlines.
 struct Font::Faces {
-  std::map<int, TTF_Font*> bySize;
-  ~Faces() {
-    for (auto& [size, face] : bySize) TTF_CloseFont(face);
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, lineGap = 0;  // font units
+
+  float Scale(int size) const {
+    return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(std::clamp(size, 1, kMaxSize)));
   }
-  // The face at `size`, opened on first use; null when the file no longer opens.
-  TTF_Font* At(const std::filesystem::path& file, int size) {
-    size = std::clamp(size, 1, kMaxSize);
-    auto found = bySize.find(size);
-    if (found != bySize.end()) return found->second;
-    TTF_Font* face = TTF_OpenFont(file.string().c_str(), size);
-    if (!face) {
-      Log::Error("Cannot open the font " + file.string() + " at size " + std::to_string(size) +
-                 ": " + TTF_GetError());
-      return nullptr;
+  int AscentPx(int size) const { return static_cast<int>(std::ceil(ascent * Scale(size))); }
+  int DescentPx(int size) const { return static_cast<int>(std::ceil(-descent * Scale(size))); }
+  // The pen position after each code point, in pixels from the line's start.
+  std::vector<float> PenAfter(const std::vector<char32_t>& text, int size) const {
+    float scale = Scale(size), pen = 0;
+    std::vector<float> after;
+    after.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      int advance = 0, bearing = 0;
+      stbtt_GetCodepointHMetrics(&info, static_cast<int>(text[i]), &advance, &bearing);
+      pen += advance * scale;
+      if (i + 1 < text.size())
+        pen += stbtt_GetCodepointKernAdvance(&info, static_cast<int>(text[i]), static_cast<int>(text[i + 1])) * scale;
+      after.push_back(pen);
     }
-    return bySize.emplace(size, face).first->second;
+    return after;
   }
 };
 
@@ -48,23 +78,24 @@ Font::Font(std::filesystem::path file, std::unique_ptr<Faces> faces)
 Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::Open(const std::filesystem::path& file, std::string& error) {
-  if (!StartTtf(error)) {
-    error = "cannot start SDL_ttf: " + error;
-    return nullptr;
-  }
   std::error_code ec;
   if (auto size = std::filesystem::file_size(file, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
     error = AssetBudget::FileTooLarge(size);
     return nullptr;
   }
-  // Opening one size checks that the file is a font at all.
-  TTF_Font* probe = TTF_OpenFont(file.string().c_str(), 16);
-  if (!probe) {
-    error = std::string("not a readable font: ") + TTF_GetError();
+  auto faces = std::make_unique<Faces>();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the file";
     return nullptr;
   }
-  auto faces = std::make_unique<Faces>();
-  faces->bySize.emplace(16, probe);
+  faces->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int offset = faces->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(faces->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&faces->info, faces->data.data(), offset)) {
+    error = "not a readable font";
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&faces->info, &faces->ascent, &faces->descent, &faces->lineGap);
   return std::shared_ptr<const Font>(new Font(file, std::move(faces)));
 }
 
@@ -93,57 +124,62 @@ AssetLoad<Font> Font::LoadAsset(ContentLibrary& library, std::string_view path) 
 }
 
 TextExtent Font::Measure(std::string_view utf8, int size) const {
-  TTF_Font* face = faces_->At(file_, size);
-  if (!face) return {};
-  TextExtent extent{0, TTF_FontHeight(face)};
+  TextExtent extent{0, faces_->AscentPx(size) + faces_->DescentPx(size)};
   if (utf8.empty()) return extent;
-  std::string text(utf8);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(face, text.c_str(), &w, &h) == 0) extent.width = w;
+  std::vector<float> pen = faces_->PenAfter(CodePoints(utf8), size);
+  extent.width = static_cast<int>(std::lround(pen.back()));
   return extent;
 }
 
 int Font::LineHeight(int size) const {
-  TTF_Font* face = faces_->At(file_, size);
-  return face ? TTF_FontLineSkip(face) : 0;
+  const Faces& f = *faces_;
+  return static_cast<int>(std::ceil((f.ascent - f.descent + f.lineGap) * f.Scale(size)));
 }
 
-int Font::Ascent(int size) const {
-  TTF_Font* face = faces_->At(file_, size);
-  return face ? TTF_FontAscent(face) : 0;
-}
+int Font::Ascent(int size) const { return faces_->AscentPx(size); }
 
 std::shared_ptr<Texture> Font::Render(std::string_view utf8, int size) const {
   if (utf8.empty()) return nullptr;
-  TTF_Font* face = faces_->At(file_, size);
-  if (!face) return nullptr;
-  std::string text(utf8);
-  int width = 0, height = 0;
-  if (TTF_SizeUTF8(face, text.c_str(), &width, &height) == 0 &&
-      int64_t{width} * height > AssetBudget::kTextPixels) {
-    Log::Error("Cannot rasterise \"" + Log::Excerpt(text) + "\" with the font " + name_ + ": a line of " +
-               std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than allowed (" +
-               std::to_string(AssetBudget::kTextPixels) + " pixels)");
+  std::vector<char32_t> text = CodePoints(utf8);
+  std::vector<float> pen = faces_->PenAfter(text, size);
+  TextExtent extent = Measure(utf8, size);
+  if (extent.width <= 0 || extent.height <= 0) {
+    Log::Error("Cannot rasterise \"" + Log::Excerpt(utf8) + "\" with the font " + name_ + ": it has no width");
     return nullptr;
   }
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
-  SDL_Surface* rgba =
-      glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (glyphs) SDL_FreeSurface(glyphs);
-  if (!rgba) {
-    Log::Error("Cannot rasterise \"" + Log::Excerpt(text) + "\" with the font " + name_ + ": " + TTF_GetError());
+  if (int64_t{extent.width} * extent.height > AssetBudget::kTextPixels) {
+    Log::Error("Cannot rasterise \"" + Log::Excerpt(utf8) + "\" with the font " + name_ + ": a line of " +
+               std::to_string(extent.width) + " x " + std::to_string(extent.height) +
+               " pixels is larger than allowed (" + std::to_string(AssetBudget::kTextPixels) + " pixels)");
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row =
-        static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    Color32* out = texture->Row(y);
-    for (int x = 0; x < rgba->w; ++x) out[x] = {255, 255, 255, row[x * 4 + 3]};
+  auto texture = std::make_shared<Texture>(extent.width, extent.height, Color32{255, 255, 255, 0});
+  const float scale = faces_->Scale(size);
+  const int baseline = faces_->AscentPx(size);
+  std::vector<unsigned char> glyph;
+  for (size_t i = 0; i < text.size(); ++i) {
+    float x = i == 0 ? 0.0f : pen[i - 1];
+    float whole = std::floor(x);
+    int cp = static_cast<int>(text[i]);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBoxSubpixel(&faces_->info, cp, scale, scale, x - whole, 0, &x0, &y0, &x1, &y1);
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) continue;
+    glyph.assign(static_cast<size_t>(w) * h, 0);
+    stbtt_MakeCodepointBitmapSubpixel(&faces_->info, glyph.data(), w, h, w, scale, scale, x - whole, 0, cp);
+    // Neighbouring glyphs may overlap: coverage is laid over what is there.
+    for (int gy = 0; gy < h; ++gy) {
+      int ty = baseline + y0 + gy;
+      if (ty < 0 || ty >= extent.height) continue;
+      Color32* row = texture->Row(ty);
+      for (int gx = 0; gx < w; ++gx) {
+        int tx = static_cast<int>(whole) + x0 + gx;
+        if (tx < 0 || tx >= extent.width) continue;
+        int over = glyph[static_cast<size_t>(gy) * w + gx];
+        row[tx].a = static_cast<uint8_t>(over + row[tx].a * (255 - over) / 255);
+      }
+    }
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  texture->name = text;
+  texture->name = std::string(utf8);
   return texture;
 }

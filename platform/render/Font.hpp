@@ -1,7 +1,7 @@
 #pragma once
-// TrueType text through SDL2_ttf: a face opened once, each pixel size opened on first use, lines
-// of UTF-8 measured and rasterised into white glyphs whose alpha is their coverage (tint them when
-// drawing). Main thread only: SDL2_ttf is not thread-safe.
+// TrueType text through stb_truetype: the file read once, every pixel size a scale of its outlines,
+// lines of UTF-8 measured and rasterised into white glyphs whose alpha is their coverage (tint them
+// when drawing). The same code on every backend, so text is the same pixels everywhere.
 //
 // As content, "Fonts/Title" is Fonts/Title.ttf inside the content root.
 

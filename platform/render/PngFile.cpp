@@ -1,8 +1,11 @@
 #include "platform/render/PngFile.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,13 @@
 namespace PngFile {
 
 namespace {
+
+std::shared_ptr<Texture> FromRgba(const unsigned char* rgba, int width, int height) {
+  auto texture = std::make_shared<Texture>(width, height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(texture->Row(y), rgba + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+  return texture;
+}
 
 uint32_t BigEndian(std::string_view bytes, size_t at) {
   uint32_t value = 0;
@@ -49,39 +59,39 @@ Loaded Load(const std::filesystem::path& file) {
 Loaded Decode(std::string_view bytes, std::string name) {
   if (std::string refused = AssetBudget::FileTooLarge(bytes.size()); !refused.empty()) return {nullptr, refused};
   if (std::string refused = OverBudget(bytes); !refused.empty()) return {nullptr, refused};
-  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* read = memory ? IMG_LoadPNG_RW(memory) : nullptr;
-  if (memory) SDL_RWclose(memory);
-  if (!read) return {nullptr, std::string("not a readable image: ") + IMG_GetError()};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(read);
-  if (!rgba) return {nullptr, std::string("cannot convert the image to RGBA: ") + SDL_GetError()};
-  auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(texture->Row(y), source + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * sizeof(Color32));
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!rgba) return {nullptr, std::string("not a readable image: ") + stbi_failure_reason()};
+  auto texture = FromRgba(rgba, width, height);
+  stbi_image_free(rgba);
   texture->name = std::move(name);
   return {std::move(texture), {}};
 }
 
 bool Save(const Texture& texture, const std::filesystem::path& file, std::string& error) {
-  static_assert(sizeof(Color32) == 4, "pixels are handed to SDL as RGBA bytes");
-  // SDL only reads through this pointer while writing the file.
-  void* pixels = const_cast<Color32*>(texture.pixels().data());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels, texture.width(), texture.height(), 32, texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = std::string("cannot wrap the pixels: ") + SDL_GetError();
+  std::string encoded = Encode(texture);
+  if (encoded.empty()) {
+    error = "cannot encode the pixels as PNG";
     return false;
   }
-  bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
-  if (!saved) error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
-  SDL_FreeSurface(surface);
+  FILE* out = std::fopen(file.string().c_str(), "wb");
+  bool saved = out && std::fwrite(encoded.data(), 1, encoded.size(), out) == encoded.size();
+  if (out && std::fclose(out) != 0) saved = false;
+  if (!saved) error = "cannot write " + file.string() + ": " + std::strerror(errno);
   return saved;
+}
+
+std::string Encode(const Texture& texture) {
+  static_assert(sizeof(Color32) == 4, "pixels are handed over as RGBA bytes");
+  std::string encoded;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &encoded, texture.width(), texture.height(), 4, texture.pixels().data(),
+                              texture.width() * 4))
+    return {};
+  return encoded;
 }
 
 }  // namespace PngFile

@@ -1,6 +1,6 @@
 #pragma once
-// PNG files through SDL2_image, read into RGBA textures and written from them. Needs no SDL
-// video or display.
+// PNG files through stb_image, read into RGBA textures and written from them; the same code on
+// every backend, so a picture decodes to the same pixels everywhere.
 
 #include <filesystem>
 #include <memory>
@@ -21,5 +21,7 @@ Loaded Load(const std::filesystem::path& file);
 Loaded Decode(std::string_view bytes, std::string name);
 // False with the reason in `error`.
 bool Save(const Texture& texture, const std::filesystem::path& file, std::string& error);
+// The PNG file's bytes; empty when the pixels cannot be encoded.
+std::string Encode(const Texture& texture);
 
 }  // namespace PngFile

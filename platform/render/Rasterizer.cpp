@@ -371,8 +371,8 @@ class SpanPainter {
               std::vector<Color32>& columns)
       : t_(t), sampler_(sampler), bilinear_(bilinear && !TexelAligned(t)), columns_(columns) {}
 
-  // The interpolated vertex colour along the span.
-  // (Defined before its first use: its return type is deduced.)
+  // The interpolated vertex colour along the span (defined before its users: clang deduces its
+  // type only once it has seen it).
   auto Gradient(float fx, float fy) const {
     float c0[4], dc[4];
     for (int k = 0; k < 4; ++k) {

@@ -1,7 +1,11 @@
 #include "platform/runtime/Application.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.hpp"
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +70,10 @@ bool IsOpenableLink(const std::string& url) {
   return known && url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
 }
 
+#ifdef __EMSCRIPTEN__
+// A new tab of the browser, which does not tell this page what it did.
+void Launch(const std::string& url) { riddlet_open_url(url.c_str()); }
+#else
 void Launch(const std::string& url) {
   std::string program = "xdg-open";
   std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -82,6 +90,7 @@ void Launch(const std::string& url) {
     waitpid(pid, &status, 0);
   }).detach();
 }
+#endif
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/runtime/StartHooks.hpp"
-#include "platform/store/SqliteStore.hpp"
+#include "platform/store/PersistentStore.hpp"
 
 namespace {
 
@@ -12,7 +12,7 @@ Engine* current = nullptr;
 
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<MemoryStore>();
-  if (auto store = SqliteStore::Open(dataDir / "prefs.sqlite3")) return store;
+  if (auto store = OpenPersistentStore(dataDir)) return store;
   Log::Error("Progress and settings of this run will not be kept: the store in '" + dataDir.string() +
              "' cannot be used");
   return std::make_unique<MemoryStore>();

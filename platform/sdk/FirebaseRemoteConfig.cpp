@@ -56,8 +56,12 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
   // The continuation runs on a worker thread, as the real check's may, but at a set moment: the
   // main thread waits for it, so what it posts lands in the same frame of every run.
   ServiceClock::AnswerAfter(Engine::Current(), 0, [status, done = std::move(done)] {
+#ifdef __EMSCRIPTEN__
+    done(status);  // the page has one thread
+#else
     std::thread worker([&] { done(status); });
     worker.join();
+#endif
   });
 }
 

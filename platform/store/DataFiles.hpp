@@ -1,6 +1,7 @@
 #pragma once
-// Files of the persistent data folder. A write replaces the whole file atomically: a reader, or
-// the next start after a crash, sees the old text or the new one, never a part.
+// Files of the persistent data folder: on disk natively (DataFilesOnDisk.cpp), in browser storage
+// on the web (platform/web/BrowserFiles.cpp). A write replaces the whole file atomically: a
+// reader, or the next start after a crash, sees the old text or the new one, never a part.
 
 #include <filesystem>
 #include <optional>

@@ -346,3 +346,7 @@ void SqliteStore::LogFailure(std::string_view what, std::string_view key) const 
   Log::Error("Key-value store " + Quoted(file_) + ": cannot " + std::string(what) + " key '" +
              std::string(key) + "': " + sqlite3_errmsg(db_.get()));
 }
+
+std::unique_ptr<KeyValueStore> OpenPersistentStore(const std::filesystem::path& dataDir) {
+  return SqliteStore::Open(dataDir / "prefs.sqlite3");
+}

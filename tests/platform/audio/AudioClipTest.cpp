@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/Synth.hpp"
+#include "platform/audio/WavDecoder.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
@@ -17,8 +20,8 @@ namespace {
 
 using Clip = std::shared_ptr<const AudioClip>;
 
-// A RIFF WAVE file of plain PCM.
-std::string Wav(int frequency, int channels, int bits, const std::vector<int>& samples) {
+// A RIFF WAVE file of plain PCM (format 1), or of floats given by their bits (format 3).
+std::string Wav(int frequency, int channels, int bits, const std::vector<int>& samples, int format = 1) {
   std::string out;
   auto put = [&](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -28,7 +31,7 @@ std::string Wav(int frequency, int channels, int bits, const std::vector<int>& s
   out += "RIFF";
   put(36 + data, 4);
   out += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(channels, 2), put(frequency, 4);
+  put(16, 4), put(format, 2), put(channels, 2), put(frequency, 4);
   put(frequency * channels * sampleBytes, 4), put(channels * sampleBytes, 2), put(bits, 2);
   out += "data";
   put(data, 4);
@@ -206,6 +209,50 @@ TEST_F(AudioClipTest, NoiseIsTheSameForTheSameSeed) {
   auto [low, high] = std::minmax_element(first->pcm().begin(), first->pcm().end());
   EXPECT_LT(*low, -30000);
   EXPECT_GT(*high, 30000);
+}
+
+int FloatBits(float f) {
+  int bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+// The page reads WAV files with our own reader: for the encodings it takes, the same samples as
+// SDL's (resampling may differ by a little), and a clear refusal of the others.
+TEST(PcmWavDecoderTest, ReadsPcmAndFloatAsSdlDoes) {
+  std::vector<int> ramp;
+  for (int i = 0; i < 400; ++i) ramp.push_back((i * 157) % 65536 - 32768);
+  std::vector<int> bytes, wide, floats;
+  for (int v : ramp) {
+    bytes.push_back((v >> 8) + 128);
+    wide.push_back(v * 256);
+    floats.push_back(FloatBits(static_cast<float>(v) / 32768.0f));
+  }
+  struct Case {
+    const char* what;
+    std::string file;
+    int tolerance;
+    size_t edge = 0;  // samples at each end left out: SDL's resampling filter rings there
+  } cases[] = {
+      {"16-bit stereo at 44.1 kHz", Wav(44100, 2, 16, ramp), 0},
+      {"8-bit mono at 44.1 kHz", Wav(44100, 1, 8, bytes), 1},
+      {"24-bit mono at 44.1 kHz", Wav(44100, 1, 24, wide), 1},
+      {"float stereo at 44.1 kHz", Wav(44100, 2, 32, floats, 3), 1},
+      {"16-bit mono at 22.05 kHz", Wav(22050, 1, 16, std::vector<int>(400, 12000)), 64, 128},
+  };
+  for (const Case& c : cases) {
+    WavDecode ours = DecodePcmWav(c.file), sdl = DecodeWav(c.file);
+    ASSERT_TRUE(ours.error.empty() && sdl.error.empty()) << c.what << ": " << ours.error << sdl.error;
+    ASSERT_NEAR(static_cast<double>(ours.pcm.size()), static_cast<double>(sdl.pcm.size()), 4.0) << c.what;
+    int worst = 0;
+    for (size_t i = c.edge; i + c.edge < std::min(ours.pcm.size(), sdl.pcm.size()); ++i)
+      worst = std::max(worst, std::abs(ours.pcm[i] - sdl.pcm[i]));
+    EXPECT_LE(worst, c.tolerance) << c.what;
+  }
+  std::string adpcm = Wav(44100, 1, 16, ramp, 2);
+  EXPECT_EQ(DecodePcmWav(adpcm).error,
+            "not a WAV file this build reads: only integer PCM and 32-bit float (format 2, 16 bits)");
+  EXPECT_EQ(DecodePcmWav("RIFF....not a wave").error, "not a WAV file: no RIFF WAVE header");
 }
 
 TEST_F(AudioClipTest, WavFilesAreConvertedToTheClipFormat) {

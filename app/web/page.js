@@ -1,0 +1,102 @@
+// Starts the game in this page: fits the canvas to the page in portrait at the device pixel
+// ratio (or to ?size=WxH), loads ?script= and ?sim= (only from this page's own origin) into the
+// page's file system and passes them on as the program's command line; registers the service
+// worker that keeps the game playable offline.
+'use strict';
+
+(function () {
+  var params = new URLSearchParams(location.search);
+  var canvas = document.getElementById('canvas');
+  var message = document.getElementById('message');
+  var args = [];
+  var fixed = null;
+
+  var size = params.get('size');
+  if (size !== null) {
+    var match = /^(\d{2,5})x(\d{2,5})$/.exec(size);
+    if (match) fixed = { width: +match[1], height: +match[2] };
+    else console.log('riddlet-error ?size=' + size + ' is not WIDTHxHEIGHT; the page size is used');
+  }
+
+  // The canvas fills the page's portrait area: all of a phone's screen, a 9:16 column on a desk.
+  function fit() {
+    var pageWidth = window.innerWidth, pageHeight = window.innerHeight;
+    var aspect = fixed ? fixed.width / fixed.height : Math.min(pageWidth / pageHeight, 9 / 16);
+    var cssHeight = Math.min(pageHeight, pageWidth / aspect), cssWidth = cssHeight * aspect;
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    var width = fixed ? fixed.width : Math.round(cssWidth * ratio);
+    var height = fixed ? fixed.height : Math.round(cssHeight * ratio);
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+  }
+  fit();
+  window.addEventListener('resize', fit);
+  if (fixed) args.push('--size', fixed.width + 'x' + fixed.height);
+
+  // A phone's notch and rounded corners, in canvas pixels, as the page has them at the start.
+  if (!fixed) {
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;visibility:hidden;padding:env(safe-area-inset-top) ' +
+      'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+    var style = getComputedStyle(probe), scale = canvas.width / parseFloat(canvas.style.width);
+    var inset = function (side) { return Math.round((parseFloat(style['padding' + side]) || 0) * scale); };
+    var insets = [inset('Top'), inset('Bottom'), inset('Left'), inset('Right')];
+    probe.remove();
+    if (insets.some(function (v) { return v > 0; })) args.push('--safe-area', insets.join(','));
+  }
+
+  // A URL of this page's origin, or null (logged): scripts and simulation files steer the game
+  // and are taken from nowhere else.
+  function sameOrigin(name) {
+    var value = params.get(name);
+    if (value === null) return null;
+    try {
+      var url = new URL(value, location.href);
+      if (url.origin === location.origin) return url.href;
+    } catch (e) {}
+    console.log('riddlet-error ?' + name + '=' + value + ' is refused: only files of this page\'s origin are loaded');
+    return null;
+  }
+  var wanted = [
+    { param: 'script', file: '/script/page.script', option: '--script' },
+    { param: 'sim', file: '/script/sim.json', option: '--sim' },
+  ].map(function (w) { w.url = sameOrigin(w.param); return w; }).filter(function (w) { return w.url; });
+  wanted.forEach(function (w) { args.push(w.option, w.file); });
+
+  var seed = params.get('seed');
+  if (seed !== null && /^\d+$/.test(seed)) args.push('--seed', seed);
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [function () {
+      Module.FS.mkdirTree('/script');
+      wanted.forEach(function (w) {
+        Module.addRunDependency(w.param);
+        fetch(w.url, { cache: 'no-store' })
+          .then(function (r) {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.arrayBuffer();
+          })
+          .then(function (buffer) { Module.FS.writeFile(w.file, new Uint8Array(buffer)); })
+          .catch(function (e) {
+            console.log('riddlet-error ?' + w.param + '= cannot be loaded: ' + e.message);
+            Module.FS.writeFile(w.file, '');
+          })
+          .finally(function () { Module.removeRunDependency(w.param); });
+      });
+    }],
+    onRuntimeInitialized: function () { message.remove(); },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.log(text); },
+  };
+
+  if ('serviceWorker' in navigator && params.get('offline') !== 'no') {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.log('riddlet: no offline copy (' + e.message + ')');
+    });
+  }
+})();

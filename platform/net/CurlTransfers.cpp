@@ -1,0 +1,258 @@
+// HTTP on libcurl: one worker thread drives every transfer of a client on a multi handle.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <condition_variable>
+#include <optional>
+#include <thread>
+
+#include "platform/log/Log.hpp"
+#include "platform/net/HttpTransfers.hpp"
+
+namespace {
+
+constexpr const char* kProtocols = "http,https";
+constexpr long kMaxRedirects = 5;
+// The worker sleeps this long at most when idle; new work and shutdown wake it at once.
+constexpr int kIdlePollMs = 10000;
+
+// Empty when libcurl is ready. curl_global_init is not safe to race, a function-local static is.
+const std::string& CurlInitError() {
+  static const std::string error = [] {
+    CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return rc == CURLE_OK ? std::string() : std::string(curl_easy_strerror(rc));
+  }();
+  return error;
+}
+
+long Millis(double seconds) { return std::max(1L, std::lround(seconds * 1000)); }
+
+std::optional<std::string> UrlPart(CURLU* url, CURLUPart which) {
+  char* text = nullptr;
+  if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
+  std::string part(text);
+  curl_free(text);
+  return part;
+}
+
+UrlCheck CheckUrl(const std::string& url) {
+  if (url.find('\0') != std::string::npos) return {"malformed URL: it holds a NUL byte", url};
+  std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+  if (!parsed) return {"cannot parse URL: out of memory", url};
+  CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (rc != CURLUE_OK) return {std::string("malformed URL: ") + curl_url_strerror(rc), url};
+
+  std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME).value_or("");
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+
+  bool hasQuery = UrlPart(parsed.get(), CURLUPART_QUERY).has_value();
+  for (CURLUPart secret : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_QUERY, CURLUPART_FRAGMENT})
+    curl_url_set(parsed.get(), secret, nullptr, 0);
+  std::string forLog = UrlPart(parsed.get(), CURLUPART_URL).value_or(url);
+  if (hasQuery) forLog += "?...";
+
+  if (scheme != "http" && scheme != "https")
+    return {"scheme '" + scheme + "' is not allowed, only http and https", forLog};
+  return {"", forLog};
+}
+
+}  // namespace
+
+// The worker thread: one libcurl multi handle drives every transfer of the client at once.
+class HttpClient::Transfers::State {
+ public:
+  explicit State(MainThreadQueuePtr queue);
+  ~State();
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  const std::string& Unavailable() const { return unavailable_; }
+  void Add(std::shared_ptr<HttpRequest> request, HttpSettings settings);
+  void AwaitIdle();
+
+ private:
+  struct Job {
+    std::shared_ptr<HttpRequest> request;
+    HttpSettings settings;
+  };
+  struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    CURL* easy = nullptr;
+    std::string body;
+    char error[CURL_ERROR_SIZE] = {};
+  };
+
+  void Run();
+  void Start(Job job);
+  void Finish(Transfer& transfer, CURLcode code);
+  void Cancel(std::shared_ptr<HttpRequest> request);
+  // Posts the result, then counts the transfer out: once AwaitIdle returns, its result is queued.
+  void Settle(std::shared_ptr<HttpRequest> request, HttpResult result);
+  static size_t Append(char* data, size_t size, size_t count, void* transfer);
+
+  MainThreadQueuePtr queue_;
+  std::string unavailable_;
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::vector<Job> incoming_;
+  bool stopping_ = false;
+  std::atomic<int> unsettled_ = 0;  // added and not yet posted; written under mutex_
+  std::condition_variable settled_;
+  std::vector<std::unique_ptr<Transfer>> active_;  // touched by the worker thread only
+  std::thread thread_;
+};
+
+HttpClient::Transfers::State::State(MainThreadQueuePtr queue) : queue_(std::move(queue)) {
+  unavailable_ = CurlInitError();
+  if (unavailable_.empty() && !(multi_ = curl_multi_init()))
+    unavailable_ = "curl_multi_init failed";
+  if (!unavailable_.empty()) {
+    Log::Error("HTTP is unavailable: " + unavailable_);
+    return;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+// Wakes the worker out of its poll at once; it drops the transfers in flight instead of letting
+// them run into their timeouts.
+HttpClient::Transfers::State::~State() {
+  if (!multi_) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+}
+
+void HttpClient::Transfers::State::Add(std::shared_ptr<HttpRequest> request, HttpSettings settings) {
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back({std::move(request), settings});
+    ++unsettled_;
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void HttpClient::Transfers::State::AwaitIdle() {
+  if (unsettled_.load(std::memory_order_acquire) == 0) return;  // the common case: a frame without requests
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [this] { return unsettled_ == 0; });
+}
+
+void HttpClient::Transfers::State::Settle(std::shared_ptr<HttpRequest> request, HttpResult result) {
+  Complete(*queue_, std::move(request), std::move(result));
+  {
+    std::lock_guard lock(mutex_);
+    --unsettled_;
+  }
+  settled_.notify_all();
+}
+
+void HttpClient::Transfers::State::Run() {
+  for (;;) {
+    std::vector<Job> fresh;
+    bool stop;
+    {
+      std::lock_guard lock(mutex_);
+      fresh.swap(incoming_);
+      stop = stopping_;
+    }
+    if (stop) {
+      for (auto& job : fresh) Cancel(std::move(job.request));
+      for (auto& transfer : active_) {
+        curl_multi_remove_handle(multi_, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+        Cancel(std::move(transfer->request));
+      }
+      return;
+    }
+    for (auto& job : fresh) Start(std::move(job));
+
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(active_.begin(), active_.end(),
+                             [&](const auto& t) { return t->easy == message->easy_handle; });
+      if (it == active_.end()) continue;
+      Finish(**it, message->data.result);
+      active_.erase(it);
+    }
+    curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+  }
+}
+
+void HttpClient::Transfers::State::Start(Job job) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = std::move(job.request);
+  CURL* easy = transfer->easy = curl_easy_init();
+  if (!easy) {
+    Settle(std::move(transfer->request), Failure("cannot start a transfer"));
+    return;
+  }
+  CURLcode rc = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+  };
+  set(CURLOPT_URL, transfer->request->Url().c_str());
+  set(CURLOPT_PROTOCOLS_STR, kProtocols);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_CONNECTTIMEOUT_MS, Millis(job.settings.connectTimeoutSeconds));
+  set(CURLOPT_TIMEOUT_MS, Millis(job.settings.totalTimeoutSeconds));
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
+  set(CURLOPT_ERRORBUFFER, transfer->error);
+  set(CURLOPT_WRITEFUNCTION, &State::Append);
+  set(CURLOPT_WRITEDATA, transfer.get());
+  if (rc == CURLE_OK && curl_multi_add_handle(multi_, easy) != CURLM_OK)
+    rc = CURLE_FAILED_INIT;
+  if (rc != CURLE_OK) {
+    curl_easy_cleanup(easy);
+    Settle(std::move(transfer->request), Failure(std::string("cannot start a transfer: ") + curl_easy_strerror(rc)));
+    return;
+  }
+  active_.push_back(std::move(transfer));
+}
+
+void HttpClient::Transfers::State::Finish(Transfer& transfer, CURLcode code) {
+  HttpResult result;
+  if (code != CURLE_OK) {
+    result.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+  } else {
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    result.ok = result.status >= 200 && result.status < 300;
+    if (!result.ok) result.error = "HTTP " + std::to_string(result.status);
+    result.body = std::move(transfer.body);
+  }
+  curl_multi_remove_handle(multi_, transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  Settle(std::move(transfer.request), std::move(result));
+}
+
+void HttpClient::Transfers::State::Cancel(std::shared_ptr<HttpRequest> request) {
+  Settle(std::move(request), Failure("cancelled: the HTTP client shut down"));
+}
+
+size_t HttpClient::Transfers::State::Append(char* data, size_t size, size_t count, void* transfer) {
+  static_cast<Transfer*>(transfer)->body.append(data, size * count);
+  return size * count;
+}
+
+
+HttpClient::Transfers::Transfers(MainThreadQueuePtr queue) : state_(std::make_unique<State>(std::move(queue))) {}
+HttpClient::Transfers::~Transfers() = default;
+const std::string& HttpClient::Transfers::Unavailable() const { return state_->Unavailable(); }
+void HttpClient::Transfers::Add(std::shared_ptr<HttpRequest> request, HttpSettings settings) {
+  state_->Add(std::move(request), settings);
+}
+void HttpClient::Transfers::AwaitIdle() { state_->AwaitIdle(); }
+UrlCheck HttpClient::Transfers::Check(const std::string& url) { return CheckUrl(url); }

@@ -1,0 +1,39 @@
+#pragma once
+// The page's side of the web backend (platform/web/library.js), as C functions. Only the web build
+// has them.
+
+#include <cstdint>
+
+extern "C" {
+
+// Browser storage (localStorage): every call is committed when it returns. Values are bytes.
+// A malloc'd copy of the value (free it), or null when the key is not there.
+char* riddlet_storage_get(const char* key, int* length);
+// 0 when the browser refuses the write (storage full or switched off).
+int riddlet_storage_set(const char* key, const char* bytes, int length);
+void riddlet_storage_remove(const char* key);
+// A malloc'd JSON array of the keys that start with `prefix`.
+char* riddlet_storage_keys(const char* prefix);
+
+// Starts a GET through fetch(); riddlet_fetch_done(id, ...) answers on a later turn of the page.
+void riddlet_fetch(int id, const char* url, int timeoutMs);
+
+// The canvas's size in device pixels, following the page unless the page fixed it (?size=).
+void riddlet_canvas_size(int* width, int* height);
+// Copies the rectangle x, y, w, h of an RGBA frame of width x height onto the canvas.
+void riddlet_present(const void* rgba, int width, int height, int x, int y, int w, int h);
+
+// Web Audio. Voices are numbered by the caller; clips are uploaded once, keyed by `clip`.
+void riddlet_audio_start(double voice, double clip, const int16_t* pcm, int frames, int loop, float gain);
+void riddlet_audio_gain(double voice, float gain);
+void riddlet_audio_pause(double voice, int paused);
+void riddlet_audio_stop(double voice);
+
+// Sends the canvas's pointer, the keys, the back key and the page's visibility to riddlet_pointer,
+// riddlet_key and riddlet_focus (platform/web/WebPage.cpp).
+void riddlet_page_listen(void);
+
+void riddlet_open_url(const char* url);
+// One line on the browser console (console.log).
+void riddlet_console_line(const char* line);
+}

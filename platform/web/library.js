@@ -1,0 +1,282 @@
+// The page's side of the web backend: browser storage, fetch, the canvas, Web Audio and links.
+// The C declarations are in platform/web/Browser.hpp; the page (tools/web/riddlet-page.js) sets up
+// the canvas and sends pointer, key and visibility events to the exported riddlet_* functions.
+
+mergeInto(LibraryManager.library, {
+  // Bytes travel as strings of char codes 0..255, which localStorage keeps exactly.
+  $riddletBytes__deps: ['malloc'],
+  $riddletBytes: {
+    toString: function (ptr, length) {
+      var out = '';
+      for (var i = 0; i < length; i += 8192)
+        out += String.fromCharCode.apply(null, HEAPU8.subarray(ptr + i, ptr + Math.min(length, i + 8192)));
+      return out;
+    },
+    toHeap: function (text) {
+      var ptr = _malloc(text.length + 1);
+      for (var i = 0; i < text.length; ++i) HEAPU8[ptr + i] = text.charCodeAt(i) & 255;
+      HEAPU8[ptr + text.length] = 0;
+      return ptr;
+    },
+  },
+
+  riddlet_storage_get__deps: ['$riddletBytes'],
+  riddlet_storage_get: function (key, lengthOut) {
+    var value = null;
+    try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (e) { value = null; }
+    if (value === null) return 0;
+    HEAP32[lengthOut >> 2] = value.length;
+    return riddletBytes.toHeap(value);
+  },
+  riddlet_storage_set__deps: ['$riddletBytes'],
+  riddlet_storage_set: function (key, bytes, length) {
+    try {
+      window.localStorage.setItem(UTF8ToString(key), riddletBytes.toString(bytes, length));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+  riddlet_storage_remove: function (key) {
+    try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
+  },
+  riddlet_storage_keys__deps: ['$riddletBytes'],
+  riddlet_storage_keys: function (prefix) {
+    var start = UTF8ToString(prefix), keys = [];
+    try {
+      for (var i = 0; i < window.localStorage.length; ++i) {
+        var key = window.localStorage.key(i);
+        if (key.indexOf(start) === 0) keys.push(key);
+      }
+    } catch (e) {}
+    var json = JSON.stringify(keys);
+    var size = lengthBytesUTF8(json) + 1, ptr = _malloc(size);
+    stringToUTF8(json, ptr, size);
+    return ptr;
+  },
+
+  // A readable answer when the server allows this page (same origin or CORS); else an opaque one
+  // that proves only that it answered. A page served over https may not ask over http.
+  riddlet_fetch__deps: ['malloc', 'free'],
+  riddlet_fetch: function (id, urlPtr, timeoutMs) {
+    var url = UTF8ToString(urlPtr);
+    if (location.protocol === 'https:' && url.indexOf('http:') === 0) url = 'https:' + url.substring(5);
+    var done = function (status, opaque, bytes, error) {
+      var body = 0, length = 0;
+      if (bytes && bytes.length) {
+        body = _malloc(bytes.length);
+        HEAPU8.set(bytes, body);
+        length = bytes.length;
+      }
+      var size = lengthBytesUTF8(error) + 1, errorPtr = _malloc(size);
+      stringToUTF8(error, errorPtr, size);
+      Module['_riddlet_fetch_done'](id, status, opaque, body, length, errorPtr);
+      if (body) _free(body);
+      _free(errorPtr);
+    };
+    var ask = function (mode) {
+      var abort = new AbortController();
+      var timer = setTimeout(function () { abort.abort(); }, timeoutMs);
+      return fetch(url, { mode: mode, cache: 'no-store', redirect: 'follow', signal: abort.signal })
+        .finally(function () { clearTimeout(timer); });
+    };
+    ask('cors')
+      .then(function (response) {
+        return response.arrayBuffer().then(function (buffer) {
+          done(response.status, 0, new Uint8Array(buffer), '');
+        });
+      })
+      .catch(function (corsError) {
+        if (corsError && corsError.name === 'AbortError') return done(0, 0, null, 'timed out');
+        ask('no-cors')
+          .then(function (response) {
+            if (response.type === 'opaque') done(0, 1, null, 'the server answered, but not to this page (no CORS headers)');
+            else done(response.status, 0, null, '');
+          })
+          .catch(function (error) {
+            done(0, 0, null, error && error.name === 'AbortError' ? 'timed out' : 'no answer: ' + (error && error.message || error));
+          });
+      });
+  },
+
+  riddlet_canvas_size: function (widthOut, heightOut) {
+    var canvas = Module['canvas'];
+    HEAP32[widthOut >> 2] = canvas.width;
+    HEAP32[heightOut >> 2] = canvas.height;
+  },
+  riddlet_present: function (rgba, width, height, x, y, w, h) {
+    var canvas = Module['canvas'];
+    if (canvas.width !== width || canvas.height !== height) return;  // resized since it was drawn
+    var view = Module['riddletView'];
+    if (!view || view.data.data.buffer !== HEAPU8.buffer || view.rgba !== rgba || view.width !== width ||
+        view.height !== height) {
+      view = Module['riddletView'] = {
+        data: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height),
+        rgba: rgba, width: width, height: height,
+        context: canvas.getContext('2d', { alpha: false }),
+      };
+    }
+    view.context.putImageData(view.data, 0, 0, x, y, w, h);
+    // For the figures: when the first frame showed, in ms since the page started loading.
+    if (Module['riddletFirstFrame'] === undefined) Module['riddletFirstFrame'] = performance.now();
+  },
+
+  // Voices play AudioBuffers made once per clip. Web Audio cannot pause a source: a paused voice
+  // keeps its offset and starts a new source there on resume.
+  $riddletAudio: {
+    // The Maps are made on first use: a library object is written out as source, not as a value.
+    context: null, clips: null, voices: null,
+    get: function () {
+      if (!this.clips) {
+        this.clips = new Map();
+        this.voices = new Map();
+      }
+      if (!this.context) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return null;
+        this.context = new Context({ sampleRate: 44100 });
+      }
+      return this.context;
+    },
+    play: function (voice) {
+      var ctx = this.context, v = this.voices.get(voice);
+      var source = ctx.createBufferSource();
+      source.buffer = v.buffer;
+      source.loop = v.loop;
+      source.connect(v.gain);
+      source.start(0, v.offset % v.buffer.duration);
+      v.source = source;
+      v.startedAt = ctx.currentTime - v.offset;
+      if (!v.loop) source.onended = function () { if (v.source === source) v.source = null; };
+    },
+    halt: function (v) {
+      if (!v.source) return;
+      v.source.onended = null;
+      try { v.source.stop(); } catch (e) {}
+      v.source = null;
+    },
+  },
+  riddlet_audio_start__deps: ['$riddletAudio'],
+  riddlet_audio_start: function (voice, clip, pcm, frames, loop, gain) {
+    var ctx = riddletAudio.get();
+    if (!ctx || frames <= 0) return;
+    // Until the first tap the context is suspended: a one-shot then would all play at once later.
+    if (ctx.state !== 'running' && !loop) return;
+    var buffer = riddletAudio.clips.get(clip);
+    if (!buffer) {
+      buffer = ctx.createBuffer(2, frames, 44100);
+      var left = buffer.getChannelData(0), right = buffer.getChannelData(1), base = pcm >> 1;
+      for (var i = 0; i < frames; ++i) {
+        left[i] = HEAP16[base + 2 * i] / 32768;
+        right[i] = HEAP16[base + 2 * i + 1] / 32768;
+      }
+      riddletAudio.clips.set(clip, buffer);
+    }
+    var node = ctx.createGain();
+    node.gain.value = gain;
+    node.connect(ctx.destination);
+    riddletAudio.voices.set(voice, { buffer: buffer, gain: node, loop: !!loop, offset: 0, source: null, startedAt: 0 });
+    riddletAudio.play(voice);
+  },
+  riddlet_audio_gain__deps: ['$riddletAudio'],
+  riddlet_audio_gain: function (voice, gain) {
+    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
+    if (v) v.gain.gain.value = gain;
+  },
+  riddlet_audio_pause__deps: ['$riddletAudio'],
+  riddlet_audio_pause: function (voice, paused) {
+    var v = riddletAudio.voices && riddletAudio.voices.get(voice), ctx = riddletAudio.context;
+    if (!v) return;
+    if (paused && v.source) {
+      v.offset = ctx.currentTime - v.startedAt;
+      riddletAudio.halt(v);
+    } else if (!paused && !v.source) {
+      riddletAudio.play(voice);
+    }
+  },
+  riddlet_audio_stop__deps: ['$riddletAudio'],
+  riddlet_audio_stop: function (voice) {
+    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
+    if (!v) return;
+    riddletAudio.halt(v);
+    v.gain.disconnect();
+    riddletAudio.voices.delete(voice);
+  },
+
+  // The one finger: the first pointer (mouse, pen or touch) that goes down on the canvas, until it
+  // goes up. Keys as the game names them; the back key (history back) as Escape; the page hidden as
+  // focus lost. The first tap also unlocks sound, as browsers ask.
+  riddlet_page_listen__deps: ['$riddletAudio', 'malloc', 'free'],
+  riddlet_page_listen: function () {
+    var canvas = Module['canvas'], finger = null;
+    var point = function (e) {
+      var box = canvas.getBoundingClientRect();
+      return [(e.clientX - box.left) * canvas.width / box.width, (e.clientY - box.top) * canvas.height / box.height];
+    };
+    var send = function (kind, e) {
+      var p = point(e);
+      Module['_riddlet_pointer'](kind, p[0], p[1]);
+    };
+    canvas.addEventListener('pointerdown', function (e) {
+      var ctx = riddletAudio.get();
+      if (ctx && ctx.state !== 'running') ctx.resume();
+      if (finger !== null) return;
+      finger = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
+      send(0, e);
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId === finger) send(1, e);
+    });
+    var lift = function (e) {
+      if (e.pointerId !== finger) return;
+      finger = null;
+      send(2, e);
+    };
+    canvas.addEventListener('pointerup', lift);
+    canvas.addEventListener('pointercancel', lift);
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+    var keyName = function (e) {
+      var code = e.code || '';
+      if (code.indexOf('Key') === 0) return code.substring(3);
+      if (code.indexOf('Digit') === 0) return 'Alpha' + code.substring(5);
+      var names = { Escape: 'Escape', Enter: 'Return', Space: 'Space', Backspace: 'Backspace', Tab: 'Tab' };
+      return names[code] || null;
+    };
+    var key = function (name, down) {
+      var size = lengthBytesUTF8(name) + 1, ptr = _malloc(size);
+      stringToUTF8(name, ptr, size);
+      Module['_riddlet_key'](ptr, down);
+      _free(ptr);
+    };
+    var onKey = function (down) {
+      return function (e) {
+        var name = keyName(e);
+        if (!name || e.repeat) return;
+        key(name, down);
+        e.preventDefault();
+      };
+    };
+    window.addEventListener('keydown', onKey(1));
+    window.addEventListener('keyup', onKey(0));
+
+    history.pushState({ riddlet: true }, '');
+    window.addEventListener('popstate', function () {
+      key('Escape', 1);
+      key('Escape', 0);
+      history.pushState({ riddlet: true }, '');
+    });
+    document.addEventListener('visibilitychange', function () {
+      Module['_riddlet_focus'](document.visibilityState === 'visible' ? 1 : 0);
+    });
+  },
+
+  riddlet_open_url: function (url) {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+  },
+  riddlet_console_line: function (line) {
+    console.log(UTF8ToString(line));
+  },
+});

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The game in a web page.
+#   tools/web.sh               builds build/web/ (page, script, wasm, content) with Debian's emscripten
+#   tools/web.sh serve [PORT]  serves build/web/ on 127.0.0.1 (default 8080)
+# RIDDLET_WEB_JOBS sets the build's parallel jobs (default 2: the wasm build is light on memory but
+# the machine is shared).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "serve" ]; then
+  [ -f build/web/index.html ] || { echo "web: no build in build/web; run tools/web.sh first" >&2; exit 1; }
+  exec node tools/web/serve.mjs build/web "${2:-8080}"
+fi
+[ $# -eq 0 ] || { echo "usage: tools/web.sh [serve [PORT]]" >&2; exit 2; }
+
+bash tools/setup.sh
+# emcc's JavaScript optimiser needs acorn, which Debian keeps in its own module folder.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Debian's emscripten keeps a prebuilt, frozen cache; emcc writes nothing else under HOME.
+export EM_CACHE=/usr/share/emscripten/cache
+emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/wasm --parallel "${RIDDLET_WEB_JOBS:-2}" --target riddlet
+
+out=build/web
+mkdir -p "$out"
+cp build/wasm/app/riddlet.js build/wasm/app/riddlet.wasm build/wasm/app/riddlet.data "$out/"
+cp app/web/index.html app/web/page.js app/web/sw.js app/web/manifest.webmanifest app/web/icon.svg "$out/"
+# The service worker's cache is named after what it holds, so a new build replaces the old one.
+version=$(cat "$out"/riddlet.js "$out"/riddlet.wasm "$out"/riddlet.data "$out"/index.html "$out"/page.js \
+          "$out"/manifest.webmanifest "$out"/icon.svg | sha256sum | cut -c1-16)
+sed -i "s/@BUILD@/$version/" "$out/sw.js"
+echo "web: built $out ($(du -sh "$out" | cut -f1), build $version)"
