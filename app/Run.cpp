@@ -61,6 +61,12 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   if (!std::filesystem::is_directory(*content))
     return Fail(2, "no content pack at '" + content->string() + "' (--content): there is no such folder");
 
+  // Without the game scene (the loader scene only leads to it) the game would open a black window
+  // and end as if it had run.
+  const std::filesystem::path gameScene = std::filesystem::path("Scenes") / "Main.json";
+  if (!std::filesystem::is_regular_file(*content / gameScene))
+    return Fail(1, "cannot start: the content pack '" + content->string() + "' has no " + gameScene.string());
+
   std::optional<Script> script;
   if (!o.script.empty()) {
     ScriptParse loaded = LoadScript(o.script);

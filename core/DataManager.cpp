@@ -1,27 +1,54 @@
 #include "core/DataManager.hpp"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/log/Log.hpp"
 #include "platform/store/Prefs.hpp"
 
-int DataManager::CurrentLevel() { return Prefs::GetInt(CurrentLevelKey, 0); }
-void DataManager::SetCurrentLevel(int value) { Prefs::SetInt(CurrentLevelKey, value); }
-int DataManager::CurrentLevelDisplay() { return Prefs::GetInt(CurrentLevelDisplayKey, 0); }
-void DataManager::SetCurrentLevelDisplay(int value) { Prefs::SetInt(CurrentLevelDisplayKey, value); }
-int DataManager::Brain() { return Prefs::GetInt(BrainKey, 0); }
-int DataManager::RateIndex() { return Prefs::GetInt(RateIndexKey, 0); }
-void DataManager::SetRateIndex(int value) { Prefs::SetInt(RateIndexKey, value); }
+namespace {
+
+int Clamped(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, 0, DataManager::kMaxCounter)); }
+
+// A counter as stored, brought into range: an outside edit or an older build may have left
+// anything there, and a negative level or one about to overflow must not reach the game.
+int Counter(const char* key) {
+  int stored = Prefs::GetInt(key, 0);
+  int value = Clamped(stored);
+  if (value != stored) {
+    Log::Warning("DataManager: the stored '" + std::string(key) + "' (" + std::to_string(stored) +
+                 ") is out of range 0.." + std::to_string(DataManager::kMaxCounter) + "; using " +
+                 std::to_string(value));
+    Prefs::SetInt(key, value);
+  }
+  return value;
+}
+
+}  // namespace
+
+int DataManager::CurrentLevel() { return Counter(CurrentLevelKey); }
+void DataManager::SetCurrentLevel(int value) { Prefs::SetInt(CurrentLevelKey, Clamped(value)); }
+int DataManager::CurrentLevelDisplay() { return Counter(CurrentLevelDisplayKey); }
+void DataManager::SetCurrentLevelDisplay(int value) { Prefs::SetInt(CurrentLevelDisplayKey, Clamped(value)); }
+void DataManager::SetLevelProgress(int level, int display) {
+  Prefs::SetInts({{CurrentLevelKey, Clamped(level)}, {CurrentLevelDisplayKey, Clamped(display)}});
+}
+int DataManager::Brain() { return Counter(BrainKey); }
+int DataManager::RateIndex() { return Counter(RateIndexKey); }
+void DataManager::SetRateIndex(int value) { Prefs::SetInt(RateIndexKey, Clamped(value)); }
 int DataManager::ReportChangeConfig() { return Prefs::GetInt(ReportChangeConfigKey, 0); }
 void DataManager::SetReportChangeConfig(int value) { Prefs::SetInt(ReportChangeConfigKey, value); }
 bool DataManager::IsDoneTutorials() { return Prefs::GetInt(IsDoneTutorialKey, 0) == 1; }
 void DataManager::SetIsDoneTutorials(bool value) { Prefs::SetInt(IsDoneTutorialKey, value ? 1 : 0); }
 
 void DataManager::SetBrain(int value) {
-  Prefs::SetInt(BrainKey, value);
+  Prefs::SetInt(BrainKey, Clamped(value));
   OnChangeBrain().Invoke();
 }
 
 bool DataManager::TryRemoveBrain(int amount) {
   if (Brain() < amount) return false;
-  SetBrain(Brain() - amount);
+  SetBrain(Clamped(int64_t{Brain()} - amount));
   return true;
 }
 

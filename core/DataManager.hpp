@@ -13,9 +13,15 @@ class DataManager {
   static constexpr const char* ReportChangeConfigKey = "ReportChangeConfigKey";
   static constexpr const char* IsDoneTutorialKey = "IsDoneTutorial";
 
+  // Every counter is read clamped to 0..kMaxCounter (a stored value out of range gets one warning
+  // and is stored back clamped), so adding one never overflows.
+  static constexpr int kMaxCounter = 1'000'000'000;
+
   // Index, from 0, into the level order of the level to play.
   static int CurrentLevel();
   static void SetCurrentLevel(int value);
+  // Both level counters in one write, so no kill between them leaves the shown number off by one.
+  static void SetLevelProgress(int level, int display);
   // Levels completed as the player counts them; the HUD shows this plus 1.
   static int CurrentLevelDisplay();
   static void SetCurrentLevelDisplay(int value);

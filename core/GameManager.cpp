@@ -7,6 +7,7 @@
 #include "core/DataManager.hpp"
 #include "core/GameScreens.hpp"
 #include "core/LevelManager.hpp"
+#include "core/LevelTable.hpp"
 #include "core/Loading.hpp"
 #include "core/LocalizeManager.hpp"
 #include "core/PluginManager.hpp"
@@ -19,6 +20,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/runtime/Time.hpp"
+#include "platform/store/DataFiles.hpp"
 #include "platform/ui/CameraFit.hpp"
 #include "platform/ui/UiRaycaster.hpp"
 
@@ -139,7 +141,14 @@ bool GameManager::IsPointerOverUIElement() const {
 std::string GameManager::GetDataLevel() const {
   std::string remote = PluginManager::GetLevelRemote();
   if (!remote.empty()) return remote;
-  return Engine::Current().files().ReadAllText(kLevelSortFile).value_or("");
+  DataFiles& files = Engine::Current().files();
+  std::optional<std::string> cached = files.ReadAllText(kLevelSortFile);
+  if (!cached) return "";
+  if (!LevelTable::LevelData::Parse(*cached)) {  // only ever written with an order that parsed
+    files.MoveAside(kLevelSortFile, "does not hold a level order");
+    return "";
+  }
+  return *cached;
 }
 
 void GameManager::Update() {

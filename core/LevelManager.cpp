@@ -48,7 +48,7 @@ Event<>& LevelManager::OnLevelCreated() {
 
 void LevelManager::Init(const std::string& data, const std::function<void()>& callback) {
   dataFetch = data;
-  Log::Info(dataFetch);
+  Log::Info(Log::Excerpt(dataFetch));
   if (levelTable) {
     table_ = *levelTable;
   } else {
@@ -103,8 +103,7 @@ void LevelManager::InitLevel() {
 
 void LevelManager::CompleteLevel(const std::string& textWin) {
   isPlay = false;
-  DataManager::SetCurrentLevel(DataManager::CurrentLevel() + 1);
-  DataManager::SetCurrentLevelDisplay(DataManager::CurrentLevelDisplay() + 1);
+  DataManager::SetLevelProgress(DataManager::CurrentLevel() + 1, DataManager::CurrentLevelDisplay() + 1);
   if (GameScreens* screens = GameScreens::Current()) screens->HideMainUI();
   Zevra::Common::Timer::DelayedCall(1, [textWin] {
     if (GameScreens* screens = GameScreens::Current()) screens->ShowWinPopup(textWin);
@@ -138,8 +137,7 @@ void LevelManager::CheckRate() {
 }
 
 void LevelManager::JumpToLevel(int index) {
-  DataManager::SetCurrentLevel(index);
-  DataManager::SetCurrentLevelDisplay(index);
+  DataManager::SetLevelProgress(index, index);
   LoadNewLevel();
   if (GameScreens* screens = GameScreens::Current()) screens->StartLevel();
 }

@@ -33,13 +33,13 @@ std::vector<std::string> Strings(const nlohmann::json& doc, const char* member, 
   auto it = doc.find(member);
   if (it == doc.end()) return out;
   if (!it->is_array()) {
-    Log::Error(file + ": /" + member + ": expected an array of template names, got " + it->dump());
+    Log::Error(file + ": /" + member + ": expected an array of template names, got " + JsonExcerpt(*it));
     ok = false;
     return out;
   }
   for (size_t i = 0; i < it->size(); ++i) {
-    if ((*it)[i].is_string()) out.push_back((*it)[i].get<std::string>());
-    else Log::Error(file + ": /" + member + "/" + std::to_string(i) + ": expected a template name, got " + (*it)[i].dump());
+    if ((*it)[i].is_string() && !(*it)[i].get_ref<const std::string&>().empty()) out.push_back((*it)[i].get<std::string>());
+    else Log::Error(file + ": /" + member + "/" + std::to_string(i) + ": expected a template name, got " + JsonExcerpt((*it)[i]));
   }
   return out;
 }
@@ -56,30 +56,31 @@ AssetLoad<LevelTable> LevelTable::FromText(std::string_view text, const std::str
   std::string error;
   auto doc = ParseJsonDocument(text, file, error);
   if (!doc) return {nullptr, error};
-  if (!doc->is_object()) return {nullptr, file + ": expected a JSON object at the root, got " + doc->dump()};
+  if (!doc->is_object()) return {nullptr, file + ": expected a JSON object at the root, got " + JsonExcerpt(*doc)};
   auto table = std::make_shared<LevelTable>();
   bool ok = true;
   table->levelPrefabs = Strings(*doc, "levelPrefabs", file, ok);
   table->fallback = Strings(*doc, "fallback", file, ok);
   if (auto it = doc->find("sort"); it != doc->end()) {
     if (it->is_string()) table->sort = it->get<std::string>();
-    else Log::Error(file + ": /sort: expected a comma-separated list of level numbers, got " + it->dump());
+    else Log::Error(file + ": /sort: expected a comma-separated list of level numbers, got " + JsonExcerpt(*it));
   }
   if (table->levelPrefabs.empty()) return {nullptr, file + ": /levelPrefabs: expected at least one template name"};
   return {table, ""};
 }
 
 std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_view text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  std::string error;
+  std::optional<nlohmann::json> parsed = ParseJsonDocument(text, "the level order", error);
+  if (!parsed || !parsed->is_object()) {
     Log::Error("Level order: the text is not a level-order document; the catalogue order stays: " +
-               std::string(text.substr(0, 200)));
+               Log::Excerpt(text));
     return std::nullopt;
   }
+  const nlohmann::json& doc = *parsed;
   LevelData data;
-  for (auto item : doc.items()) {
-    // Named copies: lambdas below capture them (clang 14, in the web build, cannot capture bindings).
-    const std::string key = item.key();
+  for (auto& item : doc.items()) {
+    const std::string& key = item.key();  // named, not a binding: clang 14 cannot capture bindings
     const nlohmann::json& value = item.value();
     std::string name = key;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -98,7 +99,7 @@ std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_vi
       }
       for (auto& n : value) {
         if (n.is_number_integer()) data.levelIndex.push_back(n.get<int>());
-        else Log::Error("Level order: " + n.dump() + " in 'levelIndex' is not a level number; skipped");
+        else Log::Error("Level order: " + JsonExcerpt(n) + " in 'levelIndex' is not a level number; skipped");
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonDocument.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
@@ -63,12 +64,14 @@ void LocalizeManager::Init() {
 }
 
 void LocalizeManager::LoadSheet(std::string_view text, const std::string& source) {
-  nlohmann::json sheet = nlohmann::json::parse(text, nullptr, false);
-  if (sheet.is_discarded() || !sheet.is_array()) {
+  std::string error;
+  std::optional<nlohmann::json> parsed = ParseJsonDocument(text, source, error);
+  if (!parsed || !parsed->is_array()) {
     Log::Error("LocalizeManager: " + source + " is not a JSON array of rows; the " +
                std::to_string(levelData.size()) + " loaded rows stay");
     return;
   }
+  const nlohmann::json& sheet = *parsed;
   std::vector<LevelData> rows;
   rows.reserve(sheet.size());
   for (size_t i = 0; i < sheet.size(); ++i) {
@@ -121,7 +124,7 @@ Routine LocalizeManager::Reload(std::string url) {
     Log::Error("LocalizeManager: the sheet could not be reloaded: " + result.error + "; the loaded rows stay");
     co_return;
   }
-  Log::Info(result.body);
+  Log::Info("LocalizeManager: the reloaded sheet: " + Log::Excerpt(result.body));
   LoadSheet(result.body, "the reloaded sheet");
 }
 

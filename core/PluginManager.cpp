@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/GameManager.hpp"
+#include "core/LevelTable.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/StartHooks.hpp"
@@ -24,10 +25,11 @@ RUN_AT_START(InitAfterFirstScene);
 void FetchEnded(Firebase::FetchStatus) {
   Firebase::RemoteConfig::DefaultInstance().ActivateAsync([](bool) {
     std::string value = PluginManager::GetLevelRemote();
-    Log::Info("fetch: " + value);
-    if (!value.empty()) {
+    Log::Info("fetch: " + Log::Excerpt(value));
+    // An order that does not parse is not cached: it must not outlive the start that received it.
+    if (!value.empty() && LevelTable::LevelData::Parse(value)) {
       Engine::Current().files().WriteAllText(GameManager::kLevelSortFile, value);
-      Log::Info("Get Remote Value" + value);
+      Log::Info("Get Remote Value" + Log::Excerpt(value));
     }
     GameManager::SetfetchedValue(true);
   });
@@ -63,6 +65,6 @@ void PluginManager::InitFirebase() {
 
 std::string PluginManager::GetLevelRemote() {
   std::string value = Firebase::RemoteConfig::DefaultInstance().GetValue(RemoteKey()).StringValue();
-  Log::Info("remote level order: " + value);
+  Log::Info("remote level order: " + Log::Excerpt(value));
   return value;
 }

@@ -19,14 +19,16 @@ void TransitionPopup::SetOpacity(float alpha) {
 
 void TransitionPopup::Show(std::function<void()> onComplete) {
   SetOpacity(0);
-  if (image) {
-    Tweens::Fade(*image, 1, duration).OnComplete([onComplete] {
-      if (onComplete) onComplete();
-    });
-  } else {
-    Log::Error("TransitionPopup: no cover image is set");
-  }
   gameObject().SetActive(true);
+  if (!image) {
+    // Nothing to fade, so the cover is "up" at once: the caller's actions must still run.
+    Log::Error("TransitionPopup: no cover image is set");
+    if (onComplete) onComplete();
+    return;
+  }
+  Tweens::Fade(*image, 1, duration).OnComplete([onComplete] {
+    if (onComplete) onComplete();
+  });
 }
 
 void TransitionPopup::Hide(std::function<void()> onComplete) {

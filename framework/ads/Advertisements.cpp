@@ -34,6 +34,7 @@ bool Advertisements::ShowRewardedVideo(std::function<void(bool)> CompleteMethod,
 }
 
 void Advertisements::ShowBanner(BannerPosition, BannerType) {
+  ++bannerRequests;
   if (SdkAutoInitializer::AdsEnabled()) Log::Error("No Banners Available");
 }
 

@@ -29,6 +29,7 @@ class Advertisements : public Korvan::Singleton<Advertisements>, public IService
 
   // Requests seen this run, for the developer log and the tests.
   int interstitialRequests = 0;
+  int bannerRequests = 0;
 
   static void Reflect(TypeBuilder<Advertisements>& t);
 };

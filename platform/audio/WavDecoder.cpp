@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/content/AssetBudget.hpp"
 
 WavDecode DecodeWav(std::string_view bytes) {
   if (bytes.size() > INT_MAX) return {{}, "too large for a sound clip"};
@@ -17,6 +18,13 @@ WavDecode DecodeWav(std::string_view bytes) {
   if (!in || !SDL_LoadWAV_RW(in, 1, &source, &buffer, &length))
     return {{}, std::string("not a WAV file SDL can read: ") + SDL_GetError()};
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> decoded(buffer, &SDL_FreeWAV);
+  if (length == 0) return {};  // a recording of no samples
+  double frameBytesIn = SDL_AUDIO_BITSIZE(source.format) / 8.0 * source.channels;
+  double seconds = frameBytesIn > 0 && source.freq > 0 ? length / frameBytesIn / source.freq : 0;
+  if (seconds > AssetBudget::kClipSeconds)
+    return {{}, "a sound of " + std::to_string(static_cast<long long>(seconds)) +
+                    " s is longer than allowed (" +
+                    std::to_string(static_cast<int>(AssetBudget::kClipSeconds)) + " s)"};
 
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,

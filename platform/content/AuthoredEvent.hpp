@@ -71,6 +71,7 @@ class EventListeners {
   }
   void RemoveListener(EventToken token) { listeners_.Unsubscribe(token); }
   void RemoveAllListeners() { listeners_.Clear(); }
+  size_t ListenerCount() const { return listeners_.Count(); }
 
  protected:
   Event<Args...> listeners_;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/content/AssetBudget.hpp"
 #include "platform/content/PreparedTree.hpp"
 #include "platform/io/SafePath.hpp"
 #include "platform/log/Log.hpp"
@@ -30,6 +31,10 @@ ContentLibrary::TextFile ContentLibrary::ReadText(
     if (!fs::is_regular_file(*resolved.path, ec)) {
       tried += (tried.empty() ? "" : " or ") + name;
       continue;
+    }
+    if (auto size = fs::file_size(*resolved.path, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
+      out.error = name + ": " + AssetBudget::FileTooLarge(size);
+      return out;
     }
     std::ifstream in(*resolved.path, std::ios::binary);
     std::ostringstream text;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/Log.hpp"
 #include "platform/math/ColorText.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ bool FieldCodec<Color>::Parse(const AuthoredValue& v, Color& out) {
     std::string text;
     v.ReadString(text);
     if (ParseHexColor(text, out)) return true;
-    v.Error("expected " + std::string(expected) + ", got \"" + text + "\"");
+    v.Error("expected " + std::string(expected) + ", got \"" + Log::Excerpt(text) + "\"");
     return false;
   }
   float rgba[4] = {0, 0, 0, 1};

@@ -1,5 +1,6 @@
 #include "platform/log/Log.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -31,6 +32,17 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+
+std::string Log::Excerpt(std::string_view text) {
+  size_t cut = std::min(text.size(), kExcerptLength);
+  // Never split a UTF-8 sequence.
+  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::string out(text.substr(0, cut));
+  for (char& c : out)
+    if (c == '\n' || c == '\r') c = ' ';  // a log line stays one line
+  if (cut < text.size()) out += "… (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 

@@ -23,6 +23,12 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
+  // An outside value (a remote answer, a file's text) never goes into a line whole: a huge value
+  // would flood the log, and it may be anything. Excerpt gives at most kExcerptLength characters
+  // on one line, then "… (N bytes)" when it was cut.
+  static constexpr size_t kExcerptLength = 80;
+  static std::string Excerpt(std::string_view text);
+
   // Standard error is on by default; a headless test run may turn it off.
   static void SetStderr(bool on);
   // Appends every line to the file; an empty path closes it. Returns false if it cannot be opened.

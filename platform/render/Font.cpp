@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/content/AssetBudget.hpp"
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/io/SafePath.hpp"
 #include "platform/log/Log.hpp"
@@ -77,6 +78,11 @@ Font::Font(std::filesystem::path file, std::unique_ptr<Faces> faces)
 Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::Open(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(file, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
+    error = AssetBudget::FileTooLarge(size);
+    return nullptr;
+  }
   auto faces = std::make_unique<Faces>();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -138,7 +144,13 @@ std::shared_ptr<Texture> Font::Render(std::string_view utf8, int size) const {
   std::vector<float> pen = faces_->PenAfter(text, size);
   TextExtent extent = Measure(utf8, size);
   if (extent.width <= 0 || extent.height <= 0) {
-    Log::Error("Cannot rasterise \"" + std::string(utf8) + "\" with the font " + name_ + ": it has no width");
+    Log::Error("Cannot rasterise \"" + Log::Excerpt(utf8) + "\" with the font " + name_ + ": it has no width");
+    return nullptr;
+  }
+  if (int64_t{extent.width} * extent.height > AssetBudget::kTextPixels) {
+    Log::Error("Cannot rasterise \"" + Log::Excerpt(utf8) + "\" with the font " + name_ + ": a line of " +
+               std::to_string(extent.width) + " x " + std::to_string(extent.height) +
+               " pixels is larger than allowed (" + std::to_string(AssetBudget::kTextPixels) + " pixels)");
     return nullptr;
   }
   auto texture = std::make_shared<Texture>(extent.width, extent.height, Color32{255, 255, 255, 0});

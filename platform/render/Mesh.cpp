@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/AssetBudget.hpp"
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/content/JsonDocument.hpp"
 #include "platform/content/Reflect.hpp"
@@ -73,6 +74,9 @@ class MeshReader {
     if (member == document.end()) return Fail(pointer, "expected " + wanted + ", got nothing");
     if (!member->is_array())
       return Fail(pointer, "expected " + wanted + ", got " + Describe(*member));
+    if (member->size() > AssetBudget::kMeshVertices)
+      return Fail(pointer, "expected at most " + std::to_string(AssetBudget::kMeshVertices) + " " +
+                               points + ", got " + std::to_string(member->size()));
     for (size_t i = 0; i < member->size(); ++i) {
       const Json& point = (*member)[i];
       std::string at = pointer + "/" + std::to_string(i);

@@ -4,8 +4,13 @@
 #include <stb_image_write.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/content/AssetBudget.hpp"
 
 namespace PngFile {
 
@@ -18,15 +23,49 @@ std::shared_ptr<Texture> FromRgba(const unsigned char* rgba, int width, int heig
   return texture;
 }
 
+uint32_t BigEndian(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The size the header declares, checked against the budget; empty when it fits.
+std::string OverBudget(std::string_view bytes) {
+  // Signature (8), then the IHDR chunk: length (4), type (4), width (4), height (4).
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+    return "not a readable image: no PNG header";
+  uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  if (width <= uint32_t(AssetBudget::kImageSide) && height <= uint32_t(AssetBudget::kImageSide) &&
+      int64_t(width) * int64_t(height) <= AssetBudget::kImagePixels)
+    return "";
+  return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is larger than allowed (" + std::to_string(AssetBudget::kImageSide) +
+         " on a side, " + std::to_string(AssetBudget::kImagePixels) + " pixels)";
+}
+
 }  // namespace
 
 Loaded Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (auto size = std::filesystem::file_size(file, ec); !ec)
+    if (std::string refused = AssetBudget::FileTooLarge(size); !refused.empty()) return {nullptr, refused};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {nullptr, "cannot read " + file.string()};
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return Decode(bytes, file.stem().string());
+}
+
+Loaded Decode(std::string_view bytes, std::string name) {
+  if (std::string refused = AssetBudget::FileTooLarge(bytes.size()); !refused.empty()) return {nullptr, refused};
+  if (std::string refused = OverBudget(bytes); !refused.empty()) return {nullptr, refused};
   int width = 0, height = 0, channels = 0;
-  unsigned char* rgba = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!rgba) return {nullptr, std::string("not a readable image: ") + stbi_failure_reason()};
   auto texture = FromRgba(rgba, width, height);
   stbi_image_free(rgba);
-  texture->name = file.stem().string();
+  texture->name = std::move(name);
   return {std::move(texture), {}};
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/content/JsonDocument.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/math/ColorText.hpp"
 #include "platform/render/Font.hpp"
 #include "platform/render/Rasterizer.hpp"
@@ -48,7 +49,7 @@ std::string Describe(const Json& v) {
     case Json::value_t::boolean:
       return "a boolean";
     case Json::value_t::string:
-      return "\"" + v.get<std::string>() + "\"";
+      return "\"" + Log::Excerpt(v.get<std::string>()) + "\"";
     case Json::value_t::array:
       return "an array of " + std::to_string(v.size());
     case Json::value_t::object:

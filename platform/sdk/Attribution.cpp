@@ -1,5 +1,6 @@
 #include "platform/sdk/Attribution.hpp"
 
+#include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Component.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -67,15 +68,16 @@ void Attribution::SendEvent(const std::string& eventName,
 }
 
 void Attribution::AFLog(const std::string& tag, const std::string& text) {
-  Log::Info("[Attribution] " + tag + ": " + text);
+  Log::Info("[Attribution] " + tag + ": " + Log::Excerpt(text));
 }
 
 std::map<std::string, nlohmann::json> Attribution::CallbackStringToDictionary(
     const std::string& json) {
-  nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-  if (!parsed.is_object()) {
-    Log::Error("[Attribution] callback data is not a JSON object: " + json);
+  std::string error;
+  std::optional<nlohmann::json> parsed = ParseJsonDocument(json, "callback data", error);
+  if (!parsed || !parsed->is_object()) {
+    Log::Error("[Attribution] callback data is not a JSON object: " + Log::Excerpt(json));
     return {};
   }
-  return parsed.get<std::map<std::string, nlohmann::json>>();
+  return parsed->get<std::map<std::string, nlohmann::json>>();
 }

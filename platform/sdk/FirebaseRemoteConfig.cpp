@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -107,9 +108,7 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
       Finish(std::nullopt, done);
       return;
     }
-    auto values = StringValues(nlohmann::json::parse(result.body, nullptr, false));
-    if (!values) Log::Error("Firebase simulation: " + url + " did not answer a JSON object of strings");
-    Finish(values, done);
+    Finish(ParseAnswer(result.body, url), done);
   });
 }
 
@@ -143,21 +142,50 @@ ConfigValue RemoteConfig::GetValue(const std::string& key) const {
   return {"", ValueSource::Static};
 }
 
+std::optional<RemoteConfig::Values> RemoteConfig::ParseAnswer(std::string_view body, const std::string& where) {
+  std::string error;
+  auto document = ParseJsonDocument(body, where, error);
+  auto values = document ? StringValues(*document) : std::nullopt;
+  if (!values)
+    Log::Error("Firebase simulation: " + where + " did not answer a JSON object of strings: " + Log::Excerpt(body));
+  return values;
+}
+
+std::optional<RemoteConfig::State> RemoteConfig::ParseState(std::string_view text, std::string& problem) {
+  auto document = ParseJsonDocument(text, kStateFile, problem);
+  if (!document) return std::nullopt;
+  // Every member is checked before any is taken: a wrong type must not throw later, start after start.
+  auto member = [&](const char* name, bool (nlohmann::json::*is)() const noexcept) {
+    return !document->contains(name) || ((*document)[name].*is)();
+  };
+  std::optional<Values> activated, fetched;
+  if (document->is_object() && member("fetchedPending", &nlohmann::json::is_boolean) &&
+      member("lastSuccessfulFetch", &nlohmann::json::is_number)) {
+    activated = StringValues(document->value("activated", nlohmann::json::object()));
+    fetched = StringValues(document->value("fetched", nlohmann::json::object()));
+  }
+  if (!activated || !fetched) {
+    problem = "a member of the wrong type";
+    return std::nullopt;
+  }
+  return State{std::move(*activated), std::move(*fetched), document->value("fetchedPending", false),
+               document->value("lastSuccessfulFetch", -1.0)};
+}
+
 void RemoteConfig::LoadState() {
   if (engine_.settings().dataDir.empty()) return;  // a run that keeps nothing
   auto text = engine_.files().ReadAllText(kStateFile);
   if (!text) return;
-  nlohmann::json state = nlohmann::json::parse(*text, nullptr, false);
-  auto activated = state.is_object() ? StringValues(state.value("activated", nlohmann::json::object())) : std::nullopt;
-  auto fetched = state.is_object() ? StringValues(state.value("fetched", nlohmann::json::object())) : std::nullopt;
-  if (!activated || !fetched) {
-    Log::Error(std::string("Firebase simulation: ") + kStateFile + " is damaged; starting without remote values");
+  std::string problem;
+  std::optional<State> state = ParseState(*text, problem);
+  if (!state) {
+    engine_.files().MoveAside(kStateFile, "is not a remote-config state (" + problem + "), so there are no remote values");
     return;
   }
-  activated_ = std::move(*activated);
-  fetched_ = std::move(*fetched);
-  fetchedPending_ = state.value("fetchedPending", false);
-  lastSuccessfulFetch_ = state.value("lastSuccessfulFetch", -1.0);
+  activated_ = std::move(state->activated);
+  fetched_ = std::move(state->fetched);
+  fetchedPending_ = state->fetchedPending;
+  lastSuccessfulFetch_ = state->lastSuccessfulFetch;
 }
 
 void RemoteConfig::SaveState() const {

@@ -55,6 +55,17 @@ class RemoteConfig {
   ConfigValue GetValue(const std::string& key) const;
   std::optional<FetchStatus> lastFetchStatus() const { return lastFetchStatus_; }
 
+  using Values = std::map<std::string, std::string>;
+  // The server's answer: a JSON object of strings, else nothing (`where` names it in the log).
+  static std::optional<Values> ParseAnswer(std::string_view body, const std::string& where);
+  // The state file; nothing, with the reason in `problem`, unless every member has its type.
+  struct State {
+    Values activated, fetched;
+    bool fetchedPending = false;
+    double lastSuccessfulFetch = -1;
+  };
+  static std::optional<State> ParseState(std::string_view text, std::string& problem);
+
  private:
   void Later(double seconds, std::function<void()> work);
   void Finish(std::optional<std::map<std::string, std::string>> values, std::function<void(FetchStatus)> done);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
@@ -56,7 +57,7 @@ class Reader {
     return it == object_.end() ? nullptr : &*it;
   }
   void Error(const std::string& key, const std::string& expected, const Json& got) const {
-    Log::Error(file_ + ": " + path_ + "/" + key + ": expected " + expected + ", got " + got.dump() +
+    Log::Error(file_ + ": " + path_ + "/" + key + ": expected " + expected + ", got " + JsonExcerpt(got) +
                "; the default stays");
   }
   static bool TakeWord(const Json& v, std::string& out, std::initializer_list<const char*> allowed) {
@@ -91,12 +92,13 @@ class Reader {
 
 Simulation ParseSimulation(std::string_view text, const std::string& name) {
   Simulation sim;
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(name + ": not a JSON object; every simulated service keeps its defaults");
+  std::string error;
+  std::optional<Json> doc = ParseJsonDocument(text, name, error);
+  if (!doc || !doc->is_object()) {
+    Log::Error((doc ? name + ": not a JSON object" : error) + "; every simulated service keeps its defaults");
     return sim;
   }
-  Reader root(doc, "", name);
+  Reader root(*doc, "", name);
   if (auto r = root.Object("network")) {
     r->Bool("reachable", sim.network.reachable);
     r->Url("probeUrl", sim.network.probeUrl);

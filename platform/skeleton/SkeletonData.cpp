@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/content/AssetBudget.hpp"
 #include "platform/content/AuthoredValue.hpp"
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/content/FieldCodec.hpp"
@@ -106,6 +107,9 @@ class SkeletonParser final : public LoadScope {
     if (!bones || !bones->IsArray() || bones->size() == 0)
       return Fail("/bones: expected an array of bones starting with the root, got " +
                   (!bones ? "nothing" : bones->IsArray() ? "an empty array" : bones->Describe()));
+    if (bones->size() > AssetBudget::kSkeletonBones)
+      return Fail("/bones: expected at most " + std::to_string(AssetBudget::kSkeletonBones) +
+                  " bones, got " + std::to_string(bones->size()));
     for (size_t i = 0; i < bones->size(); ++i) raw_.push_back(ReadBone(bones->Element(i), i == 0));
     if (!raw_.front()) return Fail("/bones/0: the root bone did not load");
     LinkParents();

@@ -19,6 +19,9 @@ class DataFiles {
   bool Exists(std::string_view name) const;
   // True once the file is gone, also when it never was.
   bool Delete(std::string_view name);
+  // A file that cannot be used (damaged, wrong types) is kept as "<name>.corrupt" for a look later,
+  // so the next write starts a fresh one. Logs one error line with the problem.
+  void MoveAside(std::string_view name, std::string_view problem);
   std::filesystem::path folder() const { return folder_; }
 
  private:

@@ -14,6 +14,16 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
   return std::string(def);
 }
 
+void KeyValueStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  std::vector<std::pair<std::string, StoreValue>> all;
+  for (auto& [key, value] : values) all.emplace_back(std::string(key), value);
+  PutAll(std::move(all));
+}
+
+void KeyValueStore::PutAll(std::vector<std::pair<std::string, StoreValue>> values) {
+  for (auto& [key, value] : values) Put(key, std::move(value));
+}
+
 void MemoryStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }

@@ -3,6 +3,7 @@
 // one kind at a time; setting the other kind replaces it, and reading it as the wrong kind gives
 // the caller's default.
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ class KeyValueStore {
   void SetInt(std::string_view key, int value) { Put(key, value); }
   std::string GetString(std::string_view key, std::string_view def = "") const;
   void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+  // All or none: a kill part-way leaves none of them written.
+  void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
   bool HasKey(std::string_view key) const { return Find(key).has_value(); }
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
@@ -37,6 +40,7 @@ class KeyValueStore {
  protected:
   virtual std::optional<StoreValue> Find(std::string_view key) const = 0;
   virtual void Put(std::string_view key, StoreValue value) = 0;
+  virtual void PutAll(std::vector<std::pair<std::string, StoreValue>> values);
 };
 
 // Lives only as long as the object; for tests and for a run that must not touch the disk.

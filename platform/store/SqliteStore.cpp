@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
     "WITHOUT ROWID";
-// Another process (a tool reading the file) may hold the lock for a moment.
-constexpr int kBusyTimeoutMs = 250;
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -63,21 +61,41 @@ struct Opened {
   sqlite3* db = nullptr;
   OpenOutcome outcome = OpenOutcome::Failed;
   std::string message;
+  bool readOnly = false;
+  int rc = SQLITE_OK;
 };
+
+bool CannotWrite(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_AUTH;
+}
 
 Opened Fail(sqlite3* db, int rc, std::string message = {}) {
   bool unreadable = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
   if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close(db);
-  return {nullptr, unreadable ? OpenOutcome::Unreadable : OpenOutcome::Failed, message};
+  return {nullptr, unreadable ? OpenOutcome::Unreadable : OpenOutcome::Failed, message, false, rc};
 }
 
-// Opens the file and readies it: checked, WAL journal, the table in place.
-Opened OpenFile(const fs::path& file) {
+// A file in a folder we may not write: read as it is, without the journal files it cannot make.
+Opened OpenReadOnly(const fs::path& file, int lockWaitMs) {
+  sqlite3* db = nullptr;
+  std::string uri = "file:" + file.string() + "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  sqlite3_busy_timeout(db, lockWaitMs);
+  std::string check;
+  if ((rc = Run(db, "PRAGMA quick_check(1)", &check)) != SQLITE_OK) return Fail(db, rc);
+  if (check != "ok") return Fail(db, SQLITE_CORRUPT, check);
+  return {db, OpenOutcome::Ready, "", true};
+}
+
+// Opens the file for writing and readies it: checked, WAL journal, the table in place.
+Opened OpenWritable(const fs::path& file, int lockWaitMs) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Fail(db, rc);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, lockWaitMs);
 
   // The check reads every page, so damage shows now and not at some later write.
   std::string check;
@@ -102,6 +120,15 @@ Opened OpenFile(const fs::path& file) {
   return {db, OpenOutcome::Ready, ""};
 }
 
+// A store we may not write (a read-only data folder) is still read: the player's progress shows.
+Opened OpenFile(const fs::path& file, int lockWaitMs) {
+  Opened opened = OpenWritable(file, lockWaitMs);
+  std::error_code ec;
+  if (opened.outcome == OpenOutcome::Failed && CannotWrite(opened.rc) && fs::is_regular_file(file, ec))
+    return OpenReadOnly(file, lockWaitMs);
+  return opened;
+}
+
 // Keeps an unreadable store (and its journal files, so the pair stays openable) for a look later.
 std::error_code MoveAside(const fs::path& file, const fs::path& moved) {
   std::error_code ec;
@@ -122,7 +149,8 @@ std::error_code MoveAside(const fs::path& file, const fs::path& moved) {
 void SqliteStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 void SqliteStore::StatementFinalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::chrono::milliseconds lockWait) {
+  const int lockWaitMs = static_cast<int>(lockWait.count());
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) {
@@ -131,7 +159,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
     return nullptr;
   }
 
-  Opened opened = OpenFile(file);
+  Opened opened = OpenFile(file, lockWaitMs);
   if (opened.outcome == OpenOutcome::Unreadable) {
     fs::path moved = file;
     moved += ".corrupt";
@@ -141,7 +169,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
       Log::Error(problem + " and cannot be moved aside: " + moveError.message());
       return nullptr;
     }
-    opened = OpenFile(file);
+    opened = OpenFile(file, lockWaitMs);
     if (opened.outcome != OpenOutcome::Ready) {
       Log::Error(problem + "; moved it to " + Quoted(moved) +
                  " but cannot create a new one: " + opened.message);
@@ -153,16 +181,20 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
     return nullptr;
   }
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore(file, opened.db));
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file, opened.db, opened.readOnly, lockWait));
   if (!store->Prepare()) {
     Log::Error("Cannot prepare key-value store " + Quoted(file) + ": " +
                sqlite3_errmsg(store->db_.get()));
     return nullptr;
   }
+  if (opened.readOnly)
+    Log::Warning("Key-value store " + Quoted(file) +
+                 " can only be read: progress is read from it but will not be kept");
   return store;
 }
 
-SqliteStore::SqliteStore(fs::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+SqliteStore::SqliteStore(fs::path file, sqlite3* db, bool readOnly, std::chrono::milliseconds lockWait)
+    : file_(std::move(file)), db_(db), readOnly_(readOnly), lockWait_(lockWait) {}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -173,14 +205,17 @@ bool SqliteStore::Prepare() {
     statement.reset(raw);
     return rc == SQLITE_OK;
   };
-  return prepare(find_, "SELECT value FROM entries WHERE key = ?1") &&
-         prepare(put_, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)") &&
+  bool read = prepare(find_, "SELECT value FROM entries WHERE key = ?1") &&
+              prepare(entries_, "SELECT key, value FROM entries ORDER BY key");
+  if (readOnly_) return read;  // writes stay in memory
+  return read && prepare(put_, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)") &&
          prepare(delete_, "DELETE FROM entries WHERE key = ?1") &&
-         prepare(deleteAll_, "DELETE FROM entries") &&
-         prepare(entries_, "SELECT key, value FROM entries ORDER BY key");
+         prepare(deleteAll_, "DELETE FROM entries");
 }
 
 std::optional<StoreValue> SqliteStore::Find(std::string_view key) const {
+  if (!pending_.empty()) WritePending(false);
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
   StatementUse use(find_.get());
   int rc = BindText(find_.get(), 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(find_.get());
@@ -190,26 +225,63 @@ std::optional<StoreValue> SqliteStore::Find(std::string_view key) const {
 }
 
 void SqliteStore::Put(std::string_view key, StoreValue value) {
-  StatementUse use(put_.get());
-  int rc = BindText(put_.get(), 1, key);
-  if (rc == SQLITE_OK) {
-    if (const int* i = std::get_if<int>(&value))
-      rc = sqlite3_bind_int(put_.get(), 2, *i);
-    else
-      rc = BindText(put_.get(), 2, std::get<std::string>(value));
-  }
-  if (rc == SQLITE_OK) rc = sqlite3_step(put_.get());
-  if (rc != SQLITE_DONE) LogFailure("write", key);
+  PutAll({{std::string(key), std::move(value)}});
+}
+
+void SqliteStore::PutAll(std::vector<std::pair<std::string, StoreValue>> values) {
+  // Waits for the lock only when nothing is kept yet: once the file is known to be held, the
+  // game goes on from memory without stalling a frame on every write.
+  bool wait = pending_.empty();
+  for (auto& [key, value] : values) pending_[key] = std::move(value);
+  WritePending(wait);
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
-  StatementUse use(delete_.get());
-  int rc = BindText(delete_.get(), 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(delete_.get());
-  if (rc != SQLITE_DONE) LogFailure("delete", key);
+  bool wait = pending_.empty();
+  pending_[std::string(key)] = std::nullopt;
+  WritePending(wait);
+}
+
+int SqliteStore::Apply(const std::string& key, const std::optional<StoreValue>& value) const {
+  sqlite3_stmt* statement = value ? put_.get() : delete_.get();
+  StatementUse use(statement);
+  int rc = BindText(statement, 1, key);
+  if (rc == SQLITE_OK && value) {
+    if (const int* i = std::get_if<int>(&*value))
+      rc = sqlite3_bind_int(statement, 2, *i);
+    else
+      rc = BindText(statement, 2, std::get<std::string>(*value));
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool SqliteStore::WritePending(bool wait) const {
+  if (pending_.empty()) return true;
+  if (readOnly_) return false;  // said once when opened
+  sqlite3* db = db_.get();
+  sqlite3_busy_timeout(db, wait ? static_cast<int>(lockWait_.count()) : 0);
+  int rc = Run(db, "BEGIN IMMEDIATE");
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = Apply(it->first, it->second);
+  if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    std::string reason = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Run(db, "ROLLBACK");
+    if (!toldPending_)
+      Log::Error("Key-value store " + Quoted(file_) + " cannot be written (" + reason +
+                 "); the changes are kept in memory and written when it answers");
+    toldPending_ = true;
+    return false;
+  }
+  if (toldPending_) Log::Info("Key-value store " + Quoted(file_) + " answers again; the kept changes are written");
+  toldPending_ = false;
+  pending_.clear();
+  return true;
 }
 
 void SqliteStore::DeleteAll() {
+  pending_.clear();
+  if (readOnly_) return;
   StatementUse use(deleteAll_.get());
   if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE)
     Log::Error("Key-value store " + Quoted(file_) + ": cannot delete every key: " +
@@ -217,6 +289,7 @@ void SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Save() {
+  if (!WritePending(true)) return;
   // Copies the log into the main file; with synchronous=NORMAL a completed checkpoint syncs both.
   std::string busy;
   int rc = Run(db_.get(), "PRAGMA wal_checkpoint(FULL)", &busy);
@@ -239,6 +312,14 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
   if (rc != SQLITE_DONE)
     Log::Error("Key-value store " + Quoted(file_) + ": cannot list the keys: " +
                sqlite3_errmsg(db_.get()));
+  for (const auto& [key, value] : pending_) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), key,
+                               [](const StoreEntry& e, const std::string& k) { return e.key < k; });
+    bool there = at != entries.end() && at->key == key;
+    if (value && there) at->value = *value;
+    else if (value) entries.insert(at, {key, *value});
+    else if (there) entries.erase(at);
+  }
   return entries;
 }
 

@@ -2,9 +2,18 @@
 // The key-value store in one SQLite file. Every write is committed when the call returns, so a
 // killed process loses nothing; Save() also pushes it through to the disk. One thread at a time:
 // the prepared statements are shared by every call.
+//
+// Another process (a second copy of the game, a backup tool) may hold the file's lock: a write
+// waits for it up to `lockWait`, and a write that still fails is kept in memory (reads see it) and
+// written with the next write, read or Save that finds the file free. A file that can only be
+// read (a read-only data folder) is read, and every change stays in memory.
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/store/KeyValueStore.hpp"
 
@@ -16,7 +25,9 @@ class SqliteStore : public KeyValueStore {
   // Creates the file and its folders when missing. A file that is not a readable store is moved
   // aside as "<name>.corrupt" and a fresh one started. Returns nullptr (logged) when the file
   // cannot be opened or created at all.
-  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+  static constexpr std::chrono::milliseconds kLockWait{2000};
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                           std::chrono::milliseconds lockWait = kLockWait);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -25,10 +36,14 @@ class SqliteStore : public KeyValueStore {
   void DeleteAll() override;
   void Save() override;
   std::vector<StoreEntry> Entries() const override;
+  bool readOnly() const { return readOnly_; }
+  // Changes kept in memory because the file did not take them yet.
+  size_t pendingCount() const { return pending_.size(); }
 
  protected:
   std::optional<StoreValue> Find(std::string_view key) const override;
   void Put(std::string_view key, StoreValue value) override;
+  void PutAll(std::vector<std::pair<std::string, StoreValue>> values) override;
 
  private:
   struct DatabaseCloser {
@@ -39,7 +54,10 @@ class SqliteStore : public KeyValueStore {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  SqliteStore(std::filesystem::path file, sqlite3* db);
+  SqliteStore(std::filesystem::path file, sqlite3* db, bool readOnly, std::chrono::milliseconds lockWait);
+  // Writes every pending change in one transaction, waiting for the lock when `wait`.
+  bool WritePending(bool wait) const;
+  int Apply(const std::string& key, const std::optional<StoreValue>& value) const;
   bool Prepare();
   std::optional<StoreValue> ValueAt(sqlite3_stmt* row, int column, std::string_view key) const;
   void LogFailure(std::string_view what, std::string_view key) const;
@@ -47,4 +65,9 @@ class SqliteStore : public KeyValueStore {
   std::filesystem::path file_;
   std::unique_ptr<sqlite3, DatabaseCloser> db_;  // declared first: closed after the statements
   Statement find_, put_, delete_, deleteAll_, entries_;
+  bool readOnly_;
+  std::chrono::milliseconds lockWait_;
+  // Key -> value not yet in the file; an empty value is a deletion. Reads look here first.
+  mutable std::map<std::string, std::optional<StoreValue>, std::less<>> pending_;
+  mutable bool toldPending_ = false;  // the "kept in memory" line is logged once per outage
 };

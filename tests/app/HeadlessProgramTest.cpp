@@ -175,6 +175,16 @@ TEST_F(HeadlessProgram, ABrokenSceneIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(dump["objects"][0]["path"], "a");
 }
 
+TEST_F(HeadlessProgram, AContentPackWithoutTheFirstSceneCannotStart) {
+  fs::path content = dir.path() / "content";
+  fs::create_directories(content / "Scenes");
+  auto r = Run({"--headless", "--content", content.string(), "--data-dir", data.string(), "--seconds", "0.5"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("riddlet: cannot start: the content pack '" + content.string() + "' has no Scenes/Main.json"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST_F(HeadlessProgram, WithoutADisplayTheWindowSaysSoAndHowToRunHeadless) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
@@ -197,8 +207,8 @@ TEST_F(HeadlessProgram, ScreenshotsShowTheLoadingScreen) {
 TEST_F(HeadlessProgram, TheWindowShowsTheGameUnderAVirtualDisplay) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path script = WriteScript("at 2 screenshot window.png\n+0.1 quit\n", "window.script");
-  auto r = RunProcess({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", kBinary, "--content", kContent,
-                       "--data-dir", data.string(), "--script", script.string()});
+  auto r = RunProcess(UnderVirtualDisplay(
+      {kBinary, "--content", kContent, "--data-dir", data.string(), "--script", script.string()}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("=== Step AOA ==="), std::string::npos) << "the loading screen is running";
   auto png = PngFile::Load(dir.path() / "window.png");

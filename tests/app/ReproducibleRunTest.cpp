@@ -120,8 +120,7 @@ TEST(ReproducibleRun, AWindowRecordingReplaysHeadlessToTheSameFinalDump) {
   std::string script = std::string("at 9.8 wdrag -2 2 -1 1.5 0.3\n") + "+0.5 key Escape\n+0.2 focus off\n" +
                        "+0.3 focus on\n" + Solution("Level 1") + "+3.5 press Next\n+1 dump final.json\n+0 quit\n";
   auto args = window.Args(script, SimWithProbe(probe), {"--record", (window.dir.path() / "rec.script").string()});
-  args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
-  window.result = RunProcess(args);
+  window.result = RunProcess(UnderVirtualDisplay(args));
   ASSERT_EQ(window.result.status, 0) << window.result.err;
   std::string recording = ReadText(window.dir.path() / "rec.script");
   for (const char* line : {"down ", "move ", "up", "key Escape", "focus off", "focus on", "press Next",

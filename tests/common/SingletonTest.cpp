@@ -29,9 +29,12 @@ TEST_F(SingletonTest, CreatesANamedObjectThatSurvivesSceneLoads) {
   EXPECT_EQ(service->gameObject().name(), "Demo::Service (Singleton)");
   EXPECT_EQ(service->awakeSelf, service) << "Instance inside Awake finds the one being made";
   EXPECT_EQ(Demo::Service::Instance(), service);
+  // A Ref, not the raw pointer: a destroyed and recreated instance may reuse the same address.
+  Ref<Demo::Service> kept(service);
   engine->world().LoadScene("Next");
   engine->Step();
-  EXPECT_EQ(Demo::Service::Instance(), service);
+  EXPECT_TRUE(kept) << "the same instance, never destroyed";
+  EXPECT_EQ(Demo::Service::Instance(), kept.get());
   EXPECT_EQ(FindObjectsOfType<Demo::Service>().size(), 1u);
 }
 

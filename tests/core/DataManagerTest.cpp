@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "platform/log/Log.hpp"
+
 #include "platform/store/Prefs.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -43,4 +47,31 @@ TEST_F(DataManagerTest, BrainWritesRaiseTheEventAndShortPaymentsChangeNothing) {
   EXPECT_EQ(DataManager::Brain(), 0);
   EXPECT_EQ(raised, 2);
   DataManager::OnChangeBrain().Unsubscribe(token);
+}
+
+TEST_F(DataManagerTest, AStoredCounterOutOfRangeIsClampedOnReadWithOneWarningAndNeverOverflows) {
+  struct Case {
+    const char* key;
+    int (*read)();
+    int stored, expected;
+  };
+  for (const Case& c : {Case{"CurrentLevel", &DataManager::CurrentLevel, -3, 0},
+                        Case{"CurrentLevel", &DataManager::CurrentLevel, INT_MAX, DataManager::kMaxCounter},
+                        Case{"CurrentLevelDisplayKey", &DataManager::CurrentLevelDisplay, INT_MIN, 0},
+                        Case{"BrainKey", &DataManager::Brain, -50, 0},
+                        Case{"RateIndexKey", &DataManager::RateIndex, INT_MAX, DataManager::kMaxCounter}}) {
+    Prefs::SetInt(c.key, c.stored);
+    LogCapture log;
+    EXPECT_EQ(c.read(), c.expected) << c.key << " " << c.stored;
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(log.Count(std::string("the stored '") + c.key + "' (" + std::to_string(c.stored) + ") is out of range",
+                        LogLevel::Warning),
+              1)
+        << log.Joined();
+    EXPECT_EQ(Prefs::GetInt(c.key), c.expected) << "stored back in range";
+  }
+  // A win at the top keeps both counters at the top instead of wrapping round to negative.
+  DataManager::SetLevelProgress(DataManager::CurrentLevel() + 1, DataManager::kMaxCounter + 1);
+  EXPECT_EQ(DataManager::CurrentLevel(), DataManager::kMaxCounter);
+  EXPECT_EQ(DataManager::CurrentLevelDisplay(), DataManager::kMaxCounter);
 }

@@ -5,6 +5,7 @@
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/runtime/Time.hpp"
 #include "tests/core/LevelFixture.hpp"
 
 void HandLevel::Reflect(TypeBuilder<HandLevel>& t) {
@@ -54,6 +55,7 @@ TEST_F(LevelFlowTest, CompletingStoresProgressFirstAndOpensTheWinPopupASecondLat
     ++raised;
     EXPECT_EQ(DataManager::CurrentLevel(), 1);
     EXPECT_EQ(DataManager::CurrentLevelDisplay(), 1);
+    EXPECT_EQ(Current()->ended, 1) << "the level has ended before its win is reported";
   });
   Current()->Solve();
   EXPECT_EQ(raised, 1);
@@ -138,6 +140,28 @@ TEST_F(LevelFlowTest, TheIdleHandIsOfferedOnceAfterTwentySecondsOfPlay) {
   engine->StepSeconds(30);
   EXPECT_EQ(screens.Count("ShowTutorial"), 1);
   EXPECT_EQ(levels->timePlay, 0);
+}
+
+TEST_F(LevelFlowTest, TheIdleHandComesAgainOnTheNextLevelAndCountsGameTime) {
+  levels->Init("");
+  engine->StepSeconds(20.3);
+  ASSERT_EQ(screens.Count("ShowTutorial"), 1);
+  Current()->Solve();
+  levels->LoadNewLevel();
+  ASSERT_TRUE(levels->isPlay);
+  engine->StepSeconds(19.9);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 1) << "the clock starts again with the new level";
+  engine->StepSeconds(0.4);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 2) << "each level offers the hand once";
+
+  Current()->Solve();
+  levels->LoadNewLevel();
+  Time::SetTimeScale(0);  // paused game time: the player is not idling
+  engine->StepSeconds(30);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 2);
+  Time::SetTimeScale(1);
+  engine->StepSeconds(20.3);
+  EXPECT_EQ(screens.Count("ShowTutorial"), 3);
 }
 
 TEST_F(LevelFlowTest, IndicesPastTheCatalogueComeFromAFixedReplayOrder) {

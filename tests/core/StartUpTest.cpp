@@ -1,9 +1,11 @@
 // The game driver's pointer flag and level-order lookup, the loading screen, and the remote level
 // order's fetch and cache.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "core/GameManager.hpp"
+#include "core/LevelTable.hpp"
 #include "core/Loading.hpp"
 #include "core/PluginManager.hpp"
 #include "platform/log/Log.hpp"
@@ -67,6 +69,45 @@ TEST_F(StartUpTest, AnEmptyFetchedValueLeavesTheCache) {
   Fetch({});
   EXPECT_EQ(Cache(), kOrder);
   EXPECT_EQ(GameManager::Instance()->GetDataLevel(), kOrder);
+}
+
+TEST_F(StartUpTest, ANonEmptyRemoteValueIsUsedWithoutReadingTheCache) {
+  Simulation::Firebase server;
+  server.remoteConfig[PluginManager::RemoteKey()] = kOrder;
+  Fetch(server);
+  engine->files().WriteAllText(GameManager::kLevelSortFile, "not an order");
+  LogCapture log;
+  EXPECT_EQ(GameManager::Instance()->GetDataLevel(), kOrder);
+  EXPECT_EQ(Cache(), "not an order") << "the cache was not even looked at";
+  EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Joined();
+}
+
+TEST_F(StartUpTest, ARemoteOrderThatDoesNotParseIsNotCachedAndNeverLoggedWhole) {
+  engine->files().WriteAllText(GameManager::kLevelSortFile, kOrder);  // from an earlier start
+  const std::string deep = R"({"levelIndex":[)" + std::string(80000, '[') + std::string(80000, ']') + "]}";
+  const std::string huge = R"({"levelIndex":[)" + std::string(10 << 20, '7');  // 10 MB, cut short
+  for (const std::string& bad : {deep, huge}) {
+    Restart();
+    Simulation::Firebase server;
+    server.remoteConfig[PluginManager::RemoteKey()] = bad;
+    LogCapture log;
+    Fetch(server);
+    EXPECT_EQ(Cache(), kOrder) << "a value that does not parse must not outlive this start";
+    EXPECT_FALSE(LevelTable::LevelData::Parse(GameManager::Instance()->GetDataLevel()));
+    size_t longest = 0;
+    for (const LogLine& line : log.Lines()) longest = std::max(longest, line.text.size());
+    EXPECT_LT(longest, 300u);
+  }
+}
+
+TEST_F(StartUpTest, ALevelOrderCacheThatDoesNotParseIsMovedAside) {
+  engine->files().WriteAllText(GameManager::kLevelSortFile, "[[[");
+  Fetch({});
+  LogCapture log;
+  EXPECT_EQ(GameManager::Instance()->GetDataLevel(), "");
+  EXPECT_TRUE(log.Has("Data file 'LevelSort.txt'")) << log.Joined();
+  EXPECT_FALSE(Cache());
+  EXPECT_TRUE(engine->files().Exists("LevelSort.txt.corrupt"));
 }
 
 TEST_F(StartUpTest, MissingDependenciesAreReportedAndTheStartGoesOn) {

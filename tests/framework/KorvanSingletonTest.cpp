@@ -34,9 +34,12 @@ TEST_F(KorvanSingletonTest, CreatesAPersistentNamedInstanceAndSaysSo) {
                       LogLevel::Info),
             1)
       << log.Joined();
+  // A Ref, not the raw pointer: a destroyed and recreated instance may reuse the same address.
+  Ref<Demo::Manager> kept(made);
   NextScene();
   EXPECT_TRUE(Demo::Manager::IsExist());
-  EXPECT_EQ(Demo::Manager::Instance(), made);
+  EXPECT_TRUE(kept) << "the same instance, never destroyed";
+  EXPECT_EQ(Demo::Manager::Instance(), kept.get());
 }
 
 TEST_F(KorvanSingletonTest, UsesTheOneInTheScene) {

@@ -12,5 +12,7 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
+// The command line that runs `argv` in a window on a virtual display (xvfb-run).
+std::vector<std::string> UnderVirtualDisplay(std::vector<std::string> argv);
 // The same, but the program is killed with SIGKILL once it has run `milliseconds`.
 ProcessResult RunProcessKilledAfter(const std::vector<std::string>& argv, int milliseconds);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/script/StateDump.hpp"
+#include "platform/ui/Button.hpp"
 #include "tests/ui/GameUiFixture.hpp"
 #include "ui/BrainLabel.hpp"
 #include "ui/HintButton.hpp"
@@ -130,9 +131,13 @@ TEST_F(HudTest, TheHandGoesOnTheFirstHintPressAndOnlyOnce) {
   ASSERT_NE(hand, nullptr);
   Ref<GameObject> shown(&hand->gameObject());
   EXPECT_EQ(LevelManager::OnCompleteLevel().Count(), 1u);
+  Button* hint = Find("MainPopup/Hint").GetComponent<Button>();
+  ASSERT_NE(hint, nullptr);
+  size_t listening = hint->onClick.ListenerCount();
 
   Press("MainPopup/Hint");
   EXPECT_FALSE(shown);
+  EXPECT_EQ(hint->onClick.ListenerCount(), listening - 1) << "the hand's own listener is gone";
   EXPECT_EQ(LevelManager::OnCompleteLevel().Count(), 0u) << "unhooked from the level's end too";
   engine->Step();
   Press("MainPopup/Hint");  // nothing left to remove

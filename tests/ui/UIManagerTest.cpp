@@ -155,6 +155,17 @@ TEST_F(TransitionTest, AFailureAtTheCentreStillLiftsTheCover) {
   EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
+TEST_F(TransitionTest, WithoutACoverImageTheActionsStillRun) {
+  LogCapture log;
+  popup->image = nullptr;
+  std::vector<std::string> ran;
+  popup->StartTransition(0.25f, [&] { ran.push_back("centre"); }, [&] { ran.push_back("end"); });
+  engine->StepSeconds(0.1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"centre", "end"}));
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+  EXPECT_TRUE(log.Has("TransitionPopup: no cover image is set")) << log.Joined();
+}
+
 TEST_F(TransitionTest, SetDurationThenShowFadesOverIt) {
   bool shown = false;
   popup->SetDuration(1)->Show([&] { shown = true; });

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/SoundManager.hpp"
+#include "framework/ads/Advertisements.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/runtime/World.hpp"
 #include "tests/ui/GameUiFixture.hpp"
 #include "ui/RatePopup.hpp"
@@ -33,12 +37,27 @@ TEST_F(WinPopupTest, TwoQuickNextPressesMakeOneLevelChangeAndOneInterstitialRequ
   engine->StepSeconds(1.1);  // the win popup opens 1 s after the win
   ASSERT_TRUE(popup().activeSelf());
   int interstitials = Interstitials();
+  auto* ads = Korvan::Ads::Advertisements::Instance();
+  int banners = ads->bannerRequests;
+  auto* sound = Zevra::Common::SoundManager::Instance();
+  sound->Init();
+  ASSERT_TRUE(sound->speaker);
+  // The win's fanfare, still ringing when Next is pressed.
+  sound->PlayOneShot(std::make_shared<const AudioClip>("fanfare", std::vector<int16_t>(AudioClip::kFrequency * 2 * 3)));
+  ASSERT_FALSE(sound->speaker->ringingOneShots().empty());
+  float volume = sound->speaker->volume;
   LogCapture log;
   ASSERT_TRUE(Press("WinPopup/Next"));
   engine->Step();
   ASSERT_TRUE(Press("WinPopup/Next"));
   EXPECT_EQ(Interstitials(), interstitials + 1);
-  engine->StepSeconds(0.6);  // the transition's centre and end
+  engine->StepSeconds(0.2);
+  EXPECT_LT(sound->speaker->volume, volume) << "the win's sounds fade out as the cover comes";
+  EXPECT_EQ(ads->bannerRequests, banners);
+  engine->StepSeconds(0.4);  // the transition's centre and end
+  EXPECT_TRUE(sound->speaker->ringingOneShots().empty()) << "and are stopped once the next level shows";
+  EXPECT_EQ(sound->speaker->volume, volume);
+  EXPECT_EQ(ads->bannerRequests, banners + 1) << "the bottom banner is asked for with each new level";
   EXPECT_FALSE(popup().activeSelf());
   EXPECT_EQ(log.Count("Initialize level success"), 1) << log.Joined();
   EXPECT_EQ(levels->CurrentLevel()->title, "Question 2");

@@ -54,6 +54,9 @@ class AudioSourceTest : public EngineTest {
     engine->Extension<AudioSystem>().UseOutput(std::make_unique<RecordingOutput>(calls));
     source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
   }
+  // The engine stops every voice as it goes, through the output that writes into `calls`: it must
+  // go before `calls` does, not in the base's destructor.
+  ~AudioSourceTest() override { engine.reset(); }
 
   // The calls since the last look.
   std::vector<std::string> Calls() { return std::exchange(calls, {}); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/content/Resources.hpp"
 #include "platform/render/PngFile.hpp"
 #include "platform/render/ProceduralSprite.hpp"
@@ -150,6 +153,33 @@ TEST_F(SpriteAssetTest, EachMistakeIsOneErrorLineAndNoSprite) {
               std::string::npos)
         << lines[0].text;
   }
+}
+
+TEST_F(SpriteAssetTest, APictureLargerThanTheBudgetIsRefusedFromItsHeader) {
+  std::filesystem::create_directories(content.path() / "Sprites");
+  std::string error;
+  ASSERT_TRUE(PngFile::Save(Texture(8192, 1), content.path() / "Sprites" / "wide.png", error)) << error;
+  EXPECT_TRUE(Resources::Load<Sprite>("Sprites/wide")) << log.Joined();
+
+  // A small file whose header declares a huge picture: refused before any pixel is decoded.
+  ASSERT_TRUE(PngFile::Save(Texture(4, 2), content.path() / "Sprites" / "small.png", error)) << error;
+  std::ifstream in(content.path() / "Sprites" / "small.png", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  auto declare = [&](const std::string& name, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    Write("Sprites/" + name + ".png", bytes);
+  };
+  declare("huge", 30000, 30000);
+  declare("tall", 1, 8193);
+  declare("many", 8192, 4096);  // each side fits, the pixel budget does not
+  log.Clear();
+  for (const char* name : {"huge", "tall", "many"}) EXPECT_FALSE(Resources::Load<Sprite>(std::string("Sprites/") + name));
+  ASSERT_EQ(log.Count("is larger than allowed (8192 on a side, 16777216 pixels)", LogLevel::Error), 3) << log.Joined();
+  EXPECT_TRUE(log.Has("Cannot load 'Sprites/huge' as a sprite: Sprites/huge.png: a picture of 30000 x 30000 pixels"))
+      << log.Joined();
 }
 
 TEST_F(SpriteAssetTest, AMissingOrUnreadablePictureIsOneErrorLine) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/sdk/Simulation.hpp"
 #include "tests/support/TempDir.hpp"
@@ -106,4 +109,28 @@ TEST_F(RemoteConfigTest, ACacheExpirationSkipsTheServerWhileFresh) {
   EXPECT_EQ(Value(), "first") << "the hour-old fetch is fresh enough";
   EXPECT_EQ(FetchAndActivate(), FetchStatus::Success);
   EXPECT_EQ(Value(), "second") << "an expiration of zero always asks";
+}
+
+TEST_F(RemoteConfigTest, AStateFileThatIsDamagedOrIllTypedIsMovedAsideAndAFreshOneStarts) {
+  for (const std::string text :
+       {std::string(R"({"activated": {}, "fetched": {}, "fetchedPending": "yes"})"),
+        std::string(R"({"activated": {}, "fetched": {}, "lastSuccessfulFetch": "today"})"),
+        std::string(R"({"activated": {"k": 1}, "fetched": {}})"), std::string("[1, 2"),
+        std::string(100000, '[')}) {
+    std::filesystem::path file = data.path() / "files" / RemoteConfig::kStateFile;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    LogCapture log;
+    Start(R"({"firebase": {"remoteConfig": {"android_data_level_9": "fresh"}}})");
+    RemoteConfig::DefaultInstance();  // reads the state file
+    EXPECT_EQ(log.Count("firebase-remote-config.json", LogLevel::Error), 1) << log.Joined();
+    EXPECT_TRUE(log.Has("moved it to 'firebase-remote-config.json.corrupt'")) << log.Joined();
+    for (const LogLine& line : log.Lines()) EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 400);
+    ASSERT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    EXPECT_EQ(FetchAndActivate(), FetchStatus::Success) << "the fetch goes on as on a first start";
+    EXPECT_EQ(Value(), "fresh");
+    std::ifstream rewritten(file);
+    std::string saved((std::istreambuf_iterator<char>(rewritten)), {});
+    EXPECT_NE(saved.find("fresh"), std::string::npos) << "a fresh state file is written";
+  }
 }

@@ -10,25 +10,17 @@
 #include "platform/store/SqliteStore.hpp"
 #include "tests/support/TempDir.hpp"
 
-namespace {
-
+// Outside the anonymous namespace: the type names become the readable part of the test names.
 struct MemoryStoreMaker {
-  static constexpr const char* kName = "Memory";
   std::unique_ptr<KeyValueStore> Make() { return std::make_unique<MemoryStore>(); }
 };
 
 struct SqliteStoreMaker {
-  static constexpr const char* kName = "Sqlite";
   TempDir dir;
   std::unique_ptr<KeyValueStore> Make() { return SqliteStore::Open(dir.path() / "prefs.sqlite3"); }
 };
 
-struct MakerName {
-  template <typename Maker>
-  static std::string GetName(int) {
-    return Maker::kName;
-  }
-};
+namespace {
 
 template <typename Maker>
 class KeyValueStoreTest : public ::testing::Test {
@@ -43,7 +35,7 @@ class KeyValueStoreTest : public ::testing::Test {
 };
 
 using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
-TYPED_TEST_SUITE(KeyValueStoreTest, Makers, MakerName);
+TYPED_TEST_SUITE(KeyValueStoreTest, Makers);
 
 TYPED_TEST(KeyValueStoreTest, ReadsBackEachKindAndDefaultsOtherwise) {
   auto& s = *this->store;

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/log/Log.hpp"
 #include "tests/platform/store/ChildProcess.hpp"
@@ -142,20 +146,77 @@ TEST_F(SqliteStoreTest, APlaceThatCannotHoldTheFileGivesNoStore) {
   }
 }
 
-TEST_F(SqliteStoreTest, AFailedWriteIsLoggedWithItsKeyAndChangesNothing) {
-  auto store = Open();
+// Another connection holding the write lock, as a second copy of the game or a backup tool does.
+class Locker {
+ public:
+  Locker(const fs::path& file, const char* how) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, how, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+  }
+  ~Locker() { Release(); }
+  void Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, WritesWhileAnotherProcessHoldsTheLockAreKeptAndWrittenWhenItAnswers) {
+  auto store = SqliteStore::Open(file, std::chrono::milliseconds(50));
   ASSERT_TRUE(store);
   store->SetInt("coins", 1);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Locker other(file, "BEGIN IMMEDIATE");
 
+  store->SetInts({{"CurrentLevel", 5}, {"CurrentLevelDisplayKey", 5}});
   store->SetInt("coins", 2);
-  EXPECT_EQ(log.Count("'coins'", LogLevel::Error), 1) << log.Joined();
+  store->DeleteKey("gone");
+  EXPECT_EQ(log.Count("cannot be written (database is locked); the changes are kept in memory", LogLevel::Error), 1)
+      << log.Joined();
+  EXPECT_EQ(store->GetInt("coins"), 2) << "the game reads what it wrote";
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 5);
+  EXPECT_EQ(store->Entries().size(), 3u);
+  EXPECT_EQ(store->pendingCount(), 4u);
 
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_EQ(store->GetInt("coins"), 1);
+  other.Release();
+  EXPECT_EQ(store->GetInt("coins"), 2);  // the first access after the lock is gone writes them
+  EXPECT_EQ(store->pendingCount(), 0u);
+  EXPECT_TRUE(log.Has("answers again; the kept changes are written")) << log.Joined();
+  auto later = SqliteStore::Open(file);
+  EXPECT_EQ(later->GetInt("coins"), 2);
+  EXPECT_EQ(later->GetInt("CurrentLevelDisplayKey"), 5);
+}
+
+TEST_F(SqliteStoreTest, AStoreLockedAtStartIsWaitedForAndItsProgressRead) {
+  Open()->SetInt("CurrentLevel", 7);
+  auto other = std::make_unique<Locker>(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                              "UPDATE entries SET value = value");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other->Release();
+  });
+  auto store = SqliteStore::Open(file, std::chrono::seconds(20));
+  release.join();
+  ASSERT_TRUE(store) << log.Joined();
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 7);
+}
+
+TEST_F(SqliteStoreTest, AStoreThatCanOnlyBeReadIsReadAndChangesStayInMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
+  Open()->SetInt("CurrentLevel", 4);
+  fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(file, fs::perms::owner_read);
+  auto store = Open();
+  fs::permissions(file.parent_path(), fs::perms::owner_all);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->readOnly());
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
+  store->SetInt("CurrentLevel", 5);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 5);
+  EXPECT_EQ(log.Count("can only be read: progress is read from it but will not be kept"), 1) << log.Joined();
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// What one asset may take once decoded. A small file can declare a huge picture or sound; these
+// limits refuse it (one error line naming the file) before any memory is spent on it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace AssetBudget {
+
+inline constexpr size_t kFileBytes = size_t{64} << 20;  // any content file read whole
+inline constexpr int kImageSide = 8192;                  // pixels on either side of a picture
+inline constexpr int64_t kImagePixels = int64_t{16} << 20;  // 64 MB once RGBA
+inline constexpr int64_t kTextPixels = int64_t{4} << 20;    // one rasterised line of text
+inline constexpr double kClipSeconds = 600;              // a decoded sound
+inline constexpr size_t kMeshVertices = size_t{1} << 20;
+inline constexpr size_t kSkeletonBones = 4096;
+
+// Empty when a file of this size may be read; else why not.
+inline std::string FileTooLarge(uintmax_t bytes) {
+  if (bytes <= kFileBytes) return "";
+  return "a file of " + std::to_string(bytes) + " bytes is larger than allowed (" +
+         std::to_string(kFileBytes) + ")";
+}
+
+}  // namespace AssetBudget
