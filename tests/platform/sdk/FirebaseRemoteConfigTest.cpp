@@ -112,7 +112,7 @@ TEST_F(RemoteConfigTest, ACacheExpirationSkipsTheServerWhileFresh) {
 }
 
 TEST_F(RemoteConfigTest, AStateFileThatIsDamagedOrIllTypedIsMovedAsideAndAFreshOneStarts) {
-  for (const std::string text :
+  for (const std::string& text :
        {std::string(R"({"activated": {}, "fetched": {}, "fetchedPending": "yes"})"),
         std::string(R"({"activated": {}, "fetched": {}, "lastSuccessfulFetch": "today"})"),
         std::string(R"({"activated": {"k": 1}, "fetched": {}})"), std::string("[1, 2"),
