@@ -6,9 +6,9 @@
 
 TEST(Simulation, MissingMembersKeepTheirDefaults) {
   Simulation sim = ParseSimulation(R"({"mediation": {"rewarded": false, "viewer": "close"}})", "sim.json");
-  EXPECT_FALSE(sim.mediation.rewarded);
+  EXPECT_EQ(sim.mediation.rewarded, Simulation::Fill::noFill);
   EXPECT_EQ(sim.mediation.viewer, "close");
-  EXPECT_TRUE(sim.mediation.interstitial);
+  EXPECT_EQ(sim.mediation.interstitial, Simulation::Fill::fill);
   EXPECT_TRUE(sim.network.reachable);
   EXPECT_EQ(sim.firebase.fetch, "success");
   EXPECT_DOUBLE_EQ(sim.firebase.fetchSeconds, 0.5);
@@ -40,7 +40,7 @@ TEST(Simulation, WrongValuesAreReportedWithTheirPath) {
       {R"({"firebase": {"fetch": "sometimes"}})", "sim.json: /firebase/fetch: expected one of success failure throttled pending"},
       {R"({"mediation": {"loadSeconds": -1}})", "sim.json: /mediation/loadSeconds: expected a number of seconds"},
       {R"({"network": 5})", "sim.json: /network: expected an object"},
-      {R"({"appOpen": {"tiers": ["fill"]}})", "sim.json: /appOpen/tiers: expected three of fill or fail"},
+      {R"({"appOpen": {"tiers": ["fill"]}})", "sim.json: /appOpen/tiers: expected three of fill, fail or showError"},
       {R"([1, 2])", "sim.json: not a JSON object"},
       {R"({"netwrk": {}})", "sim.json: /netwrk: unknown member"},
   };
