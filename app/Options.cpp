@@ -8,7 +8,11 @@
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--log FILE] [--screenshot-dir DIR]\n"
+<<<<<<< HEAD
     "               [--record FILE]";
+=======
+    "               [--developer]";
+>>>>>>> r10
 
 namespace {
 
@@ -32,6 +36,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--sim" ||

@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Main";
+// The loader scene loads the game scene by itself; a content pack without one starts in the game.
+constexpr const char* kLoaderScene = "Preload";
+constexpr const char* kGameScene = "Main";
 // Without --seconds a headless run ends this long after its script's last line, or after the
 // whole span when there is no script.
 constexpr double kHeadlessTail = 1.0;
@@ -87,6 +89,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   Engine engine(settings);
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
+  engine.application().developer = o.developer;
   if (window) {
     engine.Extension<AudioSystem>().UseMixer();
     engine.Extension<Haptics>().SetMode(HapticsMode::Log);
@@ -118,8 +121,14 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : window           ? std::numeric_limits<double>::infinity()
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
+<<<<<<< HEAD
   auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
   engine.LoadFirstScene(kFirstScene);
+=======
+  std::error_code noLoader;
+  bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
+  engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
+>>>>>>> r10
   std::unique_ptr<FrameBuffer> frame;
   FixedSteps steps;
   while (running()) {

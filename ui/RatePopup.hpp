@@ -1,5 +1,6 @@
 #pragma once
-// Asks the player to rate the app in the store; created from "UI/Rate" and destroyed when closed.
+// Asks the player to rate the app in the store; created from "UI/Rate" and destroyed when closed
+// (Later, its close button or the back key, through its BackObj).
 #include <string>
 
 #include "platform/runtime/Component.hpp"
@@ -17,4 +18,7 @@ class RatePopup : public Behaviour {
   void Close();
 
   static void Reflect(TypeBuilder<RatePopup>& t);
+
+ protected:
+  void Awake() override;
 };

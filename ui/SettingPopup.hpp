@@ -7,5 +7,7 @@ class TypeBuilder;
 
 class SettingPopup : public UIPopup {
  public:
+  // Closes through the popup manager, which also asks for an interstitial.
+  void ClosedByPlayer() override;
   static void Reflect(TypeBuilder<SettingPopup>& t);
 };

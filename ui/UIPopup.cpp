@@ -1,9 +1,17 @@
 #include "ui/UIPopup.hpp"
 
+#include "framework/app/BackObj.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 #include "ui/UIAnimation.hpp"
 #include "ui/UIManager.hpp"
+
+void UIPopup::Awake() {
+  if (auto* back = GetComponent<Korvan::BackObj>())
+    back->actionDoOff = [self = Ref<UIPopup>(this)] {
+      if (self) self->ClosedByPlayer();
+    };
+}
 
 UIPopup* UIPopup::Init(const std::vector<std::any>&) { return this; }
 

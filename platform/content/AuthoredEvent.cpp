@@ -65,7 +65,7 @@ bool ReadCallName(const AuthoredValue& v, PreparedCall& call, std::string& name)
   return true;
 }
 
-bool ParseCall(const AuthoredValue& v, PreparedCall& call, bool eventValueAllowed) {
+bool ParseCall(const AuthoredValue& v, PreparedCall& call, ArgumentKind eventValue) {
   if (!v.ExpectObject()) return false;
   v.ReportUnknownMembers({"target", "call", "args"}, "an event call");
   auto target = v.Member("target");
@@ -92,7 +92,7 @@ bool ParseCall(const AuthoredValue& v, PreparedCall& call, bool eventValueAllowe
   auto args = v.Member("args");
   if (!args || args->IsNull() || (args->IsArray() && args->size() == 0)) {
     if (kind == ArgumentKind::None) return true;
-    if (kind == ArgumentKind::Bool && eventValueAllowed) {
+    if (kind == eventValue) {
       call.takesEventValue = true;
       return true;
     }
@@ -118,11 +118,11 @@ void ReportFailure(const AuthoredCall& call, std::string_view what) {
 
 }  // namespace
 
-bool EventCodec::Parse(const AuthoredValue& v, Prepared& out, bool eventValueAllowed) {
+bool EventCodec::Parse(const AuthoredValue& v, Prepared& out, ArgumentKind eventValue) {
   if (!v.ExpectArray()) return false;
   for (size_t i = 0; i < v.size(); ++i) {
     PreparedCall call;
-    if (ParseCall(v.Element(i), call, eventValueAllowed)) out.push_back(std::move(call));
+    if (ParseCall(v.Element(i), call, eventValue)) out.push_back(std::move(call));
   }
   return true;
 }
@@ -145,17 +145,16 @@ void EventCodec::Copy(const AuthoredCallList& from, AuthoredCallList& to, const 
   }
 }
 
-void AuthoredCallList::Run(bool eventValue) const {
+void AuthoredCallList::Run(const CallArgument& eventValue) const {
   // A call may change the list it belongs to (a clone, a destroyed owner): run a snapshot.
   const std::vector<AuthoredCall> calls = calls_;
   for (const AuthoredCall& call : calls) {
     if (!call.target || (call.method && !call.component)) continue;
     try {
       if (!call.method)
-        call.target->SetActive(call.takesEventValue ? eventValue : std::get<bool>(call.argument));
+        call.target->SetActive(std::get<bool>(call.takesEventValue ? eventValue : call.argument));
       else
-        call.method->call(*call.component,
-                          call.takesEventValue ? CallArgument(eventValue) : call.argument);
+        call.method->call(*call.component, call.takesEventValue ? eventValue : call.argument);
     } catch (const std::exception& e) {
       ReportFailure(call, e.what());
     } catch (...) {

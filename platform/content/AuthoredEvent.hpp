@@ -9,7 +9,7 @@
 // template loads: the method's parameter (none, bool, int, float or string) fixes what "args" must
 // hold — [] or no "args" for none, [x] of that kind otherwise; an integer is also a valid float.
 // In a SelectEvent a call that takes a bool may leave out "args": it then gets the value the event
-// is invoked with.
+// is invoked with; in a FloatEvent the same holds for a call that takes a float.
 
 #include <functional>
 #include <string>
@@ -36,7 +36,7 @@ class AuthoredCallList {
  protected:
   // Runs every call in order. A call whose target is gone is skipped; an exception is logged with
   // the target and method and the next call still runs.
-  void Run(bool eventValue) const;
+  void Run(const CallArgument& eventValue) const;
 
  private:
   friend struct EventCodec;
@@ -45,13 +45,20 @@ class AuthoredCallList {
 
 class AuthoredEvent : public AuthoredCallList {
  public:
-  void Invoke() const { Run(false); }
+  void Invoke() const { Run({}); }
 };
 
 // The bool-argument event: its value goes to the calls that take a bool and have no authored args.
 class SelectEvent : public AuthoredCallList {
  public:
   void Invoke(bool value) const { Run(value); }
+};
+
+// The float-argument event (a progress report): its value goes to the calls that take a float and
+// have no authored args.
+class FloatEvent : public AuthoredCallList {
+ public:
+  void Invoke(float value) const { Run(value); }
 };
 
 // Code listeners kept next to an authored event's calls, called in the order they were added.
@@ -102,7 +109,8 @@ struct PreparedCall {
 struct EventCodec {
   using Prepared = std::vector<PreparedCall>;
   // A wrong call is reported and left out; the other calls of the event stay.
-  static bool Parse(const AuthoredValue& v, Prepared& out, bool eventValueAllowed);
+  // `eventValue`: the kind of argument that the event passes on (None: it passes nothing).
+  static bool Parse(const AuthoredValue& v, Prepared& out, ArgumentKind eventValue);
   static void Apply(const Prepared& prepared, AuthoredCallList& out, const InstanceBinding& b);
   static void Copy(const AuthoredCallList& from, AuthoredCallList& to, const CloneMap& map);
 };
@@ -110,7 +118,7 @@ struct EventCodec {
 template <>
 struct FieldCodec<AuthoredEvent> : EventCodec {
   static bool Parse(const AuthoredValue& v, Prepared& out) {
-    return EventCodec::Parse(v, out, false);
+    return EventCodec::Parse(v, out, ArgumentKind::None);
   }
 };
 
@@ -120,7 +128,14 @@ struct FieldCodec<ActionEvent> : FieldCodec<AuthoredEvent> {};
 template <>
 struct FieldCodec<SelectEvent> : EventCodec {
   static bool Parse(const AuthoredValue& v, Prepared& out) {
-    return EventCodec::Parse(v, out, true);
+    return EventCodec::Parse(v, out, ArgumentKind::Bool);
+  }
+};
+
+template <>
+struct FieldCodec<FloatEvent> : EventCodec {
+  static bool Parse(const AuthoredValue& v, Prepared& out) {
+    return EventCodec::Parse(v, out, ArgumentKind::Float);
   }
 };
 

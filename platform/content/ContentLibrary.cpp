@@ -46,7 +46,7 @@ ContentLibrary::TextFile ContentLibrary::ReadText(
   return out;
 }
 
-bool ContentLibrary::BuildScene(World& world, const std::string& name) {
+bool ContentLibrary::PrepareScene(const std::string& name) {
   TextFile file = ReadText("Scenes/" + name, {".json"});
   std::string error = file.error;
   std::optional<PreparedTree> tree;
@@ -55,7 +55,14 @@ bool ContentLibrary::BuildScene(World& world, const std::string& name) {
     Log::Error("Cannot load scene '" + name + "': " + error);
     return false;
   }
-  BuildTree(*tree, world, nullptr, false);
+  preparedScenes_[name] = std::make_shared<const PreparedTree>(std::move(*tree));
+  return true;
+}
+
+bool ContentLibrary::BuildScene(World& world, const std::string& name) {
+  if (!preparedScenes_.count(name) && !PrepareScene(name)) return false;
+  auto prepared = preparedScenes_.extract(name);
+  BuildTree(*prepared.mapped(), world, nullptr, false);
   return true;
 }
 

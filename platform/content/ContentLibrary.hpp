@@ -16,6 +16,7 @@
 #include "platform/content/Asset.hpp"
 
 class World;
+struct PreparedTree;
 
 class ContentLibrary {
  public:
@@ -47,7 +48,11 @@ class ContentLibrary {
   // only dropped assets held; returns how many went. The next Load reads them again.
   size_t UnloadUnused();
 
-  // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader.
+  // Reads and checks "Scenes/<name>.json" ahead of building it (an asynchronous load asks before
+  // it lets the old scene go); false after one error line.
+  bool PrepareScene(const std::string& name);
+  // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader. A prepared
+  // scene is built from what was read then.
   bool BuildScene(World& world, const std::string& name);
 
  private:
@@ -68,6 +73,7 @@ class ContentLibrary {
 
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<const void>> cache_;
+  std::map<std::string, std::shared_ptr<const PreparedTree>> preparedScenes_;
   std::set<Key> loading_;
 };
 

@@ -37,6 +37,11 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     n = n.substr(5);
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
+  if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && n[1] != '0' &&
+      std::all_of(n.begin() + 1, n.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    int f = std::stoi(n.substr(1));
+    if (f <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
+  }
   return std::nullopt;
 }
 
@@ -44,6 +49,7 @@ std::string KeyCodeName(KeyCode key) {
   int k = static_cast<int>(key);
   if (key >= KeyCode::A && key <= KeyCode::Z)
     return std::string(1, static_cast<char>('A' + (k - static_cast<int>(KeyCode::A))));
+  if (key >= KeyCode::F1) return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
   if (key >= KeyCode::Alpha0)
     return "Alpha" + std::to_string(k - static_cast<int>(KeyCode::Alpha0));
   std::string name = kNamedKeys[static_cast<size_t>(k)].first;

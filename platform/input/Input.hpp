@@ -15,9 +15,10 @@ enum class KeyCode {
   Escape, Return, Space, Backspace, Tab,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
-// "Escape", "C", "Alpha1", ... (case-insensitive); also "Esc" and single digits.
+// "Escape", "C", "Alpha1", "F1", ... (case-insensitive); also "Esc" and single digits.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 std::string KeyCodeName(KeyCode key);
 

@@ -97,3 +97,6 @@ void Application::OpenURL(const std::string& url) {
 
 int Screen::width() { return Now().screenWidth; }
 int Screen::height() { return Now().screenHeight; }
+int Screen::sleepTimeout() { return Now().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { Now().sleepTimeout = value; }
+bool Application::isDeveloperRun() { return Now().developer; }

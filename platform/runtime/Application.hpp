@@ -1,6 +1,6 @@
 #pragma once
 // The application as game code sees it: focus and pause notifications, quitting, screen size,
-// opening links.
+// the screen's sleep timeout, opening links, and whether this is a developer run.
 
 #include <string>
 
@@ -24,6 +24,8 @@ class ApplicationState {
   std::string version = "0.1.0";
   int screenWidth = 1080;
   int screenHeight = 1920;
+  int sleepTimeout = -2;   // SleepTimeout::SystemSetting
+  bool developer = false;  // the developer tools are on (riddlet --developer)
 
  private:
   bool focused_ = true;
@@ -42,10 +44,21 @@ class Application {
   // Hands an http, https or market link to the desktop's opener (no shell in between); any other
   // scheme is refused with one error line. Headless runs only log the link.
   static void OpenURL(const std::string& url);
+  // A developer run (riddlet --developer): the developer tools may show.
+  static bool isDeveloperRun();
+};
+
+// Values of Screen::sleepTimeout other than a number of seconds.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
 };
 
 class Screen {
  public:
   static int width();
   static int height();
+  // The window keeps the screen saver away while it is NeverSleep.
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
 };

@@ -32,6 +32,7 @@ Engine::Engine(EngineSettings settings)
   world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
   world_.SetSceneLoader(
       [this](World& world, const std::string& name) { return content_.BuildScene(world, name); });
+  world_.SetScenePreparer([this](const std::string& name) { return content_.PrepareScene(name); });
   StartHooks::RunAll();
 }
 

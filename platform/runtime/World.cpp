@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/log/Log.hpp"
 
@@ -348,14 +349,51 @@ void World::FlushDestroyed() {
 
 void World::EndFrame() {
   FlushDestroyed();
-  if (!pendingScene_.empty()) PerformSceneLoad();
+  if (pendingUnload_) PerformSceneUnload();
+  if (!pendingScene_.empty()) PerformSceneLoad(std::exchange(pendingScene_, {}));
+  AdvanceAsyncLoads();
 }
 
 void World::LoadScene(std::string name) { pendingScene_ = std::move(name); }
 
-void World::PerformSceneLoad() {
-  std::string name = std::move(pendingScene_);
-  pendingScene_.clear();
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string name) {
+  if (scenePreparer_ && !scenePreparer_(name)) return nullptr;
+  std::shared_ptr<SceneLoadOperation> load(new SceneLoadOperation(std::move(name)));
+  asyncLoads_.push_back(load);
+  return load;
+}
+
+void World::UnloadSceneAsync(const Scene& scene) {
+  if (scene.IsValid() && scene == activeScene_) pendingUnload_ = scene.handle;
+}
+
+std::vector<Scene> World::loadedScenes() const {
+  if (!activeScene_.IsValid()) return {};
+  return {activeScene_};
+}
+
+void World::AdvanceAsyncLoads() {
+  if (asyncLoads_.empty()) return;
+  for (auto& load : asyncLoads_) load->ready_ = true;
+  auto first = asyncLoads_.front();
+  if (!first->allowSceneActivation) return;
+  asyncLoads_.erase(asyncLoads_.begin());
+  PerformSceneLoad(first->name_);
+  first->done_ = true;
+}
+
+void World::PerformSceneUnload() {
+  int handle = std::exchange(pendingUnload_, 0);
+  if (activeScene_.handle != handle) return;
+  Scene old = activeScene_;
+  for (auto* root : std::vector<GameObject*>(roots_))
+    if (!root->dontDestroyOnLoad_ && root->scene_ == handle) Destroy(root);
+  FlushDestroyed();
+  activeScene_ = Scene{};
+  sceneUnloaded.Invoke(old);
+}
+
+void World::PerformSceneLoad(std::string name) {
   Scene old = activeScene_;
   for (auto* root : std::vector<GameObject*>(roots_))
     if (!root->dontDestroyOnLoad_) Destroy(root);

@@ -19,6 +19,25 @@ struct Scene {
   bool operator==(const Scene&) const = default;
 };
 
+// A scene load that runs across frames (World::LoadSceneAsync). The scene is ready at the end of
+// the frame that asked for it; it becomes the active scene at the end of the first frame at
+// which it is ready and allowed to activate.
+class SceneLoadOperation {
+ public:
+  const std::string& sceneName() const { return name_; }
+  // 0 while loading, 0.9 while ready and held back, 1 once active.
+  float progress() const { return done_ ? 1.0f : ready_ ? 0.9f : 0.0f; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class World;
+  explicit SceneLoadOperation(std::string name) : name_(std::move(name)) {}
+  std::string name_;
+  bool ready_ = false;
+  bool done_ = false;
+};
+
 class World {
  public:
   World();
@@ -57,8 +76,20 @@ class World {
   // destroyed, sceneUnloaded is raised for the old scene, the loader builds the new one.
   using SceneLoader = std::function<bool(World&, const std::string& name)>;
   void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  // Checks a scene before an asynchronous load lets the old one go; false after one error line.
+  using ScenePreparer = std::function<bool(const std::string& name)>;
+  void SetScenePreparer(ScenePreparer preparer) { scenePreparer_ = std::move(preparer); }
   void LoadScene(std::string name);
+  // Replaces the loaded scene across frames (see SceneLoadOperation). Null, with the scene left as
+  // it is, when the scene cannot be loaded. Loads asked for in one frame activate in order, one
+  // per frame.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name);
+  // Destroys the scene's objects (not those kept on load) at the end of the frame and raises
+  // sceneUnloaded; until a load follows, no scene is active.
+  void UnloadSceneAsync(const Scene& scene);
   const Scene& activeScene() const { return activeScene_; }
+  // The scenes loaded now: the active one, when there is one.
+  std::vector<Scene> loadedScenes() const;
   Event<const Scene&> sceneUnloaded;
   Event<const Scene&> sceneLoaded;
 
@@ -98,7 +129,9 @@ class World {
   void TearDown(Component& component);
   void Detach(GameObject& object);
   void FlushDestroyed();
-  void PerformSceneLoad();
+  void PerformSceneLoad(std::string name);
+  void PerformSceneUnload();
+  void AdvanceAsyncLoads();
   bool ShouldRun(const Component& c) const;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -113,7 +146,10 @@ class World {
   Scene activeScene_;
   int nextSceneHandle_ = 1;
   std::string pendingScene_;
+  int pendingUnload_ = 0;  // handle of the scene to unload at the frame's end
+  std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
   SceneLoader sceneLoader_;
+  ScenePreparer scenePreparer_;
   World* previous_ = nullptr;
 };
 

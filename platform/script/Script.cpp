@@ -16,7 +16,7 @@ struct VerbInfo {
   bool takesText;  // the rest of the line
 };
 
-constexpr std::array<VerbInfo, 17> kVerbs{{
+constexpr std::array<VerbInfo, 18> kVerbs{{
     {"down", ScriptVerb::Down, 2, false},
     {"move", ScriptVerb::Move, 2, false},
     {"up", ScriptVerb::Up, 0, false},
@@ -28,6 +28,7 @@ constexpr std::array<VerbInfo, 17> kVerbs{{
     {"wdrag", ScriptVerb::WorldDrag, 5, false},
     {"press", ScriptVerb::Press, 0, true},
     {"key", ScriptVerb::Key, 0, true},
+    {"back", ScriptVerb::Back, 0, false},
     {"focus", ScriptVerb::Focus, 0, true},
     {"net", ScriptVerb::Net, 0, true},
     {"ad", ScriptVerb::Ad, 0, true},

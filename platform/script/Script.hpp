@@ -3,12 +3,18 @@
 //
 //   at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS   screen pixels, top-left
 //   at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS    world units
-//   at T press NAME | key NAME | focus on|off | net on|off | ad watch|close|click
+//   at T press NAME | key NAME | back | focus on|off | net on|off | ad watch|close|click
 //   at T screenshot FILE | dump FILE | quit
 //
+<<<<<<< HEAD
 // `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line; an
 // `at` earlier than the line before is an error. `#` starts a comment. NAME and FILE take the rest
 // of the line.
+=======
+// `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line.
+// `#` starts a comment. NAME and FILE take the rest of the line. `back` is the device's back key
+// (Escape).
+>>>>>>> r10
 
 #include <filesystem>
 #include <optional>
@@ -18,7 +24,7 @@
 
 enum class ScriptVerb {
   Down, Move, Up, Tap, Drag, WorldDown, WorldMove, WorldTap, WorldDrag,
-  Press, Key, Focus, Net, Ad, Screenshot, Dump, Quit,
+  Press, Key, Back, Focus, Net, Ad, Screenshot, Dump, Quit,
 };
 
 struct ScriptLine {

@@ -155,6 +155,10 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
       input.QueueKey(*key, false);
       break;
     }
+    case ScriptVerb::Back:
+      input.QueueKey(KeyCode::Escape, true);
+      input.QueueKey(KeyCode::Escape, false);
+      break;
     case ScriptVerb::Focus:
       engine_.application().SetFocus(line.flag);
       break;

@@ -52,6 +52,7 @@ nlohmann::ordered_json StateDump::CaptureOrdered(Engine& engine) {
       {"timeScale", t.timeScale()},
       {"frame", t.frameCount()},
       {"scene", engine.world().activeScene().name},
+      {"neverSleep", engine.application().sleepTimeout == SleepTimeout::NeverSleep},
       {"level", nullptr},
       {"prefs", prefs},
       {"popups", Json::array()},

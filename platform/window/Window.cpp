@@ -35,6 +35,8 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
   return std::nullopt;
 }
 
@@ -78,6 +80,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
   SDL_GetRendererInfo(sdl->renderer, &info);
   Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
             ", presented by the " + (info.name ? info.name : "unknown") + " renderer");
+  // SDL keeps the screen saver away by default; the game asks for that itself (NeverSleep).
+  SDL_EnableScreenSaver();
   std::unique_ptr<Window> w(new Window(std::move(sdl)));
   w->RefreshSize();
   return w;
@@ -145,6 +149,12 @@ void Window::PumpEvents(Engine& engine) {
   }
   engine.application().screenWidth = width_;
   engine.application().screenHeight = height_;
+  bool neverSleep = engine.application().sleepTimeout == SleepTimeout::NeverSleep;
+  if (neverSleep != screenSaverInhibited_) {
+    if (neverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    screenSaverInhibited_ = neverSleep;
+  }
 }
 
 void Window::Present(const FrameBuffer& frame) {

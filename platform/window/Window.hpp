@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: a portrait 9:16 window scaled to fit the desktop, the mouse as the one
-// finger, Escape as the back key, focus and minimising as focus and pause, closing as quit. It
-// shows frames the software renderer drew.
+// finger, Escape as the back key, focus and minimising as focus and pause, closing as quit, the
+// screen saver kept away while the game's sleep timeout is NeverSleep. It shows frames the
+// software renderer drew.
 
 #include <memory>
 #include <optional>
@@ -22,7 +23,8 @@ class Window {
   // Drawable size in pixels; the engine's screen size follows it.
   int width() const { return width_; }
   int height() const { return height_; }
-  // Feeds the frame's window events to the engine: pointer, keys, focus, resize, quit.
+  // Feeds the frame's window events to the engine: pointer, keys, focus, resize, quit; applies the
+  // sleep timeout.
   void PumpEvents(Engine& engine);
   void Present(const FrameBuffer& frame);
   // Sleeps what is left of the frame at the target rate (60 when the game sets none).
@@ -37,4 +39,5 @@ class Window {
 
   std::unique_ptr<Sdl> sdl_;
   int width_ = 0, height_ = 0;
+  bool screenSaverInhibited_ = false;
 };

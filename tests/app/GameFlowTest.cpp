@@ -37,7 +37,16 @@ class GameFlow : public ::testing::Test {
   fs::path data = dir.path() / "data";
   ProbeServer probe;
 
+<<<<<<< HEAD
   std::vector<std::string> Args(const std::string& script, const std::string& sim) {
+=======
+  static std::string Solution(const std::string& level, bool wrong = false) {
+    return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
+  }
+
+  std::vector<std::string> Args(const std::string& script, const std::string& sim,
+                                const std::vector<std::string>& extra = {}) {
+>>>>>>> r10
     fs::path scriptFile = dir.path() / "run.script";
     std::ofstream(scriptFile) << script;
     std::vector<std::string> args{kBinary, "--headless", "--content", kContent, "--data-dir",
@@ -47,11 +56,13 @@ class GameFlow : public ::testing::Test {
     fs::path simFile = dir.path() / "sim.json";
     std::ofstream(simFile) << settings.dump();
     args.insert(args.end(), {"--sim", simFile.string()});
+    args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
 
-  ProcessResult Play(const std::string& script, const std::string& sim = "") {
-    return RunProcess(Args(script, sim));
+  ProcessResult Play(const std::string& script, const std::string& sim = "",
+                     const std::vector<std::string>& extra = {}) {
+    return RunProcess(Args(script, sim, extra));
   }
 
   Json Dump(const std::string& name) const {
@@ -299,3 +310,47 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
 }
 
 }  // namespace
+
+TEST_F(GameFlow, TheGameStartsInItsLoaderSceneWhichLoadsTheGameSceneAndKeepsTheScreenAwake) {
+  auto r = Play("at 0.05 dump preload.json\nat 1 dump main.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json preload = Dump("preload.json");
+  EXPECT_EQ(preload["scene"], "Preload");
+  EXPECT_EQ(preload["neverSleep"], true);
+  Json main = Dump("main.json");
+  EXPECT_EQ(main["scene"], "Main");
+  EXPECT_EQ(main["neverSleep"], true);
+  EXPECT_NE(Object(main, "Loading(Clone)"), nullptr);
+  EXPECT_FALSE(main["prefs"].contains("PrevOfMain")) << "the loader is no scene to go back to";
+}
+
+TEST_F(GameFlow, TheBackKeyClosesTheTopPopupAndNothingElse) {
+  auto r = Play(std::string(kPlayable) +
+                "+0 press Settings\n+0.6 key Escape\n+0.5 dump settings.json\n"
+                "+0 press Hint\n+0.6 back\n+0.5 dump hint.json\n+0 back\n+0.5 dump nothing.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(Shows(Dump("settings.json"), "SettingPopup"));
+  EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1) << "closed as its close button does";
+  EXPECT_FALSE(Shows(Dump("hint.json"), "HintPopup"));
+  Json nothing = Dump("nothing.json");
+  EXPECT_TRUE(Shows(nothing, "MainPopup"));
+  EXPECT_EQ(nothing["level"], "Level 1(Clone)");
+}
+
+TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
+  const std::string script = std::string(kPlayable) + "+0 key F1\n+0.6 dump panel.json\n";
+  auto normal = Play(script + "+0 quit\n");
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  EXPECT_EQ(Object(Dump("panel.json"), "CheatPopup(Clone)"), nullptr);
+
+  auto developer = Play(script + "+0 press Level 4\n+0.8 dump jumped.json\n+0 quit\n", "", {"--developer"});
+  ASSERT_EQ(developer.status, 0) << developer.err;
+  Json panel = Dump("panel.json");
+  EXPECT_NE(Object(panel, "CheatPopup(Clone)"), nullptr);
+  EXPECT_TRUE(HasText(panel, "Level 6<size=30>( level in doc: 6)"));
+  Json jumped = Dump("jumped.json");
+  EXPECT_EQ(jumped["level"], "Level 4(Clone)");
+  EXPECT_TRUE(HasText(jumped, "LEVEL 4"));
+  EXPECT_EQ(Object(jumped, "CheatPopup(Clone)"), nullptr) << "closed by the jump";
+  EXPECT_EQ(jumped["prefs"]["CurrentLevel"], 3);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // A headless game scene for the popups: the UI built from a small template (so the authored
-// wiring is what the tests press), two levels of a kind that records its hint, the hand template
-// and a rate popup.
+// wiring is what the tests press) with the scene's back handling, three levels of a kind that
+// records its hint and the hand template.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,7 @@ class GameUiTest : public ::testing::Test {
   HintLevel* Level() const { return dynamic_cast<HintLevel*>(levels->CurrentLevel()); }
 
   static constexpr const char* kGameUi = R"json({ "name": "Game UI", "children": [
+    { "name": "Main", "components": [ { "type": "MainScene" } ] },
     { "name": "UIManager", "components": [ { "type": "UIManager", "popupProperties": [
         { "popup": "MainPopup" }, { "popup": "Tool" }, { "popup": "HintPopup" },
         { "popup": "WinPopup" }, { "popup": "SettingPopup" }, { "popup": "TransitionPopup" } ] } ] },
@@ -132,10 +133,10 @@ class GameUiTest : public ::testing::Test {
                         { "name": "Badge", "components": [ { "type": "Image", "sprite": "Sprites/ads" } ] } ] } ] },
     { "name": "Tool", "active": false, "components": [ { "type": "Tool" } ] },
     { "name": "HintPopup", "active": false,
-      "components": [ { "type": "HintPopup", "text": "HintPopup/Text" } ],
+      "components": [ { "type": "HintPopup", "text": "HintPopup/Text" },
+                      { "type": "Korvan::BackObj", "closeBtn": "HintPopup/CloseHint" } ],
       "children": [ { "name": "Text", "components": [ { "type": "Text" } ] },
-                    { "name": "CloseHint", "components": [ { "type": "Image" },
-                        { "type": "Button", "onClick": [ { "target": "HintPopup", "call": "HintPopup.Hide" } ] } ] },
+                    { "name": "CloseHint", "components": [ { "type": "Image" }, { "type": "Button" } ] },
                     { "name": "Backdrop", "components": [ { "type": "Image" },
                         { "type": "Button", "onClick": [ { "target": "HintPopup", "call": "UIPopup.Hide" } ] } ] } ] },
     { "name": "WinPopup", "active": false,
@@ -147,9 +148,10 @@ class GameUiTest : public ::testing::Test {
                         { "type": "Button", "onClick": [ { "target": "WinPopup", "call": "WinPopup.BtnNext" } ] } ] },
                     { "name": "FreeBrain", "components": [ { "type": "Image" },
                         { "type": "Button", "onClick": [ { "target": "WinPopup", "call": "WinPopup.GetFreeBrain" } ] } ] } ] },
-    { "name": "SettingPopup", "active": false, "components": [ { "type": "SettingPopup" } ],
-      "children": [ { "name": "CloseSettings", "components": [ { "type": "Image" },
-          { "type": "Button", "onClick": [ { "target": "UIManager", "call": "UIManager.HideSetting" } ] } ] } ] },
+    { "name": "SettingPopup", "active": false,
+      "components": [ { "type": "SettingPopup" },
+                      { "type": "Korvan::BackObj", "closeBtn": "SettingPopup/CloseSettings" } ],
+      "children": [ { "name": "CloseSettings", "components": [ { "type": "Image" }, { "type": "Button" } ] } ] },
     { "name": "TransitionPopup", "active": false,
       "components": [ { "type": "Image" }, { "type": "TransitionPopup", "image": "TransitionPopup" } ] } ] })json";
 

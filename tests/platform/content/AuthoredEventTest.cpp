@@ -22,7 +22,9 @@ const char* kEvents = R"json({
     "onSelect": [ { "target": "r", "call": "Recorder.Flag" },
                   { "target": "door", "call": "SetActive" },
                   { "target": "r", "call": "Recorder.Flag", "args": [false] },
-                  { "target": "r", "call": "Recorder.Count", "args": [1] } ] } ],
+                  { "target": "r", "call": "Recorder.Count", "args": [1] } ],
+    "onProgress": [ { "target": "r", "call": "Recorder.Speed" },
+                    { "target": "r", "call": "Recorder.Speed", "args": [2] } ] } ],
   "children": [ { "name": "r", "components": [ { "type": "Recorder" } ] },
                 { "name": "door" },
                 { "name": "m", "components": [ { "type": "SpecialMarker" } ] } ] })json";
@@ -65,6 +67,11 @@ TEST_F(AuthoredEventTest, ASelectEventPassesItsValueToBoolCallsAuthoredWithoutAr
   EXPECT_FALSE(door_->activeSelf());
   EXPECT_THAT(recorder_->calls, ElementsAre("Flag(true)", "Flag(false)", "Count(1)", "Flag(false)",
                                             "Flag(false)", "Count(1)"));
+}
+
+TEST_F(AuthoredEventTest, AFloatEventPassesItsValueToFloatCallsAuthoredWithoutArgs) {
+  everything_->onProgress.Invoke(0.5f);
+  EXPECT_THAT(recorder_->calls, ElementsAre("Speed(0.500000)", "Speed(2.000000)"));
 }
 
 TEST_F(AuthoredEventTest, CallsOnADestroyedTargetAreSkipped) {

@@ -48,6 +48,7 @@ void Everything::Reflect(TypeBuilder<Everything>& t) {
       .Field("notes", &Everything::notes)
       .Field("prefab", &Everything::prefab)
       .Field("onWin", &Everything::onWin)
-      .Field("onSelect", &Everything::onSelect);
+      .Field("onSelect", &Everything::onSelect)
+      .Field("onProgress", &Everything::onProgress);
 }
 REGISTER_COMPONENT(Everything)

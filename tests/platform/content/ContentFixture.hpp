@@ -83,6 +83,7 @@ class Everything : public Behaviour {
   std::shared_ptr<const Template> prefab;
   AuthoredEvent onWin;
   SelectEvent onSelect;
+  FloatEvent onProgress;
 
   // What Awake saw.
   bool awoken = false;

@@ -58,3 +58,45 @@ TEST_F(SceneTest, AMissingOrBrokenSceneIsReported) {
       1);
   EXPECT_TRUE(engine_.world().Roots().empty());
 }
+
+TEST_F(SceneTest, AnAsynchronousLoadIsReadyAtTheFrameEndAndActivatesWhenAllowed) {
+  engine_.world().LoadScene("Main");
+  engine_.Step();
+  auto load = engine_.world().LoadSceneAsync("Menu");
+  ASSERT_TRUE(load);
+  load->allowSceneActivation = false;
+  EXPECT_EQ(load->progress(), 0.0f);
+  engine_.Step();
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "ready, held back";
+  engine_.StepFrames(3);
+  EXPECT_EQ(engine_.world().activeScene().name, "Main");
+  load->allowSceneActivation = true;
+  engine_.Step();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(load->progress(), 1.0f);
+  EXPECT_THAT(RootNames(), ElementsAre("Menu"));
+  EXPECT_THAT(Errors(), ElementsAre());
+}
+
+TEST_F(SceneTest, AnAsynchronousLoadOfAMissingSceneLeavesTheSceneAsItIs) {
+  engine_.world().LoadScene("Main");
+  engine_.Step();
+  EXPECT_FALSE(engine_.world().LoadSceneAsync("Nowhere"));
+  engine_.Step();
+  EXPECT_EQ(engine_.world().activeScene().name, "Main");
+  EXPECT_THAT(RootNames(), ElementsAre("Game", "Canvas"));
+  EXPECT_EQ(log_.Count("Cannot load scene 'Nowhere'", LogLevel::Error), 1);
+}
+
+TEST_F(SceneTest, UnloadingTheSceneLeavesOnlyTheKeptObjects) {
+  engine_.world().LoadScene("Main");
+  engine_.Step();
+  DontDestroyOnLoad(engine_.world().CreateObject("Kept"));
+  std::vector<std::string> unloaded;
+  engine_.world().sceneUnloaded.Subscribe([&](const Scene& s) { unloaded.push_back(s.name); });
+  engine_.world().UnloadSceneAsync(engine_.world().activeScene());
+  engine_.Step();
+  EXPECT_THAT(RootNames(), ElementsAre("Kept"));
+  EXPECT_THAT(unloaded, ElementsAre("Main"));
+  EXPECT_TRUE(engine_.world().loadedScenes().empty());
+}

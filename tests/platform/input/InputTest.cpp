@@ -39,10 +39,12 @@ TEST(InputState, KeysAndTheirNames) {
   in.Sample();
   EXPECT_TRUE(in.keyHeld(KeyCode::Escape));
   EXPECT_FALSE(in.keyDown(KeyCode::Escape));
-  for (const char* name : {"Escape", "C", "Alpha1", "Space"})
+  for (const char* name : {"Escape", "C", "Alpha1", "Space", "F1", "F12"})
     EXPECT_EQ(KeyCodeName(*KeyCodeFromName(name)), name);
   EXPECT_EQ(KeyCodeFromName("esc"), KeyCode::Escape);
   EXPECT_FALSE(KeyCodeFromName("Hyper"));
+  EXPECT_FALSE(KeyCodeFromName("F13"));
+  EXPECT_FALSE(KeyCodeFromName("F0"));
 }
 
 TEST(Frame, TimeAdvancesOnTheVirtualClock) {

@@ -11,11 +11,12 @@ at 1 tap 100 200
 at 9 dump out/state 1.json
 +0 net off
 +0 ad watch
++0 back
 +0 quit
 )", "s.script", "/tmp");
   ASSERT_TRUE(parsed.script) << parsed.error;
   auto& lines = parsed.script->lines;
-  ASSERT_EQ(lines.size(), 8u);
+  ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0].verb, ScriptVerb::Key);
   EXPECT_DOUBLE_EQ(lines[1].time, 1);
   EXPECT_EQ(lines[2].verb, ScriptVerb::Drag);
@@ -26,7 +27,8 @@ at 9 dump out/state 1.json
   EXPECT_EQ(lines[4].text, "out/state 1.json");
   EXPECT_FALSE(lines[5].flag);
   EXPECT_EQ(lines[5].number, 7);
-  EXPECT_EQ(lines[7].verb, ScriptVerb::Quit);
+  EXPECT_EQ(lines[7].verb, ScriptVerb::Back);
+  EXPECT_EQ(lines[8].verb, ScriptVerb::Quit);
 }
 
 TEST(Script, ErrorsNameTheLine) {
