@@ -8,11 +8,7 @@
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--log FILE] [--screenshot-dir DIR]\n"
-<<<<<<< HEAD
-    "               [--record FILE]";
-=======
-    "               [--developer]";
->>>>>>> r10
+    "               [--record FILE] [--developer]";
 
 namespace {
 

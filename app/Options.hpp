@@ -19,11 +19,8 @@ struct Options {
   int height = 1920;
   std::filesystem::path log;
   std::filesystem::path screenshotDir;
-<<<<<<< HEAD
   std::filesystem::path record;  // empty: the run is not recorded
-=======
   bool developer = false;  // the developer tools: the level-select panel on F1
->>>>>>> r10
   bool help = false;
 };
 

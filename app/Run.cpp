@@ -121,14 +121,10 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : window           ? std::numeric_limits<double>::infinity()
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
-<<<<<<< HEAD
   auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
-  engine.LoadFirstScene(kFirstScene);
-=======
   std::error_code noLoader;
   bool hasLoader = std::filesystem::is_regular_file(*content / "Scenes" / (std::string(kLoaderScene) + ".json"), noLoader);
   engine.LoadFirstScene(hasLoader ? kLoaderScene : kGameScene);
->>>>>>> r10
   std::unique_ptr<FrameBuffer> frame;
   FixedSteps steps;
   while (running()) {

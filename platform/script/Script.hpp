@@ -6,15 +6,9 @@
 //   at T press NAME | key NAME | back | focus on|off | net on|off | ad watch|close|click
 //   at T screenshot FILE | dump FILE | quit
 //
-<<<<<<< HEAD
 // `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line; an
 // `at` earlier than the line before is an error. `#` starts a comment. NAME and FILE take the rest
-// of the line.
-=======
-// `at T` is T seconds of real time from the start; `+T` is T seconds after the previous line.
-// `#` starts a comment. NAME and FILE take the rest of the line. `back` is the device's back key
-// (Escape).
->>>>>>> r10
+// of the line. `back` is the device's back key (Escape).
 
 #include <filesystem>
 #include <optional>

@@ -37,16 +37,8 @@ class GameFlow : public ::testing::Test {
   fs::path data = dir.path() / "data";
   ProbeServer probe;
 
-<<<<<<< HEAD
-  std::vector<std::string> Args(const std::string& script, const std::string& sim) {
-=======
-  static std::string Solution(const std::string& level, bool wrong = false) {
-    return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
-  }
-
   std::vector<std::string> Args(const std::string& script, const std::string& sim,
                                 const std::vector<std::string>& extra = {}) {
->>>>>>> r10
     fs::path scriptFile = dir.path() / "run.script";
     std::ofstream(scriptFile) << script;
     std::vector<std::string> args{kBinary, "--headless", "--content", kContent, "--data-dir",

@@ -161,7 +161,7 @@ TEST_F(TemplateTest, ErrorsNameFilePointerAndExpectationAndTheRestStillLoads) {
           at + "/components/1/bogus: expected a field of Everything (flag, count, speed, precise, "
                "title, shape, shapeByNumber, offset, target, tint, area, steps, markers, tick, "
                "marker, "
-               "reward, rewards, notes, prefab, onWin, onSelect), got 'bogus'",
+               "reward, rewards, notes, prefab, onWin, onSelect, onProgress), got 'bogus'",
           at + "/components/1/tick: expected a path to an object, got \"missing/x\": no object "
                "'missing' under the root",
           at + "/components/1/marker: expected a path to an object with Marker, got \"plain\": it "
