@@ -6,6 +6,7 @@
 #include "framework/ads/Advertisements.hpp"
 #include "framework/ads/AppOpenAdManager.hpp"
 #include "framework/analytics/AppsFlyerManager.hpp"
+#include "framework/analytics/FirebaseManager.hpp"
 #include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -57,6 +58,8 @@ void Loading::Invoke(const std::vector<float>& time, std::function<void()> onCom
 
 Routine Loading::ServiceRoutine() {
   if (auto* attribution = Korvan::AppsFlyerManager::Instance()) attribution->Initialize();
+  // Our addition: the analytics gate opens in the shipped game.
+  if (SdkAutoInitializer::FirebaseEnabled()) Korvan::FirebaseManager::Instance()->Initialize();
   Log::Info("=== Step AOA ===");
   if (SdkAutoInitializer::AppOpenAdsEnabled()) {
     AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
