@@ -64,7 +64,9 @@ Routine Loading::ServiceRoutine() {
   if (SdkAutoInitializer::AppOpenAdsEnabled()) {
     AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
     appOpen->Initialize();
-    co_await WaitUntil([appOpen = Ref<AppOpenAdManager>(appOpen)] { return !appOpen || appOpen->initialized; });
+    // Named: GCC destroys a temporary of a co_await expression twice.
+    auto initialized = [appOpen = Ref<AppOpenAdManager>(appOpen)] { return !appOpen || appOpen->initialized; };
+    co_await WaitUntil(initialized);
   }
   Log::Info("=== Step Ads ===");
   if (SdkAutoInitializer::AdsEnabled()) Advertisements::Instance()->Initialize();

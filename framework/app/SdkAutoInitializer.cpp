@@ -25,13 +25,13 @@ bool Switch(bool T::*field) {
   return config && config->*field;
 }
 
-// Waits until `ready`, at most `limit` seconds of real time; false, after one warning, when the
-// limit ended the wait.
-Routine WaitAtMost(std::function<bool()> ready, float limit, std::string what, bool* arrived) {
+// Waits until `ready`, at most `limit` seconds of real time, with one warning when the limit ended
+// the wait. The callers name every argument: GCC destroys a temporary of a co_await expression
+// twice.
+Routine WaitAtMost(const std::function<bool()>& ready, float limit, const std::string& what) {
   double deadline = Time::realtimeSinceStartup() + limit;
   co_await WaitUntil([&] { return ready() || Time::realtimeSinceStartup() >= deadline - 1e-6; });
-  *arrived = ready();
-  if (!*arrived)
+  if (!ready())
     Log::Warning("=== Start-up: " + what + " not ready within " + std::to_string(static_cast<int>(limit)) +
                  " s; going on without it ===");
 }
@@ -68,13 +68,14 @@ Routine SdkAutoInitializer::StartInitialization() {
                  *progressBarDone = true;
                  if (bar) bar->SetValue(1);
                });
-  bool arrived = false;
 
   Log::Info("=== Step ATT ===");
   if (enableAppTrackingTransparency) {
     Ref<ATT::AppTrackingTransparency> att(ATT::AppTrackingTransparency::Instance());
     if (att) att->Initialize();
-    co_await WaitAtMost([att] { return !att || att->initialized; }, waitTimeout, "tracking authorisation", &arrived);
+    std::function<bool()> ready = [att] { return !att || att->initialized; };
+    std::string what = "tracking authorisation";
+    co_await WaitAtMost(ready, waitTimeout, what);
   }
 
   Log::Info("=== Step LoadSceneAsync ===");
@@ -85,27 +86,32 @@ Routine SdkAutoInitializer::StartInitialization() {
   if (enableFirebase) {
     Ref<FirebaseManager> firebase(FirebaseManager::Instance());
     if (firebase) firebase->Initialize();
-    co_await WaitAtMost([firebase] { return !firebase || firebase->IsFirebaseReady(); }, waitTimeout, "Firebase",
-                        &arrived);
+    std::function<bool()> ready = [firebase] { return !firebase || firebase->IsFirebaseReady(); };
+    std::string what = "Firebase";
+    co_await WaitAtMost(ready, waitTimeout, what);
   }
 
   Log::Info("=== Step AOA ===");
   Ref<Ads::AppOpenAdManager> appOpen(Ads::AppOpenAdManager::Instance());
   if (enableAppOpenAd) {
     if (appOpen) appOpen->Initialize();
-    co_await WaitAtMost([appOpen] { return !appOpen || appOpen->initialized; }, waitTimeout, "app-open adverts",
-                        &arrived);
+    std::function<bool()> ready = [appOpen] { return !appOpen || appOpen->initialized; };
+    std::string what = "app-open adverts";
+    co_await WaitAtMost(ready, waitTimeout, what);
   }
 
   Log::Info("=== Step Ads ===");
   if (enableAds) {
     Ref<Ads::Advertisements> ads(Ads::Advertisements::Instance());
     if (ads) ads->Initialize();
-    co_await WaitAtMost([ads] { return !ads || ads->initialized; }, waitTimeout, "adverts", &arrived);
+    std::function<bool()> ready = [ads] { return !ads || ads->initialized; };
+    std::string what = "adverts";
+    co_await WaitAtMost(ready, waitTimeout, what);
   }
 
   Log::Info("=== Step LoadSceneAsync Done ===");
-  co_await WaitUntil([load] { return load->isDone() || load->progress() >= 0.9f; });
+  auto loaded = [load] { return load->isDone() || load->progress() >= 0.9f; };
+  co_await WaitUntil(loaded);
 
   Log::Info("=== Step Show AOA ===");
   co_await WaitForSeconds(1);
@@ -132,7 +138,8 @@ Routine SdkAutoInitializer::StartInitialization() {
     activate();
     co_return;
   }
-  co_await WaitUntil([progressBarDone] { return *progressBarDone; });
+  auto filled = [progressBarDone] { return *progressBarDone; };
+  co_await WaitUntil(filled);
   if (showAdvert([] {})) {
     co_await WaitUntil(gone);
     if (!*closed) Log::Warning("=== Start-up: the app-open advert did not present; the scene goes on ===");
