@@ -52,3 +52,23 @@ TEST(Simulation, WrongValuesAreReportedWithTheirPath) {
     EXPECT_DOUBLE_EQ(sim.mediation.loadSeconds, 1);
   }
 }
+
+TEST(Simulation, AdvertModesAndTheirMistakes) {
+  Simulation sim = ParseSimulation(R"({"mediation": {"interstitial": "showError", "banner": false,
+      "viewer": "wait", "closeCallback": "never", "rewardCallback": "twice"},
+      "appOpen": {"tiers": ["fail", "showError", "fill"]}})", "sim.json");
+  EXPECT_EQ(sim.mediation.interstitial, Simulation::Fill::showError);
+  EXPECT_EQ(sim.mediation.banner, Simulation::Fill::noFill);
+  EXPECT_EQ(sim.mediation.viewer, "wait");
+  EXPECT_EQ(sim.mediation.closeCallback, "never");
+  EXPECT_EQ(sim.appOpen.tiers[1], "showError");
+  EXPECT_EQ(sim.firebase.remoteConfig.at("ad_capping_time"), "45") << "a live game's server";
+
+  LogCapture log;
+  Simulation bad = ParseSimulation(R"({"mediation": {"viewer": "stare", "rewarded": "sometimes"}})", "sim.json");
+  EXPECT_EQ(log.Count("sim.json: /mediation/viewer: expected one of watch close click wait, got \"stare\"; the default stays"), 1)
+      << log.Joined();
+  EXPECT_EQ(log.Count("sim.json: /mediation/rewarded: expected true, false or one of fill noFill loadError showError"), 1);
+  EXPECT_EQ(bad.mediation.viewer, "watch");
+  EXPECT_EQ(bad.mediation.rewarded, Simulation::Fill::fill);
+}
