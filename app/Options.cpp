@@ -7,8 +7,57 @@
 
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
-    "               [--sim FILE] [--seed N] [--size WxH] [--log FILE] [--screenshot-dir DIR]\n"
-    "               [--record FILE] [--developer]";
+    "               [--sim FILE] [--seed N] [--size WxH] [--safe-area T,B,L,R] [--log FILE]\n"
+    "               [--screenshot-dir DIR] [--dump-dir DIR] [--record FILE] [--developer]\n"
+    "               [--help]";
+
+const char* const kHelp =
+    "Riddlet, a one-finger puzzle game.\n"
+    "\n"
+    "options (defaults in brackets):\n"
+    "  --headless            no window; each frame waits for the HTTP answers in flight, so\n"
+    "                        a run is the same every time [a portrait window scaled to\n"
+    "                        the desktop]\n"
+    "  --data-dir DIR        progress (DIR/prefs.sqlite3) and data files (DIR/files/)\n"
+    "                        [$XDG_DATA_HOME/riddlet, else ~/.local/share/riddlet]\n"
+    "  --content DIR         the content pack [content/ beside the binary or up to three\n"
+    "                        folders above it, else in the source tree]\n"
+    "  --script FILE         timed input and commands, see below [none]\n"
+    "  --seconds S           stop after S seconds of the game's clock [window: until closed;\n"
+    "                        headless: 1 s after the script's last line, 10 s without one]\n"
+    "  --sim FILE            what the simulated outside services do, JSON\n"
+    "                        [every advert fills, every service answers]\n"
+    "  --seed N              seed of the game's random numbers [0]\n"
+    "  --size WxH            headless screen size in pixels [1080x1920]\n"
+    "  --safe-area T,B,L,R   headless: the screen's safe-area insets (notch, rounded corners,\n"
+    "                        home indicator) in pixels, top, bottom, left, right\n"
+    "                        [0,0,0,0; the window uses the platform's, none on a desktop]\n"
+    "  --log FILE            also append the log to FILE [standard error only]\n"
+    "  --screenshot-dir DIR  where relative screenshot files go [the script's folder]\n"
+    "  --dump-dir DIR        where relative dump files go [the script's folder]\n"
+    "  --record FILE         write the run's input as a script that replays it headless to the\n"
+    "                        same state [not recorded]\n"
+    "  --developer           the developer tools: the level-select panel on F1 [off]\n"
+    "  --help                this text\n"
+    "\n"
+    "script lines ('#' starts a comment; 'at T' is T seconds from the start and never earlier\n"
+    "than the line before, '+T' is T seconds after the previous line; screen pixels from the\n"
+    "top-left corner):\n"
+    "  at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
+    "  at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS   world units\n"
+    "  at T press NAME       click the active button or toggle named NAME\n"
+    "  at T key NAME         Escape, C, Alpha1, F1, ...\n"
+    "  at T back             the back key (Escape)\n"
+    "  at T focus on|off     application focus and pause\n"
+    "  at T net on|off       network reachability and HTTP results\n"
+    "  at T ad watch|close|click\n"
+    "  at T screenshot FILE  PNG of the frame\n"
+    "  at T dump FILE        JSON: time, scene, neverSleep, level, persisted keys, popups,\n"
+    "                        active objects with their text and screen rectangle\n"
+    "  at T quit\n"
+    "\n"
+    "exit status: 0 after a run, 2 for a command-line or script error, 1 when the game cannot\n"
+    "start at all.";
 
 namespace {
 
@@ -16,6 +65,20 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Four whole numbers, "T,B,L,R".
+bool ParseInsets(const std::string& text, SafeInsets& out) {
+  int* fields[] = {&out.top, &out.bottom, &out.left, &out.right};
+  size_t start = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    size_t end = i < 3 ? text.find(',', start) : text.size();
+    if (end == std::string::npos) return false;
+    if (!ParseNumber(text.substr(start, end - start), *fields[i]) || *fields[i] < 0 || *fields[i] > 8192)
+      return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -37,15 +100,16 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--sim" ||
-               a == "--log" || a == "--screenshot-dir" || a == "--record") {
+               a == "--log" || a == "--screenshot-dir" || a == "--dump-dir" || a == "--record") {
       if (!value(v) || v.empty()) return {std::nullopt, a + " needs a path"};
-      std::filesystem::path& target = a == "--data-dir"  ? o.dataDir
-                                      : a == "--content" ? o.contentDir
-                                      : a == "--script"  ? o.script
-                                      : a == "--sim"     ? o.sim
-                                      : a == "--log"     ? o.log
-                                      : a == "--record"  ? o.record
-                                                         : o.screenshotDir;
+      std::filesystem::path& target = a == "--data-dir"         ? o.dataDir
+                                      : a == "--content"        ? o.contentDir
+                                      : a == "--script"         ? o.script
+                                      : a == "--sim"            ? o.sim
+                                      : a == "--log"            ? o.log
+                                      : a == "--record"         ? o.record
+                                      : a == "--screenshot-dir" ? o.screenshotDir
+                                                                : o.dumpDir;
       target = v;
     } else if (a == "--seconds") {
       double s = 0;
@@ -60,10 +124,16 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
           !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
           o.width > 8192 || o.height > 8192)
         return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, from 16 to 8192"};
+    } else if (a == "--safe-area") {
+      if (!value(v) || !ParseInsets(v, o.safeArea))
+        return {std::nullopt, "--safe-area needs TOP,BOTTOM,LEFT,RIGHT in pixels, from 0 to 8192"};
     } else {
       return {std::nullopt, "unknown option '" + a + "'"};
     }
   }
+  if (o.headless && (o.safeArea.top + o.safeArea.bottom >= o.height || o.safeArea.left + o.safeArea.right >= o.width))
+    return {std::nullopt, "--safe-area leaves nothing of the " + std::to_string(o.width) + "x" +
+                              std::to_string(o.height) + " screen"};
   return {o, ""};
 }
 

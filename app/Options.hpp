@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Application.hpp"
+
 struct Options {
   bool headless = false;
   std::filesystem::path dataDir;     // empty: the user's data folder
@@ -19,7 +21,9 @@ struct Options {
   int height = 1920;
   std::filesystem::path log;
   std::filesystem::path screenshotDir;
+  std::filesystem::path dumpDir;
   std::filesystem::path record;  // empty: the run is not recorded
+  SafeInsets safeArea;  // headless: a phone's insets in pixels
   bool developer = false;  // the developer tools: the level-select panel on F1
   bool help = false;
 };
@@ -31,6 +35,8 @@ struct OptionsParse {
 
 OptionsParse ParseOptions(const std::vector<std::string>& args);
 extern const char* const kUsage;
+// What --help prints: the usage line, every option with its meaning and default, the script.
+extern const char* const kHelp;
 
 // $XDG_DATA_HOME/riddlet, else ~/.local/share/riddlet.
 std::filesystem::path DefaultDataDir();

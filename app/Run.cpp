@@ -38,6 +38,9 @@ int Fail(int status, const std::string& message) {
 std::vector<std::string> RecordingHeader(const Options& o, const EngineSettings& settings) {
   std::string size = std::to_string(settings.screenWidth) + "x" + std::to_string(settings.screenHeight);
   std::string replay = "riddlet --headless --size " + size + " --seed " + std::to_string(o.seed);
+  if (const SafeInsets& s = settings.safeInsets; s != SafeInsets{})
+    replay += " --safe-area " + std::to_string(s.top) + "," + std::to_string(s.bottom) + "," +
+              std::to_string(s.left) + "," + std::to_string(s.right);
   if (!o.sim.empty()) replay += " --sim " + std::filesystem::absolute(o.sim).string();
   return {"Riddlet recording: size " + size + ", seed " + std::to_string(o.seed) + ", simulation file " +
               (o.sim.empty() ? std::string("none") : std::filesystem::absolute(o.sim).string()),
@@ -51,13 +54,15 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   if (!parsed.options) return Fail(2, parsed.error + "\n" + kUsage);
   const Options& o = *parsed.options;
   if (o.help) {
-    std::printf("%s\n", kUsage);
+    std::printf("%s\n\n%s\n", kUsage, kHelp);
     return 0;
   }
   if (!o.log.empty() && !Log::SetFile(o.log)) return Fail(2, "cannot write the log file '" + o.log.string() + "'");
   std::optional<std::filesystem::path> content = o.contentDir.empty() ? FindContent(binary) : o.contentDir;
-  if (!content || !std::filesystem::is_directory(*content))
-    return Fail(2, "no content pack found; name one with --content DIR");
+  if (!content)
+    return Fail(2, "no content pack found beside the binary or in the source tree; name one with --content DIR");
+  if (!std::filesystem::is_directory(*content))
+    return Fail(2, "no content pack at '" + content->string() + "' (--content): there is no such folder");
 
   std::optional<Script> script;
   if (!o.script.empty()) {
@@ -83,6 +88,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   settings.headless = o.headless;
   settings.screenWidth = window ? window->width() : o.width;
   settings.screenHeight = window ? window->height() : o.height;
+  if (!window) settings.safeInsets = o.safeArea;  // a desktop window has none
   settings.dataDir = dataDir;
   settings.contentRoot = *content;
   settings.seed = o.seed;
@@ -112,6 +118,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
     services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
     services.screenshotFolder = o.screenshotDir;
+    services.dumpFolder = o.dumpDir;
     if (recorder) services.played = [&recorder](const ScriptLine& line) { recorder->Played(line); };
     player = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
   }

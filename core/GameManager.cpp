@@ -16,8 +16,10 @@
 #include "platform/content/Resources.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/runtime/Time.hpp"
+#include "platform/ui/CameraFit.hpp"
 #include "platform/ui/UiRaycaster.hpp"
 
 using Zevra::Common::SoundManager;
@@ -45,6 +47,12 @@ void GameManager::SetfetchedValue(bool value) { Flags().fetchedValue = value; }
 void GameManager::Awake() {
   Time::SetTargetFrameRate(60);
   Input::SetMultiTouchEnabled(false);
+  // The play area stays in view whatever the screen's shape.
+  if (Camera* camera = Camera::main())
+    if (auto* fit = camera->GetComponent<CameraFit>()) {
+      fit->area = Bounds;
+      fit->Fit();
+    }
 }
 
 void GameManager::Start() { StartRoutine(StartSequence()); }

@@ -18,6 +18,7 @@ class GameManager : public Zevra::Common::Singleton<GameManager> {
   static constexpr const char* kLevelSortFile = "LevelSort.txt";
   static constexpr int kUiLayer = 5;
 
+  // The play area: taps in it that hit nothing are wrong taps, and the camera keeps it in view.
   ::Bounds Bounds{Vector3{0, -1.296f, 0}, Vector3{14, 14, 14}};
   Ref<AudioSource> eraserSound;
   // How long the start waits for the remote level order before it goes on with the cached one

@@ -125,7 +125,11 @@ void UIManager::StartLevel() {
   InitTool();
 }
 
-void UIManager::HideMainUI() { HidePopup<MainPopup>(); }
+void UIManager::HideMainUI() {
+  HidePopup<MainPopup>();
+  // The level's kind goes with the HUD: over the win popup it only looked like a stray button.
+  HidePopup<Tool>();
+}
 
 void UIManager::ShowSetting() { ShowPopup<SettingPopup>(); }
 

@@ -56,6 +56,7 @@ class UIManager : public Zevra::Common::Singleton<UIManager>, public GameScreens
   void ShowMainUI() override;
   void InitTool() override;
   void StartLevel() override;
+  // The HUD and the tool icon.
   void HideMainUI() override;
   void ShowSetting();
   // Also asks for an interstitial.

@@ -49,7 +49,7 @@ std::string KeyCodeName(KeyCode key) {
   int k = static_cast<int>(key);
   if (key >= KeyCode::A && key <= KeyCode::Z)
     return std::string(1, static_cast<char>('A' + (k - static_cast<int>(KeyCode::A))));
-  if (key >= KeyCode::F1) return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+  if (key >= KeyCode::F1) return std::string(1, 'F').append(std::to_string(k - static_cast<int>(KeyCode::F1) + 1));
   if (key >= KeyCode::Alpha0)
     return "Alpha" + std::to_string(k - static_cast<int>(KeyCode::Alpha0));
   std::string name = kNamedKeys[static_cast<size_t>(k)].first;

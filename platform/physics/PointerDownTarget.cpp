@@ -7,6 +7,7 @@
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "platform/ui/UiRaycaster.hpp"
 
 namespace {
 
@@ -33,7 +34,10 @@ void PointerDownDispatch::Update() {
   if (!Input::GetMouseButtonDown(0)) return;
   Camera* camera = Camera::main();
   if (!camera) return;
-  Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+  Vector3 screen = Input::mousePosition();
+  // What covers the world takes the press: the player tapped what they saw there.
+  if (!UiRaycaster::RaycastAll({screen.x, screen.y}).empty()) return;
+  Vector3 world = camera->ScreenToWorldPoint(screen);
   Collider2D* hit = Physics2D::OverlapPoint(Vector2{world.x, world.y});
   if (!hit) return;
   // Gathered first: a handler may add, remove or disable components of the object.

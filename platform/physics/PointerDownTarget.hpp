@@ -2,7 +2,9 @@
 // Presses on 2D colliders, as a mouse-down on a collider: when the finger goes down, every active
 // and enabled component implementing PointerDownTarget on the object of the topmost collider
 // under it (Physics2D's order) hears OnMouseDown, once per press. The finger's screen position
-// goes through the main camera; without a camera nothing is pressed.
+// goes through the main camera; without a camera nothing is pressed. A press on a UI element
+// that takes hits (a raycast target not behind a canvas group that lets hits through: a loading
+// screen, a popup, its backdrop, a HUD control) stays with the UI and presses nothing here.
 //
 // Dispatch runs at the start of Update: a hidden kept object, made in the current engine when the
 // first target is constructed, updates at order kExecutionOrder — after the UI event system and

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/math/Bounds.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/runtime/Component.hpp"
@@ -22,6 +23,9 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;               // within a layer, higher draws on top
   bool flipX = false, flipY = false;  // mirrored about the pivot
   SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+
+  // The world box the picture covers (flat in z); empty at the object's place without a sprite.
+  Bounds bounds() const;
 
   static void Reflect(TypeBuilder<SpriteRenderer>& t);
 };

@@ -97,6 +97,7 @@ void Application::OpenURL(const std::string& url) {
 
 int Screen::width() { return Now().screenWidth; }
 int Screen::height() { return Now().screenHeight; }
+SafeInsets Screen::safeInsets() { return Now().safeInsets; }
 int Screen::sleepTimeout() { return Now().sleepTimeout; }
 void Screen::SetSleepTimeout(int value) { Now().sleepTimeout = value; }
 bool Application::isDeveloperRun() { return Now().developer; }

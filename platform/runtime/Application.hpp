@@ -6,6 +6,13 @@
 
 #include "platform/runtime/Event.hpp"
 
+// How far in from each edge of the screen the part that nothing covers begins (a notch, rounded
+// corners, the home indicator), in pixels.
+struct SafeInsets {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 class ApplicationState {
  public:
   Event<bool> focusChanged;  // true: the app has the focus again
@@ -24,6 +31,7 @@ class ApplicationState {
   std::string version = "0.1.0";
   int screenWidth = 1080;
   int screenHeight = 1920;
+  SafeInsets safeInsets;
   int sleepTimeout = -2;   // SleepTimeout::SystemSetting
   bool developer = false;  // the developer tools are on (riddlet --developer)
 
@@ -58,6 +66,8 @@ class Screen {
  public:
   static int width();
   static int height();
+  // The insets of the safe area; none on a desktop.
+  static SafeInsets safeInsets();
   // The window keeps the screen saver away while it is NeverSleep.
   static int sleepTimeout();
   static void SetSleepTimeout(int value);

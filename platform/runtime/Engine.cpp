@@ -29,6 +29,7 @@ Engine::Engine(EngineSettings settings)
   current = this;
   application_.screenWidth = settings_.screenWidth;
   application_.screenHeight = settings_.screenHeight;
+  application_.safeInsets = settings_.safeInsets;
   world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
   world_.SetSceneLoader(
       [this](World& world, const std::string& name) { return content_.BuildScene(world, name); });

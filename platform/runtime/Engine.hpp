@@ -32,6 +32,7 @@ struct EngineSettings {
   bool headless = true;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  SafeInsets safeInsets;  // of the screen, in pixels
   // "<dataDir>/prefs.sqlite3" holds the store and "<dataDir>/files/" the data files. Without a
   // folder the store lives in memory and data files are refused.
   std::filesystem::path dataDir;

@@ -177,11 +177,11 @@ void ScriptPlayer::RunInput(const ScriptLine& line) {
   }
 }
 
-std::filesystem::path ScriptPlayer::Resolve(const std::string& file, bool screenshot) const {
+std::filesystem::path ScriptPlayer::Resolve(const std::string& file,
+                                            const std::filesystem::path& folder) const {
   std::filesystem::path p(file);
   if (p.is_absolute()) return p;
-  if (screenshot && !services_.screenshotFolder.empty()) return services_.screenshotFolder / p;
-  return script_.folder / p;
+  return (folder.empty() ? script_.folder : folder) / p;
 }
 
 void ScriptPlayer::Played(const ScriptLine& line) {
@@ -194,11 +194,11 @@ void ScriptPlayer::RunAfterFrame(const ScriptLine& line) {
     // The services log their own failures.
     case ScriptVerb::Dump:
       if (!services_.dump) Log::Warning("Script dump: this run cannot dump its state");
-      else services_.dump(Resolve(line.text, false));
+      else services_.dump(Resolve(line.text, services_.dumpFolder));
       break;
     case ScriptVerb::Screenshot:
       if (!services_.screenshot) Log::Warning("Script screenshot: this run draws no frames");
-      else services_.screenshot(Resolve(line.text, true));
+      else services_.screenshot(Resolve(line.text, services_.screenshotFolder));
       break;
     case ScriptVerb::Quit:
       engine_.application().RequestQuit();

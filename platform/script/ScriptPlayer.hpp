@@ -23,6 +23,7 @@ class ScriptPlayer {
     // Told of each press, net, ad, dump and screenshot line as it is played (for a recording).
     std::function<void(const ScriptLine&)> played;
     std::filesystem::path screenshotFolder;  // relative screenshot files go here when set
+    std::filesystem::path dumpFolder;        // relative dump files go here when set
   };
 
   ScriptPlayer(Engine& engine, Script script, Services services);
@@ -50,7 +51,8 @@ class ScriptPlayer {
   void RunAfterFrame(const ScriptLine& line);
   void AdvanceGestures(double now);
   std::optional<Vector2> ToScreen(const ScriptLine& line, Vector2 point, bool world);
-  std::filesystem::path Resolve(const std::string& file, bool screenshot) const;
+  // A relative file goes to the folder when it is set, else beside the script.
+  std::filesystem::path Resolve(const std::string& file, const std::filesystem::path& folder) const;
   void Fail(const ScriptLine& line, const std::string& what);
   void Played(const ScriptLine& line);
 

@@ -4,11 +4,19 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <vector>
 #include <system_error>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace {
 
@@ -20,17 +28,59 @@ std::map<std::string, StateDump::Member>& Members() {
   return members;
 }
 
-void AddObjects(GameObject& object, const std::string& parentPath, Json& out) {
+double Rounded(double value, double steps) { return std::round(value * steps) / steps; }
+
+// The world points that outline what the object draws in the world: a sprite's corners, a line's
+// outline, a mesh's vertices; none when it draws nothing there.
+std::vector<Vector3> WorldOutline(const GameObject& object) {
+  std::vector<Vector3> points;
+  if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
+    Bounds box = sprite->bounds();
+    points = {box.min(), box.max()};
+  }
+  if (auto* line = object.GetComponent<LineRenderer>()) {
+    LineStrip strip;
+    line->BuildStrip(strip);
+    for (const LineStrip::Corner& corner : strip.corners) points.push_back(corner.position);
+  }
+  if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh && object.GetComponent<MeshRenderer>()) {
+    Matrix4x4 toWorld = object.transform().localToWorldMatrix();
+    for (const Vector3& vertex : filter->mesh->vertices) points.push_back(toWorld.MultiplyPoint(vertex));
+  }
+  return points;
+}
+
+// Where the object shows on the screen, [x, y, width, height] in pixels from the top-left corner:
+// a UI element's rectangle, or what it draws in the world through the main camera; null for the
+// rest.
+Json ScreenRect(const GameObject& object, const Camera* camera) {
+  std::optional<UiClip> box;
+  if (auto placement = UiLayout::Locate(object)) {
+    box = placement->ScreenBounds();
+  } else if (camera) {
+    for (const Vector3& point : WorldOutline(object)) {
+      Vector3 p = camera->WorldToScreenPoint(point);
+      box = box ? UiClip{std::min(box->x0, p.x), std::min(box->y0, p.y), std::max(box->x1, p.x), std::max(box->y1, p.y)}
+                : UiClip{p.x, p.y, p.x, p.y};
+    }
+  }
+  if (!box) return nullptr;
+  auto pixels = [](float v) { return Rounded(v, 100); };
+  return Json::array({pixels(box->x0), pixels(box->y0), pixels(box->x1 - box->x0), pixels(box->y1 - box->y0)});
+}
+
+void AddObjects(GameObject& object, const std::string& parentPath, const Camera* camera, Json& out) {
   if (object.IsDestroyed() || !object.activeInHierarchy()) return;
   std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
   Json entry{{"path", path}, {"active", true}};
   if (auto* text = object.GetComponent<Text>()) entry["text"] = text->text;
+  if (Json rect = ScreenRect(object, camera); !rect.is_null()) entry["rect"] = std::move(rect);
   out.push_back(std::move(entry));
-  for (auto* child : object.transform().children()) AddObjects(child->gameObject(), path, out);
+  for (auto* child : object.transform().children()) AddObjects(child->gameObject(), path, camera, out);
 }
 
 // Sums of 1/60 s carry float noise that would only distract in the file.
-double Rounded(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+double Rounded(double seconds) { return Rounded(seconds, 1e6); }
 
 }  // namespace
 
@@ -43,7 +93,8 @@ nlohmann::ordered_json StateDump::CaptureOrdered(Engine& engine) {
   for (auto& entry : engine.store().Entries())
     std::visit([&](auto& v) { prefs[entry.key] = v; }, entry.value);
   Json objects = Json::array();
-  for (auto* root : engine.world().Roots()) AddObjects(*root, "", objects);
+  const Camera* camera = Camera::main();
+  for (auto* root : engine.world().Roots()) AddObjects(*root, "", camera, objects);
 
   const TimeState& t = engine.time();
   Json dump{

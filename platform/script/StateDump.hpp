@@ -1,7 +1,9 @@
 #pragma once
 // The `dump` of a running game: time, scene, every persisted key, and every object active in the
-// hierarchy by its path (with the text of text labels). Game layers add members of their own
-// ("level", "popups") without the platform knowing what they mean.
+// hierarchy by its path, with the text of text labels and, for what shows on the screen (UI
+// elements, sprites, lines, meshes), its screen rectangle `rect` [x, y, width, height] in pixels from the
+// top-left corner, so a layout can be checked without looking at pixels. Game layers add members
+// of their own ("level", "popups") without the platform knowing what they mean.
 
 #include <filesystem>
 #include <functional>

@@ -32,7 +32,7 @@ void Attribution::InitSDK(std::string devKey, std::string appId, Component* rece
 
 void Attribution::StartSDK() {
   if (devKey_.empty()) {
-    Log::Error("[Attribution] cannot start: no developer key");
+    Log::Warning("[Attribution] no developer key: attribution is off");
     return;
   }
   started_ = true;

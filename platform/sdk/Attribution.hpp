@@ -39,7 +39,7 @@ class Attribution {
   // The receiver must be a component that implements AttributionReceiver, or null for none; a
   // receiver destroyed before a callback arrives misses it.
   void InitSDK(std::string devKey, std::string appId, Component* receiver);
-  // Without a developer key nothing starts and one error line says so.
+  // Without a developer key nothing starts and one warning says that attribution is off.
   void StartSDK();
   bool Started() const { return started_; }
   // Appends {"event", "values", "time"} as one line; nothing without a data folder.

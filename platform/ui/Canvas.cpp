@@ -9,13 +9,30 @@
 #include "platform/ui/UiLayout.hpp"
 #include "platform/ui/UiRenderer.hpp"
 
+template <>
+struct EnumNames<ScreenMatchMode> {
+  static constexpr std::pair<std::string_view, ScreenMatchMode> values[] = {
+      {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+      {"Expand", ScreenMatchMode::Expand},
+      {"Shrink", ScreenMatchMode::Shrink}};
+};
+
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
       screenHeight <= 0)
     return 1;
+  float byWidth = static_cast<float>(screenWidth) / referenceResolution.x;
+  float byHeight = static_cast<float>(screenHeight) / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand:
+      return std::min(byWidth, byHeight);
+    case ScreenMatchMode::Shrink:
+      return std::max(byWidth, byHeight);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-  float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  float logWidth = std::log2(byWidth), logHeight = std::log2(byHeight);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
@@ -50,6 +67,7 @@ void Canvas::OnDisable() { Engine::Current().Extension<UiLayout>().Remove(*this)
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectMask.hpp"
+#include "platform/ui/SafeArea.hpp"
 #include "platform/ui/UiDrawable.hpp"
 
 namespace {
@@ -37,11 +38,7 @@ Matrix4x4 ChildMatrix(const Matrix4x4& parent, const Transform& child) {
   return m;
 }
 
-UiRect ArrangeNode(const GameObject& node, const UiRect& parentRect) {
-  // Without a RectTransform an object stretches over its parent.
-  const auto* rect = node.GetComponent<RectTransform>();
-  return rect ? rect->Arrange(parentRect) : parentRect;
-}
+
 
 }  // namespace
 
@@ -97,6 +94,7 @@ struct NodeParts {
   const CanvasGroup* group = nullptr;
   const RectMask* mask = nullptr;
   const Canvas* canvas = nullptr;
+  bool safeArea = false;
   bool hasDrawable = false;
 
   explicit NodeParts(const GameObject& node) {
@@ -112,6 +110,8 @@ struct NodeParts {
         mask = mask ? mask : static_cast<const RectMask*>(c);
       else if (type == typeid(Canvas))
         canvas = canvas ? canvas : static_cast<const Canvas*>(c);
+      else if (type == typeid(SafeArea))
+        safeArea = true;
       else
         hasDrawable = true;  // may be one; checked when adding the elements
     }
@@ -149,7 +149,8 @@ struct UiLayout::Walk {
       NodeParts childParts(object);
       if (childParts.canvas && !childParts.canvas->enabled()) continue;
       // Without a RectTransform an object stretches over its parent.
-      UiRect childRect = childParts.rect ? childParts.rect->Arrange(rect) : rect;
+      UiRect space = childParts.safeArea ? SafeArea::Inside(rect, ToScreen(world, screenHeight)) : rect;
+      UiRect childRect = childParts.rect ? childParts.rect->Arrange(space) : space;
       Visit(object, childParts, childRect, ChildMatrix(world, *child), opacity, blocks, clip);
     }
   }
@@ -190,7 +191,13 @@ std::optional<UiPlacement> UiLayout::Locate(const GameObject& node) {
   if (!root) return std::nullopt;
   int width = Screen::width(), height = Screen::height();
   UiRect rect = root->Arrange(width, height);
-  for (size_t i = rootAt; i-- > 0;) rect = ArrangeNode(*chain[i], rect);
+  for (size_t i = rootAt; i-- > 0;) {
+    const GameObject& child = *chain[i];
+    if (child.GetComponent<SafeArea>())
+      rect = SafeArea::Inside(rect, ToScreen(chain[i + 1]->transform().localToWorldMatrix(), height));
+    // Without a RectTransform an object stretches over its parent.
+    if (const auto* rectTransform = child.GetComponent<RectTransform>()) rect = rectTransform->Arrange(rect);
+  }
   return UiPlacement{rect, ToScreen(node.transform().localToWorldMatrix(), height),
                      root->ScaleFactorFor(width, height)};
 }

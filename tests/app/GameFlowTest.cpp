@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -125,6 +126,17 @@ TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
   EXPECT_NE(Object(first, "Hint/Hand(Clone)"), nullptr) << "the first-run hand on the hint button";
   EXPECT_EQ(first["prefs"]["IsDoneTutorial"], 1);
   EXPECT_EQ(Occurrences(r.err, "show tutorial"), 1);
+
+  // A start without alarms: no error line, attribution on, its key never shown.
+  EXPECT_EQ(Occurrences(r.err, "[error]"), 0) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "attribution is off"), 0) << r.err;
+  std::string devKey;
+  const Json scene = Json::parse(ReadText(fs::path(kContent) / "Scenes" / "Main.json"));
+  for (const Json& object : scene["objects"])
+    for (const Json& component : object.value("components", Json::array()))
+      if (component["type"] == "Korvan::AppsFlyerManager") devKey = component["devKey"];
+  ASSERT_FALSE(devKey.empty());
+  EXPECT_EQ(Occurrences(r.err, devKey), 0);
 }
 
 TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes) {
@@ -300,6 +312,148 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
   EXPECT_NE(Object(Dump("still.json"), "Check Connect(Clone)"), nullptr) << "still offline";
   EXPECT_EQ(Object(Dump("back.json"), "Check Connect(Clone)"), nullptr) << r.err;
 }
+
+// Covers over a level, and a tap on an item under each: the item hears nothing (no mark, no
+// reaction, no haptic) while the cover is up, and the same tap works once it is gone.
+TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
+  struct Cover {
+    const char* name;
+    int level;             // index and display of the level played
+    std::string reach;     // the script up to the moment the cover is up
+    const char* cover;     // the object that covers, up for at least 0.1 s more
+    const char* item;      // world point of an item under it
+    const char* reaction;  // what the tap on that item shows
+    std::string uncover;   // the script that takes the cover away; empty: it stays
+  };
+  const std::string level1 = std::string(kPlayable) + Solution("Level 1");
+  const Cover covers[] = {
+      {"loading screen", 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
+       "at 9.8 dump playable.json\n"},
+      {"hint popup", 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
+       "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
+      {"settings popup", 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
+       "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n+0.5 dump closed.json\n"},
+      {"transition", 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
+       "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
+      {"no-connection panel", 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
+       "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
+      {"rate popup", 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
+       "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
+  };
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    Preset({{"CurrentLevel", c.level}, {"CurrentLevelDisplayKey", c.level}});
+    auto tap = [&](const char* dump) { return std::string("+0.1 wtap ") + c.item + "\n+0.3 dump " + dump + "\n"; };
+    auto r = Play(c.reach + tap("covered.json") + (c.uncover.empty() ? "" : c.uncover + tap("open.json")) +
+                  "+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json up = Dump("up.json");
+    ASSERT_NE(Object(up, c.cover), nullptr) << "the cover is up";
+    Json covered = Dump("covered.json");
+    EXPECT_EQ(Object(covered, c.reaction), nullptr) << "the covered item heard the tap";
+    EXPECT_EQ(covered["haptics"], up["haptics"]);
+    if (c.uncover.empty()) continue;
+    Json open = Dump("open.json");
+    EXPECT_EQ(Object(open, c.cover), nullptr);
+    EXPECT_NE(Object(open, c.reaction), nullptr) << "without the cover the same tap lands";
+    EXPECT_NE(open["haptics"], up["haptics"]);
+  }
+}
+
+// Every shipped level at the screen shapes of today's phones and tablets, each with a safe area
+// such a device has, checked on the dump's screen rectangles; the screenshots stay in the build
+// folder for a person to look at.
+struct Phone {
+  int width, height;
+  int top, bottom;  // safe-area insets in pixels
+};
+
+void PrintTo(const Phone& s, std::ostream* out) {
+  *out << s.width << "x" << s.height << " safe " << s.top << "," << s.bottom;
+}
+
+class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
+ protected:
+  struct Box {
+    double x0, y0, x1, y1;
+    bool Inside(const Box& o) const {
+      constexpr double kSlack = 0.5;  // a rounded pixel
+      return x0 >= o.x0 - kSlack && y0 >= o.y0 - kSlack && x1 <= o.x1 + kSlack && y1 <= o.y1 + kSlack;
+    }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  static Box BoxOf(const Json& object) {
+    const Json& r = object["rect"];
+    double x = r[0], y = r[1], w = r[2], h = r[3];
+    return {x, y, x + w, y + h};
+  }
+  static std::string Describe(const Json& object) { return object["path"].get<std::string>() + " " + object["rect"].dump(); }
+};
+
+TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
+  const Phone s = GetParam();
+  const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+  const Box screen{0, 0, double(s.width), double(s.height)};
+  const Box safe{0, double(s.top), double(s.width), double(s.height - s.bottom)};
+  const fs::path shots = fs::path(RIDDLET_BINARY_DIR) / "layout-screenshots" / size;
+  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
+  int index = 0;
+  for (const std::string level : table["levelPrefabs"]) {
+    SCOPED_TRACE(level);
+    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+    fs::path shot = shots / (level + ".png");
+    auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
+                  {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::cout << "[ layout   ] " << shot.string() << "\n";
+    Json dump = Dump("layout.json");
+
+    for (const Json& o : dump["objects"]) {
+      std::string path = o["path"];
+      if (!o.contains("rect")) continue;
+      if (path.rfind("Canvas/", 0) == 0) EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
+      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0)
+        EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
+    }
+
+    std::vector<const Json*> controls;
+    for (const char* control : {"MainPopup/Settings", "MainPopup/Hint", "MainPopup/FreeBrain", "MainPopup/levelLabel",
+                                "MainPopup/Brain", "Canvas/Tool", "MainPopup/TitleCard"}) {
+      controls.push_back(Object(dump, control));
+      ASSERT_NE(controls.back(), nullptr) << control;
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
+            << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
+
+    // The play area lies between the bars, and everything the level draws lies in it.
+    const Json* area = Object(dump, "MainPopup/PlayArea");
+    ASSERT_NE(area, nullptr);
+    Box play = BoxOf(*area);
+    EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
+    for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
+      EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
+    int drawn = 0;
+    for (const Json& o : dump["objects"]) {
+      std::string path = o["path"];
+      if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
+      ++drawn;
+      EXPECT_TRUE(BoxOf(o).Inside(play)) << Describe(o) << " outside the play area " << area->dump();
+    }
+    EXPECT_GT(drawn, 1);
+    ++index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, Layout,
+                         ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
+                                           Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
+                                           Phone{1536, 2048, 48, 40}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 

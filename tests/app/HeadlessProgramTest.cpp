@@ -111,11 +111,54 @@ TEST_F(HeadlessProgram, ARecordingThatCannotBeWrittenIsSaidOnceAndTheGamePlaysOn
 TEST_F(HeadlessProgram, CommandLineErrorsExitWithStatusTwo) {
   for (auto args : std::vector<std::vector<std::string>>{
            {"--bogus"}, {"--headless", "--size", "12x"}, {"--headless", "--seconds", "-1"},
-           {"--headless", "--script", (dir.path() / "none.script").string()}}) {
+           {"--headless", "--script", (dir.path() / "none.script").string()},
+           {"--headless", "--safe-area", "10,20,30"}, {"--headless", "--safe-area", "10,-2,0,0"},
+           {"--headless", "--size", "100x100", "--safe-area", "60,40,0,0"}}) {
     auto r = Run(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("riddlet: "), std::string::npos) << r.err;
   }
+}
+
+TEST_F(HeadlessProgram, HelpNamesEveryOptionWithItsMeaningAndDefaultAndTheScript) {
+  auto r = Run({"--help"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Every option of the usage line has its own entry, saying what it does and its default.
+  size_t usageEnd = r.out.find("\n\n");
+  ASSERT_NE(usageEnd, std::string::npos) << r.out;
+  std::string usage = r.out.substr(0, usageEnd);
+  int options = 0;
+  for (size_t at = usage.find("[--"); at != std::string::npos; at = usage.find("[--", at + 1)) {
+    std::string option = usage.substr(at + 1, usage.find_first_of(" ]", at + 1) - at - 1);
+    SCOPED_TRACE(option);
+    ++options;
+    size_t entry = r.out.find("\n  " + option + " ", usageEnd);
+    ASSERT_NE(entry, std::string::npos) << r.out;
+    size_t next = r.out.find("\n  --", entry + 1);
+    std::string text = r.out.substr(entry, next == std::string::npos ? std::string::npos : next - entry);
+    if (option != "--help") EXPECT_NE(text.find('['), std::string::npos) << "no default: " << text;
+  }
+  EXPECT_GE(options, 12);
+  for (const char* command : {"wtap", "press NAME", "key NAME", "back", "focus on|off", "net on|off", "ad watch",
+                              "screenshot FILE", "dump FILE", "quit"})
+    EXPECT_NE(r.out.find(command), std::string::npos) << command;
+}
+
+TEST_F(HeadlessProgram, AContentFolderThatDoesNotExistIsNamed) {
+  fs::path missing = dir.path() / "no such pack";
+  auto r = Run({"--headless", "--content", missing.string(), "--data-dir", data.string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("'" + missing.string() + "'"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("no content pack found"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessProgram, TheReadmeExampleWritesItsDumpToTheDataFolder) {
+  fs::path script = fs::path(RIDDLET_SOURCE_DIR) / "tools" / "first-level.script";
+  auto r = Run({"--headless", "--content", kContent, "--data-dir", data.string(), "--dump-dir", data.string(),
+                "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto dump = ReadJson(data / "first-level-dump.json");
+  EXPECT_EQ(dump["level"], "Level 2(Clone)");
 }
 
 TEST_F(HeadlessProgram, ABrokenSceneIsReportedAndTheRunGoesOn) {

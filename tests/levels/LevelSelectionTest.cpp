@@ -5,6 +5,7 @@
 #include "levels/LevelSelection.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
+#include "tests/support/UiCover.hpp"
 #include "tests/levels/SelectionFixture.hpp"
 
 using ::testing::ElementsAre;
@@ -135,6 +136,24 @@ TEST_F(LevelSelectionTest, APressThatBeganOnTheUiIsNotJudgedButTheItemStillReact
   GameManager::SetIsClickOnUi(false);
   engine->StepSeconds(2);
   EXPECT_EQ(Wins(), 0);
+}
+
+TEST_F(LevelSelectionTest, AnItemUnderAPopupHearsNothingOfATapOnThePopup) {
+  Begin();
+  GameObject* popup = &MakeUiCover("Popup")->transform().parent()->gameObject();
+  Tap(kA, 0);
+  Tap(kB, 0);
+  EXPECT_THAT(clips, IsEmpty());
+  EXPECT_EQ(Haptic(HapticKind::SoftImpact) + Haptic(HapticKind::Failure), 0);
+  EXPECT_FALSE(Shown("a/mark"));
+  EXPECT_FALSE(Shown("b/lit")) << "no authored reaction either";
+  engine->StepSeconds(2);
+  EXPECT_EQ(Wins(), 0);
+
+  popup->SetActive(false);
+  Tap(kA, 0);
+  EXPECT_THAT(clips, ElementsAre("wrong"));
+  EXPECT_TRUE(Shown("a/mark"));
 }
 
 TEST_F(LevelSelectionTest, SequenceWinsOnTheTapThatCompletesTheOrder) {

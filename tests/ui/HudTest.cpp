@@ -176,5 +176,5 @@ TEST_F(HudTest, TheStateDumpListsTheShownPopupsInOpeningOrder) {
   EXPECT_EQ(popups(), (nlohmann::json{"MainPopup", "Tool"}));
   ui->ShowWinPopup("Well seen");
   ui->HideMainUI();
-  EXPECT_EQ(popups(), (nlohmann::json{"Tool", "WinPopup"}));
+  EXPECT_EQ(popups(), (nlohmann::json{"WinPopup"})) << "the tool icon goes with the HUD";
 }

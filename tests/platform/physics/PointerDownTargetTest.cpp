@@ -7,7 +7,9 @@
 #include "platform/physics/PointerDownTarget.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/UiCover.hpp"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -131,4 +133,28 @@ TEST_F(PointerDownTargetTest, EachEngineGetsItsOwnDispatch) {
   engine->Step();
   Press(0, 0);
   EXPECT_THAT(log, ElementsAre("down again"));
+}
+
+// A press on a UI element that takes hits stays with the UI; one that lets hits through does not.
+TEST_F(PointerDownTargetTest, TheUiOverAShapeKeepsThePressesThatLandOnIt) {
+  Box("item", 0, 0);
+  struct Cover {
+    const char* name;
+    bool raycastTarget;
+    bool groupBlocks;
+    bool reaches;
+  };
+  for (const Cover& c : {Cover{"a backdrop", true, true, false}, Cover{"a picture that takes no hits", false, true, true},
+                         Cover{"a backdrop under a group that lets hits through", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    Image* cover = MakeUiCover("Cover");
+    cover->raycastTarget = c.raycastTarget;
+    cover->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = c.groupBlocks;
+    Press(0, 0);
+    Release();
+    EXPECT_EQ(log.size(), c.reaches ? 1u : 0u);
+    Destroy(&cover->transform().parent()->gameObject());
+    engine->Step();
+  }
 }

@@ -74,7 +74,7 @@ TEST_F(AttributionTest, AReceiverGoneBeforeDeliveryMissesIt) {
   EXPECT_TRUE(log.Lines().empty()) << log.Joined();
 }
 
-TEST_F(AttributionTest, WithoutADevKeyNothingStarts) {
+TEST_F(AttributionTest, WithoutADevKeyAttributionIsOffWithAWarning) {
   auto engine = MakeEngine(false);
   auto* listener = GameObject::Create("Receiver")->AddComponent<Listener>();
   Attribution::Instance().InitSDK("", "id123", listener);
@@ -82,7 +82,8 @@ TEST_F(AttributionTest, WithoutADevKeyNothingStarts) {
   engine->Step();
   EXPECT_FALSE(Attribution::Instance().Started());
   EXPECT_TRUE(listener->calls.empty());
-  EXPECT_EQ(log.Count("[Attribution] cannot start: no developer key", LogLevel::Error), 1);
+  EXPECT_EQ(log.Count("[Attribution] no developer key: attribution is off", LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count("", LogLevel::Error), 0);
 }
 
 TEST_F(AttributionTest, EventsAreJsonLinesInTheDataFolderAndTheKeyIsNeverLogged) {
