@@ -25,13 +25,18 @@ bool Switch(bool T::*field) {
   return config && config->*field;
 }
 
-// Waits until `ready`, at most `limit` seconds of real time, with one warning when the limit ended
-// the wait. The callers name every argument: GCC destroys a temporary of a co_await expression
-// twice.
-Routine WaitAtMost(const std::function<bool()>& ready, float limit, const std::string& what) {
+// Starts the service and waits until `ready` says so, at most `limit` seconds of real time, with
+// one warning when the limit ended the wait. The callers name every argument that has a
+// destructor: GCC destroys a temporary of a co_await expression twice.
+template <typename T, typename Ready>
+Routine StartAndWait(T* service, Ready ready, float limit, const std::string& what) {
+  Ref<T> kept(service);
+  if (kept) kept->Initialize();
   double deadline = Time::realtimeSinceStartup() + limit;
-  co_await WaitUntil([&] { return ready() || Time::realtimeSinceStartup() >= deadline - 1e-6; });
-  if (!ready())
+  auto isReady = [&] { return !kept || ready(*kept); };
+  auto over = [&] { return isReady() || Time::realtimeSinceStartup() >= deadline - 1e-6; };
+  co_await WaitUntil(over);
+  if (!isReady())
     Log::Warning("=== Start-up: " + what + " not ready within " + std::to_string(static_cast<int>(limit)) +
                  " s; going on without it ===");
 }
@@ -71,11 +76,9 @@ Routine SdkAutoInitializer::StartInitialization() {
 
   Log::Info("=== Step ATT ===");
   if (enableAppTrackingTransparency) {
-    Ref<ATT::AppTrackingTransparency> att(ATT::AppTrackingTransparency::Instance());
-    if (att) att->Initialize();
-    std::function<bool()> ready = [att] { return !att || att->initialized; };
     std::string what = "tracking authorisation";
-    co_await WaitAtMost(ready, waitTimeout, what);
+    co_await StartAndWait(ATT::AppTrackingTransparency::Instance(),
+                          [](ATT::AppTrackingTransparency& att) { return att.initialized; }, waitTimeout, what);
   }
 
   Log::Info("=== Step LoadSceneAsync ===");
@@ -84,29 +87,23 @@ Routine SdkAutoInitializer::StartInitialization() {
 
   Log::Info("=== Step Firebase ===");
   if (enableFirebase) {
-    Ref<FirebaseManager> firebase(FirebaseManager::Instance());
-    if (firebase) firebase->Initialize();
-    std::function<bool()> ready = [firebase] { return !firebase || firebase->IsFirebaseReady(); };
     std::string what = "Firebase";
-    co_await WaitAtMost(ready, waitTimeout, what);
+    co_await StartAndWait(FirebaseManager::Instance(), [](FirebaseManager& f) { return f.IsFirebaseReady(); },
+                          waitTimeout, what);
   }
 
   Log::Info("=== Step AOA ===");
   Ref<Ads::AppOpenAdManager> appOpen(Ads::AppOpenAdManager::Instance());
   if (enableAppOpenAd) {
-    if (appOpen) appOpen->Initialize();
-    std::function<bool()> ready = [appOpen] { return !appOpen || appOpen->initialized; };
     std::string what = "app-open adverts";
-    co_await WaitAtMost(ready, waitTimeout, what);
+    co_await StartAndWait(appOpen.get(), [](Ads::AppOpenAdManager& m) { return m.initialized; }, waitTimeout, what);
   }
 
   Log::Info("=== Step Ads ===");
   if (enableAds) {
-    Ref<Ads::Advertisements> ads(Ads::Advertisements::Instance());
-    if (ads) ads->Initialize();
-    std::function<bool()> ready = [ads] { return !ads || ads->initialized; };
     std::string what = "adverts";
-    co_await WaitAtMost(ready, waitTimeout, what);
+    co_await StartAndWait(Ads::Advertisements::Instance(), [](Ads::Advertisements& a) { return a.initialized; },
+                          waitTimeout, what);
   }
 
   Log::Info("=== Step LoadSceneAsync Done ===");

@@ -91,15 +91,22 @@ void MediationSdk::LoadInterstitial() {
     Record("loadInterstitial", kInterstitialPlacement, interstitial_ == Stock::Ready ? "already ready" : "already loading");
     return;
   }
-  interstitial_ = Stock::Loading;
-  const Simulation::Mediation& sim = engine_.Extension<Simulation>().mediation;
-  Fill fill = sim.interstitial;
-  Later(sim.loadSeconds, [this, fill] {
+  Load(interstitial_, engine_.Extension<Simulation>().mediation.interstitial, "loadInterstitial",
+       kInterstitialPlacement, [this](const Error* error) {
+         if (error) onInterstitialLoadFailed.Invoke(*error);
+         else onInterstitialReady.Invoke();
+       });
+}
+
+void MediationSdk::Load(Stock& stock, Fill fill, const char* call, const char* placement,
+                        std::function<void(const Error*)> done) {
+  stock = Stock::Loading;
+  Later(engine_.Extension<Simulation>().mediation.loadSeconds, [this, &stock, fill, call, placement, done] {
     bool loads = fill == Fill::fill || fill == Fill::showError;
-    interstitial_ = loads ? Stock::Ready : Stock::None;
-    Record("loadInterstitial", kInterstitialPlacement, loads ? "ready" : "failed: " + LoadError(fill).description);
-    if (loads) onInterstitialReady.Invoke();
-    else onInterstitialLoadFailed.Invoke(LoadError(fill));
+    stock = loads ? Stock::Ready : Stock::None;
+    Error error = LoadError(fill);
+    Record(call, placement, loads ? "ready" : "failed: " + error.description);
+    done(loads ? nullptr : &error);
   });
 }
 
@@ -132,15 +139,10 @@ void MediationSdk::ShowInterstitial() {
 // The SDK keeps a rewarded video loaded by itself once it has started.
 void MediationSdk::LoadRewardedVideo() {
   if (rewarded_ != Stock::None) return;
-  rewarded_ = Stock::Loading;
-  const Simulation::Mediation& sim = engine_.Extension<Simulation>().mediation;
-  Fill fill = sim.rewarded;
-  Later(sim.loadSeconds, [this, fill] {
-    bool loads = fill == Fill::fill || fill == Fill::showError;
-    rewarded_ = loads ? Stock::Ready : Stock::None;
-    Record("loadRewardedVideo", kRewardedPlacement, loads ? "available" : "failed: " + LoadError(fill).description);
-    if (loads) onRewardedVideoReady.Invoke();
-  });
+  Load(rewarded_, engine_.Extension<Simulation>().mediation.rewarded, "loadRewardedVideo", kRewardedPlacement,
+       [this](const Error* error) {
+         if (!error) onRewardedVideoReady.Invoke();
+       });
 }
 
 bool MediationSdk::IsRewardedVideoAvailable() const { return rewarded_ == Stock::Ready; }

@@ -10,11 +10,13 @@
 // raised on the main thread, at moments of the engine's clock.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/runtime/Event.hpp"
 #include "platform/runtime/Object.hpp"
+#include "platform/sdk/Simulation.hpp"
 
 class Engine;
 class GameObject;
@@ -87,6 +89,9 @@ class MediationSdk {
   void Record(const std::string& call, const std::string& placement, const std::string& outcome) const;
   void Later(double seconds, std::function<void()> work) const;
   void LoadRewardedVideo();
+  // After the load time: ready, or done(error) for an advert that does not load.
+  void Load(Stock& stock, Simulation::Fill fill, const char* call, const char* placement,
+            std::function<void(const Error*)> done);
   void Impression(const std::string& adUnit, const std::string& placement);
 
   Engine& engine_;

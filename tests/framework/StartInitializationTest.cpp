@@ -20,6 +20,12 @@ class StartInitializationTest : public AdvertsTest {
     DontDestroyOnLoad(&bar->gameObject());  // read after the scene changed
   }
   void Start() { config->StartRoutine(config->StartInitialization()); }
+  void AppOpenOn() {
+    config->enableAppOpenAd = true;
+    auto* manager = Korvan::Ads::AppOpenAdManager::Instance();
+    manager->typeAdvertiser = Korvan::Ads::SupportedAdvertisers::Admob;
+    manager->appOpenAdvertiserSettings = {{Korvan::Ads::SupportedPlatforms::Android, "", "u1", "u2", "u3"}};
+  }
   bool Activated() { return engine->world().activeScene().name == "Preload"; }
 
   SdkAutoInitializer* config;
@@ -43,10 +49,7 @@ TEST_F(StartInitializationTest, WithEverySwitchOffItWaitsForTheBarAndActivatesTh
 }
 
 TEST_F(StartInitializationTest, AnAppOpenAdvertHoldsTheSceneUntilItClosesAndFillsTheBar) {
-  config->enableAppOpenAd = true;
-  auto* manager = Korvan::Ads::AppOpenAdManager::Instance();
-  manager->typeAdvertiser = Korvan::Ads::SupportedAdvertisers::Admob;
-  manager->appOpenAdvertiserSettings = {{Korvan::Ads::SupportedPlatforms::Android, "", "u1", "u2", "u3"}};
+  AppOpenOn();
   engine->Extension<Simulation>().mediation.viewer = "wait";
   Start();
   engine->StepSeconds(2.5);  // loaded after 1 s; shown after the 1 s pause
@@ -60,10 +63,7 @@ TEST_F(StartInitializationTest, AnAppOpenAdvertHoldsTheSceneUntilItClosesAndFill
 }
 
 TEST_F(StartInitializationTest, AnAppOpenAdvertThatFailsToPresentDoesNotHoldTheScene) {
-  config->enableAppOpenAd = true;
-  auto* manager = Korvan::Ads::AppOpenAdManager::Instance();
-  manager->typeAdvertiser = Korvan::Ads::SupportedAdvertisers::Admob;
-  manager->appOpenAdvertiserSettings = {{Korvan::Ads::SupportedPlatforms::Android, "", "u1", "u2", "u3"}};
+  AppOpenOn();
   engine->Extension<Simulation>().appOpen.tiers = {"showError", "showError", "showError"};
   Start();
   engine->StepSeconds(2.6);
