@@ -6,7 +6,6 @@
 #include "common/Timer.hpp"
 #include "core/DataManager.hpp"
 #include "core/GameScreens.hpp"
-#include "core/MaskManager.hpp"
 #include "framework/analytics/AnalyticsManager.hpp"
 #include "framework/app/ConnectionProbe.hpp"
 #include "platform/content/Instantiate.hpp"
@@ -34,6 +33,13 @@ const bool kDumped = [] {
 }  // namespace
 
 Event<>& LevelManager::OnCompleteLevel() {
+  struct Holder {
+    Event<> event;
+  };
+  return Engine::Current().Extension<Holder>().event;
+}
+
+Event<>& LevelManager::OnLevelCreated() {
   struct Holder {
     Event<> event;
   };
@@ -85,7 +91,7 @@ void LevelManager::InitLevel() {
     return;
   }
   currentLevel_ = base;
-  MaskManager::Instance()->RandomMask();
+  OnLevelCreated().Invoke();
   base->InitLocalized();
   base->BeginLevel();
   Korvan::AnalyticsManager::LogEventLevelStart(DataManager::CurrentLevelDisplay() + 1);

@@ -32,6 +32,9 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   // The catalogue as ordered for this run.
   const LevelTable& Table() const { return table_; }
   static Event<>& OnCompleteLevel();
+  // A new level object stands in the scene, before its texts are applied (the overlay picture
+  // changes here).
+  static Event<>& OnLevelCreated();
 
   void Init(const std::string& data, const std::function<void()>& callback = {});
   void SortLevel();

@@ -1,23 +1,11 @@
 #include "levels/LevelSelection.hpp"
 
-#include "common/SoundManager.hpp"
-#include "common/Timer.hpp"
 #include "core/GameManager.hpp"
+#include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/runtime/World.hpp"
 
-using Zevra::Common::SoundEx;
-using Zevra::Common::SoundManager;
 using Zevra::Common::SoundTable;
-using Zevra::Common::Timer;
-
-namespace {
-
-void PlayClip(SoundTable::Clip SoundTable::*clip) {
-  if (auto table = SoundManager::Instance()->SoundTable()) SoundEx::Play(table.get()->*clip, 1);
-}
-
-}  // namespace
 
 void LevelSelection::WinData::Invoke() const {
   onComplete.Invoke();
@@ -45,10 +33,10 @@ void LevelSelection::Check(bool b, int index) {
     if (index == currentIndex) {
       currentIndex = index + 1;
       Success();
-      PlayClip(&SoundTable::right);
+      Mechanics::PlayClip(&SoundTable::right);
     } else {
       Warning();
-      PlayClip(&SoundTable::wrong);
+      Mechanics::PlayClip(&SoundTable::wrong);
     }
     if (currentIndex == static_cast<int>(selectionItem.size())) {
       StopItems();
@@ -58,11 +46,11 @@ void LevelSelection::Check(bool b, int index) {
   }
   if (!b) {
     Warning();
-    PlayClip(&SoundTable::wrong);
+    Mechanics::PlayClip(&SoundTable::wrong);
     return;
   }
   ScheduleWin(true);
-  PlayClip(&SoundTable::right);
+  Mechanics::PlayClip(&SoundTable::right);
   StopItems();
 }
 
@@ -78,12 +66,10 @@ void LevelSelection::StopItems() {
 
 void LevelSelection::ScheduleWin(bool haptic) {
   winScheduled_ = true;
-  Ref<LevelSelection> self(this);
-  Timer::DelayedCall(delayWin, [self, haptic] {
-    if (!self) return;  // the level was replaced before its win came due
-    if (haptic) self->Success();
-    self->CompleteLevel();
-    self->winData.Invoke();
+  Mechanics::AfterDelay(*this, delayWin, [haptic](LevelSelection& level) {
+    if (haptic) level.Success();
+    level.CompleteLevel();
+    level.winData.Invoke();
   });
 }
 

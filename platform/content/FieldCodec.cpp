@@ -88,5 +88,14 @@ bool ReadEnum(const AuthoredValue& v, long long& out, long long min, long long m
     v.Error("expected one of " + known + " or an integer, got \"" + text + "\"");
     return false;
   }
-  return v.ReadInteger(out, min, max);
+  if (!v.ReadInteger(out, min, max)) return false;
+  if (names.empty()) return true;
+  // A named enum takes only the numbers of its names.
+  for (const auto& entry : names)
+    if (entry.second == out) return true;
+  std::string known;
+  for (const auto& entry : names)
+    known += (known.empty() ? "" : ", ") + std::to_string(entry.second);
+  v.Error("expected one of the values " + known + ", got " + std::to_string(out));
+  return false;
 }

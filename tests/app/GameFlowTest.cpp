@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -179,23 +180,25 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   EXPECT_EQ(Occurrences(again.err, "show tutorial"), 0);
 }
 
-TEST_F(GameFlow, EveryShippedLevelIsWonByItsSolutionAndNotByItsWrongAttempt) {
-  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
-  int index = 0;
-  for (const std::string level : table["levelPrefabs"]) {
-    SCOPED_TRACE(level);
-    for (bool wrong : {true, false}) {
-      Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-      auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
-      ASSERT_EQ(r.status, 0) << r.err;
-      Json after = Dump("after.json");
-      EXPECT_EQ(after["level"], level + "(Clone)");
-      EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
-      EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
-    }
-    ++index;
+class ShippedLevel : public GameFlow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevel, IsWonByItsSolutionAndNotByItsWrongAttempt) {
+  const std::string& level = GetParam();
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
+  for (bool wrong : {true, false}) {
+    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+    auto r = Play(std::string(kPlayable) + Solution(level, wrong) + "+2.5 dump after.json\n+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json after = Dump("after.json");
+    EXPECT_EQ(after["level"], level + "(Clone)");
+    EXPECT_EQ(after["prefs"]["CurrentLevel"], wrong ? index : index + 1) << (wrong ? "wrong" : "solution");
+    EXPECT_EQ(Shows(after, "WinPopup"), !wrong);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCatalogued, ShippedLevel, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
@@ -412,9 +415,12 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
     for (const Json& o : dump["objects"]) {
       std::string path = o["path"];
       if (!o.contains("rect")) continue;
-      if (path.rfind("Canvas/", 0) == 0) EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
-      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0)
+      if (path.rfind("Canvas/", 0) == 0) {
+        EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
+      }
+      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0) {
         EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
+      }
     }
 
     std::vector<const Json*> controls;
@@ -451,8 +457,8 @@ INSTANTIATE_TEST_SUITE_P(Phones, Layout,
                          ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
                                            Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
                                            Phone{1536, 2048, 48, 40}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<Phone>& phone) {
+                           return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height);
                          });
 
 }  // namespace

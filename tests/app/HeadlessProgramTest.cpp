@@ -136,7 +136,9 @@ TEST_F(HeadlessProgram, HelpNamesEveryOptionWithItsMeaningAndDefaultAndTheScript
     ASSERT_NE(entry, std::string::npos) << r.out;
     size_t next = r.out.find("\n  --", entry + 1);
     std::string text = r.out.substr(entry, next == std::string::npos ? std::string::npos : next - entry);
-    if (option != "--help") EXPECT_NE(text.find('['), std::string::npos) << "no default: " << text;
+    if (option != "--help") {
+      EXPECT_NE(text.find('['), std::string::npos) << "no default: " << text;
+    }
   }
   EXPECT_GE(options, 12);
   for (const char* command : {"wtap", "press NAME", "key NAME", "back", "focus on|off", "net on|off", "ad watch",

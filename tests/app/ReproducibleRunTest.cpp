@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <future>
@@ -74,36 +75,38 @@ std::string SimWithProbe(const ProbeServer& probe) {
 
 }  // namespace
 
-TEST(ReproducibleRun, EveryShippedSolutionGivesOneResultUnderFullLoad) {
+class ReproducibleLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   constexpr int kCopies = 3;
   const std::vector<std::string> kOutputs{"ready.json", "ready.png", "after.json", "after.png"};
+  const std::string& level = GetParam();
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   ProbeServer probe;
-  auto table = nlohmann::json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
   CpuBurners burners;
-  int index = 0;
-  for (const std::string level : table["levelPrefabs"]) {
-    SCOPED_TRACE(level);
-    std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + Solution(level) +
-                         "+2.5 dump after.json\n+0 screenshot after.png\n+0 quit\n";
-    std::vector<Copy> copies(kCopies);
-    std::vector<std::future<ProcessResult>> running;
-    for (Copy& copy : copies) {
-      copy.PresetLevel(index);
-      running.push_back(std::async(std::launch::async, RunProcess,
-                                   copy.Args(script, SimWithProbe(probe), {"--headless"})));
-    }
-    for (int i = 0; i < kCopies; ++i) {
-      copies[i].result = running[i].get();
-      ASSERT_EQ(copies[i].result.status, 0) << copies[i].result.err;
-    }
-    for (const std::string& output : kOutputs) {
-      std::string first = ReadText(copies[0].dir.path() / output);
-      ASSERT_FALSE(first.empty()) << output;
-      for (int i = 1; i < kCopies; ++i) EXPECT_TRUE(ReadText(copies[i].dir.path() / output) == first) << output;
-    }
-    ++index;
+  std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + Solution(level) +
+                       "+2.5 dump after.json\n+0 screenshot after.png\n+0 quit\n";
+  std::vector<Copy> copies(kCopies);
+  std::vector<std::future<ProcessResult>> running;
+  for (Copy& copy : copies) {
+    copy.PresetLevel(index);
+    running.push_back(std::async(std::launch::async, RunProcess,
+                                 copy.Args(script, SimWithProbe(probe), {"--headless"})));
+  }
+  for (int i = 0; i < kCopies; ++i) {
+    copies[i].result = running[i].get();
+    ASSERT_EQ(copies[i].result.status, 0) << copies[i].result.err;
+  }
+  for (const std::string& output : kOutputs) {
+    std::string first = ReadText(copies[0].dir.path() / output);
+    ASSERT_FALSE(first.empty()) << output;
+    for (int i = 1; i < kCopies; ++i) EXPECT_TRUE(ReadText(copies[i].dir.path() / output) == first) << output;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryShipped, ReproducibleLevel, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST(ReproducibleRun, AWindowRecordingReplaysHeadlessToTheSameFinalDump) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)

@@ -2,14 +2,17 @@
 // What the tests of the real program share: where it and the shipped content are, the solution
 // scripts, and a connection probe that answers (this machine has no way out).
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace shipped {
 
@@ -30,6 +33,21 @@ inline std::string ReadText(const std::filesystem::path& file) {
 
 inline std::string Solution(const std::string& level, bool wrong = false) {
   return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));
+}
+
+// The catalogue's levels in their order: the tests that play each shipped level are one test per
+// level, so that a growing catalogue runs in parallel and each level has its own time limit.
+inline std::vector<std::string> CatalogueLevels() {
+  auto table = nlohmann::json::parse(ReadText(std::filesystem::path(kContent) / "LevelTable.json"));
+  return table["levelPrefabs"].get<std::vector<std::string>>();
+}
+
+// "Level_19" for the test's name.
+inline std::string LevelTestName(const std::string& level) {
+  std::string name = level;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 // Answers every GET with 204; `net off` in a script still makes the probe fail.

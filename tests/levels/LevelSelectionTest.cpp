@@ -6,7 +6,7 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "tests/support/UiCover.hpp"
-#include "tests/levels/SelectionFixture.hpp"
+#include "tests/levels/LevelWorld.hpp"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -29,14 +29,10 @@ std::string Item(const std::string& name, float x, bool correct, bool once) {
 
 }  // namespace
 
-class LevelSelectionTest : public SelectionWorld {
+class LevelSelectionTest : public LevelWorld {
  protected:
   LevelSelectionTest() {
-    for (const char* clip : {"right", "wrong", "clap", "levelComplete"})
-      Write(std::string("Sounds/") + clip + ".json",
-            R"({ "kind": "tone", "frequency": 440, "duration": 0.1 })");
-    Write("Sound Table.json", R"({ "right": "Sounds/right", "wrong": "Sounds/wrong",
-      "clap": "Sounds/clap", "levelComplete": "Sounds/levelComplete" })");
+    WriteSoundTable();
     Write("Levels/Pick.json", R"({ "name": "Pick",
       "components": [ { "type": "LevelSelection", "tick": "tick", "hintObj": "hint",
         "selectionItem": ["a", "b", "c"],
@@ -49,12 +45,7 @@ class LevelSelectionTest : public SelectionWorld {
   }
 
   void Begin(bool sequence = false) {
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/Pick"));
-    ASSERT_NE(root, nullptr);
-    level = root->GetComponent<LevelSelection>();
-    level->isSequence = sequence;
-    level->BeginLevel();
-    engine->Step();
+    level = BeginLevel<LevelSelection>("Levels/Pick", [&](LevelSelection& l) { l.isSequence = sequence; });
     clips.clear();
   }
 

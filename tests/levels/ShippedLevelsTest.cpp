@@ -6,32 +6,38 @@
 #include "core/DataManager.hpp"
 #include "core/LevelTable.hpp"
 #include "core/LocalizeManager.hpp"
-#include "levels/LevelSelection.hpp"
+#include "core/GameManager.hpp"
+#include "core/LevelBase.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/script/ScriptPlayer.hpp"
-#include "tests/levels/SelectionFixture.hpp"
+#include "tests/levels/LevelWorld.hpp"
 
-// The content pack as shipped: every catalogued template, and the selection levels played with
-// their solution scripts the way level flow starts them.
-class ShippedLevelsTest : public SelectionWorld {
+// The content pack as shipped: every catalogued template, begun and run the way level flow starts
+// it, and played with its solution script and its wrong attempt.
+class ShippedLevelsTest : public LevelWorld {
  protected:
-  ShippedLevelsTest() : SelectionWorld(RIDDLET_SOURCE_DIR "/content") {}
+  ShippedLevelsTest() : LevelWorld(RIDDLET_SOURCE_DIR "/content") {}
+
+  // The driver's play area for the mechanics, without its start sequence.
+  void AddDriver() {
+    GameObject::Create("GameManager")->AddComponent<GameManager>()->SetEnabled(false);
+  }
 
   std::vector<std::string> Catalogue() const {
     auto table = Resources::Load<LevelTable>("LevelTable");
     return table ? table->levelPrefabs : std::vector<std::string>{};
   }
 
-  // Created, texts applied and begun, as level flow does; null when the level is not a selection.
-  LevelSelection* Begin(const std::string& name) {
+  // Created, texts applied and begun, as level flow does.
+  LevelBase* Begin(const std::string& name) {
     LocalizeManager* texts = LocalizeManager::Instance();
     texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
     texts->Init();
     GameObject* root = Instantiate(Resources::Load<Template>("Levels/" + name));
-    auto* level = root ? root->GetComponent<LevelSelection>() : nullptr;
+    auto* level = root ? root->GetComponent<LevelBase>() : nullptr;
     if (!level) return nullptr;
     level->InitLocalized();
     level->BeginLevel();
@@ -51,23 +57,22 @@ class ShippedLevelsTest : public SelectionWorld {
   }
 };
 
-TEST_F(ShippedLevelsTest, EveryCataloguedLevelLoadsWithoutErrorsAndHasItsTexts) {
+TEST_F(ShippedLevelsTest, EveryCataloguedLevelBeginsAndRunsWithoutErrorsAndHasItsTexts) {
   std::vector<std::string> names = Catalogue();
   ASSERT_FALSE(names.empty());
-  LocalizeManager* texts = LocalizeManager::Instance();
-  texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
-  texts->Init();
+  AddDriver();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     LogCapture log;
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/" + name));
-    ASSERT_NE(root, nullptr);
+    LevelBase* level = Begin(name);
+    ASSERT_NE(level, nullptr);
+    engine->StepSeconds(1);  // the scenery starts and runs
     EXPECT_EQ(log.Count("", LogLevel::Error) + log.Count("", LogLevel::Warning), 0) << log.Joined();
     std::optional<LocalizeManager::LevelData> row;
-    texts->GetDataLevel(root->name(), row);
+    LocalizeManager::Instance()->GetDataLevel(level->gameObject().name(), row);
     ASSERT_TRUE(row) << "no row in the texts sheet";
     EXPECT_FALSE(row->title.empty() || row->hint.empty() || row->textWin.empty());
-    Destroy(root);
+    Destroy(&level->gameObject());
     engine->Step();
   }
 }
@@ -78,11 +83,12 @@ TEST_F(ShippedLevelsTest, SolutionsWinAndWrongAttemptsDoNot) {
     for (bool solution : {true, false}) {
       SCOPED_TRACE(name + (solution ? " solution" : " wrong attempt"));
       Restart();
-      LevelSelection* level = Begin(name);
-      if (!level) break;  // other mechanics are played by their own tests
+      AddDriver();
+      LevelBase* level = Begin(name);
+      ASSERT_NE(level, nullptr);
       EXPECT_EQ(Play(name + (solution ? ".script" : ".wrong.script"), level->delayWin), solution);
       played += solution;
     }
   }
-  EXPECT_GE(played, 6);
+  EXPECT_EQ(played, static_cast<int>(Catalogue().size()));
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The overlay picture over the play area, changed to a random one for every new level.
+// The overlay picture over the play area, changed to a random one each time a level is created.
 #include <memory>
 #include <vector>
 
 #include "common/Singleton.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/runtime/Event.hpp"
 
 template <typename T>
 class TypeBuilder;
@@ -18,4 +19,11 @@ class MaskManager : public Zevra::Common::Singleton<MaskManager> {
   void RandomMask();
 
   static void Reflect(TypeBuilder<MaskManager>& t);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  EventToken levelCreated_;
 };

@@ -1,10 +1,11 @@
 #pragma once
-// A headless world for selection levels: a camera like the game scene's, a sound table whose
-// clips are recorded when they start, and taps in world units through the real input path.
+// A headless world for the level mechanics: a camera like the game scene's, a sound table whose
+// clips are recorded when they start, and the finger in world units through the real input path.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/audio/AudioOutput.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/content/Instantiate.hpp"
+#include "platform/content/Resources.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -33,10 +36,10 @@ class ClipJournal final : public AudioOutput {
   std::vector<std::string>& started_;
 };
 
-class SelectionWorld : public ::testing::Test {
+class LevelWorld : public ::testing::Test {
  protected:
   // Runs on `contentRoot`; without one, on a temporary pack the test writes.
-  explicit SelectionWorld(std::filesystem::path contentRoot = {}) : root_(std::move(contentRoot)) {
+  explicit LevelWorld(std::filesystem::path contentRoot = {}) : root_(std::move(contentRoot)) {
     Restart();
   }
 
@@ -60,12 +63,59 @@ class SelectionWorld : public ::testing::Test {
     std::ofstream(file) << text;
   }
 
+  // The level template at `path`, created and begun as level flow does, after `setUp`.
+  template <typename L>
+  L* BeginLevel(const std::string& path, const std::function<void(L&)>& setUp = {}) {
+    GameObject* root = Instantiate(Resources::Load<Template>(path));
+    L* level = root ? root->GetComponent<L>() : nullptr;
+    EXPECT_NE(level, nullptr) << path;
+    if (!level) return nullptr;
+    if (setUp) setUp(*level);
+    level->BeginLevel();
+    engine->Step();
+    return level;
+  }
+
+  // The sound table with every clip the mechanics play, each a short tone named after its key.
+  void WriteSoundTable() const {
+    std::string table;
+    for (const char* clip : {"right", "wrong", "correct", "move", "clap", "levelComplete"}) {
+      Write(std::string("Sounds/") + clip + ".json",
+            R"({ "kind": "tone", "frequency": 440, "duration": 0.1 })");
+      table += std::string(table.empty() ? "" : ", ") + "\"" + clip + "\": \"Sounds/" + clip + "\"";
+    }
+    Write("Sound Table.json", "{ " + table + " }");
+  }
+
+  Vector2 Screen(float x, float y) const {
+    Vector3 screen = camera->WorldToScreenPoint({x, y, 0});
+    return {screen.x, screen.y};
+  }
+
   // Down and up in one frame at a world point, as a script's wtap.
   void Tap(float x, float y) {
-    Vector3 screen = camera->WorldToScreenPoint({x, y, 0});
-    engine->input().QueuePointerDown({screen.x, screen.y});
+    engine->input().QueuePointerDown(Screen(x, y));
     engine->input().QueuePointerUp();
     engine->Step();
+  }
+
+  // One frame each: the finger goes down, moves, lifts (world units).
+  void Down(float x, float y) {
+    engine->input().QueuePointerDown(Screen(x, y));
+    engine->Step();
+  }
+  void MoveTo(float x, float y) {
+    engine->input().QueuePointerMove(Screen(x, y));
+    engine->Step();
+  }
+  void Up() {
+    engine->input().QueuePointerUp();
+    engine->Step();
+  }
+  void Drag(float x1, float y1, float x2, float y2) {
+    Down(x1, y1);
+    MoveTo(x2, y2);
+    Up();
   }
 
   int Haptic(HapticKind kind) { return engine->Extension<Haptics>().Count(kind); }

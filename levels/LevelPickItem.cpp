@@ -1,0 +1,95 @@
+#include "levels/LevelPickItem.hpp"
+
+#include "common/Utils.hpp"
+#include "core/GameManager.hpp"
+#include "levels/Mechanics.hpp"
+#include "levels/scenery/VfxManager.hpp"
+#include "platform/content/Instantiate.hpp"
+#include "platform/content/Reflect.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/Collider2D.hpp"
+
+using Zevra::Common::SoundTable;
+
+namespace {
+
+constexpr float kTapRadius = 0.1f;
+
+}  // namespace
+
+void LevelPickItem::Data::Reflect(StructBuilder<Data>& s) {
+  s.Field("item", &Data::item);
+  ReflectMarks(s);
+}
+
+void LevelPickItem::BeginLevel() {
+  AssetLoad<Template> star = VfxManager::GetVfx(VfxManager::Star);
+  vfx = star.asset;
+  if (!vfx) Mechanics::ReportError(*this, "vfx", star.error + "; taps show no star");
+  for (size_t i = 0; i < data.size(); ++i)
+    Mechanics::RequireShape(*this, "data[" + std::to_string(i) + "].item", data[i].item,
+                            "the entry cannot be tapped");
+}
+
+void LevelPickItem::Update() {
+  if (isWin || !canChoose || GameManager::IsClickOnUi() || !Input::GetMouseButtonDown(0) ||
+      currentData)
+    return;
+  Vector3 p = Mechanics::MousePos();
+  Collider2D* shape = Mechanics::Pick(p, kTapRadius);
+  if (!shape) {
+    if (Zevra::Common::Utils::CheckContainBound2D(GameManager::Instance()->Bounds, {p.x, p.y}))
+      Warning();
+    return;
+  }
+  for (Data& entry : data) {
+    if (entry.item && &*entry.item == &shape->gameObject()) {
+      Tap(entry);
+      return;
+    }
+  }
+}
+
+void LevelPickItem::Tap(Data& entry) {
+  currentData = &entry;
+  entry.SetCorrect();
+  if (vfx && entry.item) {
+    GameObject* star = Instantiate(vfx);
+    star->transform().SetPosition(entry.item->transform().position());
+    star->transform().SetRotation(Quaternion::Identity());
+  }
+  Check();
+  if (entry.isCorrectable) {
+    Success();
+    Mechanics::PlayClip(&SoundTable::correct);
+  } else {
+    Warning();
+    Mechanics::PlayClip(&SoundTable::wrong);
+  }
+  currentData = nullptr;
+}
+
+void LevelPickItem::Check() {
+  if (isWin || !Mechanics::Solved(data, isAny, [](const Data& e) { return e.IsCorrect(); })) return;
+  isWin = true;
+  Mechanics::AfterDelay(*this, delayWin, [](LevelPickItem& level) {
+    level.winData.InvokeWin();
+    level.CompleteLevel();
+  });
+}
+
+void LevelPickItem::SetDelayChoose(float duration) {
+  canChoose = false;
+  Mechanics::AfterDelay(*this, duration, [](LevelPickItem& level) { level.canChoose = true; });
+}
+
+void LevelPickItem::Reflect(TypeBuilder<LevelPickItem>& t) {
+  t.Base<LevelBase>()
+      .Field("data", &LevelPickItem::data)
+      .Field("winData", &LevelPickItem::winData)
+      .Field("isAny", &LevelPickItem::isAny)
+      .Field("canChoose", &LevelPickItem::canChoose)
+      .Method("SetDelayChoose", &LevelPickItem::SetDelayChoose);
+}
+
+REGISTER_COMPONENT(LevelPickItem)

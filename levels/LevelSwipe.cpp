@@ -1,0 +1,111 @@
+#include "levels/LevelSwipe.hpp"
+
+#include <string>
+
+#include "core/GameManager.hpp"
+#include "levels/Mechanics.hpp"
+#include "platform/content/Reflect.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+
+using Zevra::Common::SoundTable;
+
+namespace {
+
+constexpr float kTouchRadius = 0.1f;
+
+}  // namespace
+
+void LevelSwipe::Data::Reflect(StructBuilder<Data>& s) {
+  s.Field("item", &Data::item).Field("swipeDirection", &Data::swipeDirection);
+  ReflectMarks(s);
+}
+
+void LevelSwipe::BeginLevel() {
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::string at = "data[" + std::to_string(i) + "]";
+    if (!data[i].item)
+      Mechanics::ReportError(*this, at + ".item", "no 2D collision shape is set; it cannot be touched");
+    if (data[i].swipeDirection == SwipeDirection::None)
+      Mechanics::ReportError(*this, at + ".swipeDirection",
+                              "None is no direction; no swipe can mark the entry");
+  }
+}
+
+void LevelSwipe::StartSwipe() {
+  Vector3 pointer = Input::mousePosition();
+  deltaSwipe = {pointer.x, pointer.y};
+}
+
+SwipeDirection LevelSwipe::CheckSwipe() const {
+  Vector3 pointer = Input::mousePosition();
+  float dx = deltaSwipe.x - pointer.x;
+  // Screen y grows downward: a finger that went up has a smaller y.
+  float dy = pointer.y - deltaSwipe.y;
+  if (dx > kSwipePixels) return SwipeDirection::Left;
+  if (dx < -kSwipePixels) return SwipeDirection::Right;
+  if (dy > kSwipePixels) return SwipeDirection::Down;
+  if (dy < -kSwipePixels) return SwipeDirection::Up;
+  return SwipeDirection::None;
+}
+
+void LevelSwipe::Update() {
+  if (GameManager::IsClickOnUi() || isWin) return;
+  if (Input::GetMouseButtonDown(0) && !currentData) Select();
+  if (!currentData) return;
+  SwipeDirection direction = CheckSwipe();
+  if (direction == SwipeDirection::None) return;
+  Log::Info(SwipeDirectionName(direction));
+  Mechanics::PlayClip(&SoundTable::move);
+  Check(direction);
+  Log::Info("here");
+  currentData = nullptr;
+}
+
+void LevelSwipe::Select() {
+  Collider2D* shape = Mechanics::Pick(Mechanics::MousePos(), kTouchRadius);
+  if (!shape) {
+    Warning();
+    return;
+  }
+  if (isSequence) {
+    if (current < static_cast<int>(data.size())) currentData = &data[current];
+  } else {
+    for (Data& entry : data)
+      if (entry.item && &*entry.item == shape) {
+        currentData = &entry;
+        break;
+      }
+  }
+  Log::Info(std::string("swipe entry: ") +
+            (currentData && currentData->item ? currentData->item->name() : "none"));
+  StartSwipe();
+}
+
+void LevelSwipe::Check(SwipeDirection direction) {
+  if (currentData && direction == currentData->swipeDirection) {
+    currentData->SetCorrect();
+    if (isSequence) ++current;
+    if (currentData->isCorrectable)
+      Success();
+    else
+      Warning();
+  }
+  if (isWin || !Mechanics::Solved(data, isAny, [](const Data& e) { return e.IsCorrect(); })) return;
+  isWin = true;
+  Mechanics::AfterDelay(*this, delayWin, [](LevelSwipe& level) {
+    level.winData.InvokeWin();
+    level.CompleteLevel();
+  });
+}
+
+void LevelSwipe::Reflect(TypeBuilder<LevelSwipe>& t) {
+  t.Base<LevelBase>()
+      .Field("data", &LevelSwipe::data)
+      .Field("winData", &LevelSwipe::winData)
+      .Field("isAny", &LevelSwipe::isAny)
+      .Field("isSequence", &LevelSwipe::isSequence)
+      .Method("StartSwipe", &LevelSwipe::StartSwipe);
+}
+
+REGISTER_COMPONENT(LevelSwipe)
