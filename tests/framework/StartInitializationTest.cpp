@@ -72,13 +72,17 @@ TEST_F(StartInitializationTest, AnAppOpenAdvertThatFailsToPresentDoesNotHoldTheS
 }
 
 TEST_F(StartInitializationTest, AServiceThatNeverAnswersEndsItsWaitAfterTheLimit) {
+  config->enableAppTrackingTransparency = true;  // answers one frame later
   config->enableFirebase = true;
   engine->Extension<Simulation>().firebase.fetch = "pending";
   Start();
+  engine->StepFrames(2);
+  EXPECT_EQ(log.Count("=== Step LoadSceneAsync ==="), 1);
   engine->StepSeconds(9.9);
   EXPECT_EQ(log.Count("=== Step AOA ==="), 0);
   engine->StepSeconds(0.2);
   EXPECT_EQ(log.Count("=== Start-up: Firebase not ready within 10 s; going on without it ==="), 1);
+  EXPECT_EQ(log.Count("not ready within"), 1) << "tracking authorisation came in time";
   EXPECT_EQ(log.Count("=== Step AOA ==="), 1);
   engine->StepSeconds(1.1);
   EXPECT_TRUE(Activated());
