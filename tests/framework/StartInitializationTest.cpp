@@ -76,8 +76,8 @@ TEST_F(StartInitializationTest, AServiceThatNeverAnswersEndsItsWaitAfterTheLimit
   config->enableFirebase = true;
   engine->Extension<Simulation>().firebase.fetch = "pending";
   Start();
-  engine->StepFrames(2);
-  EXPECT_EQ(log.Count("=== Step LoadSceneAsync ==="), 1);
+  engine->StepSeconds(0.1);
+  EXPECT_EQ(log.Count("=== Step LoadSceneAsync ==="), 1) << "a few frames, not the limit";
   engine->StepSeconds(9.9);
   EXPECT_EQ(log.Count("=== Step AOA ==="), 0);
   engine->StepSeconds(0.2);
