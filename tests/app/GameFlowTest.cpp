@@ -376,7 +376,7 @@ void PrintTo(const Phone& s, std::ostream* out) {
   *out << s.width << "x" << s.height << " safe " << s.top << "," << s.bottom;
 }
 
-class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
+class Layout : public GameFlow, public ::testing::WithParamInterface<std::tuple<Phone, std::string>> {
  protected:
   struct Box {
     double x0, y0, x1, y1;
@@ -395,70 +395,75 @@ class Layout : public GameFlow, public ::testing::WithParamInterface<Phone> {
 };
 
 TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
-  const Phone s = GetParam();
+  const auto& [s, level] = GetParam();
   const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
   const Box screen{0, 0, double(s.width), double(s.height)};
   const Box safe{0, double(s.top), double(s.width), double(s.height - s.bottom)};
   const fs::path shots = fs::path(RIDDLET_BINARY_DIR) / "layout-screenshots" / size;
-  auto table = Json::parse(ReadText(fs::path(kContent) / "LevelTable.json"));
-  int index = 0;
-  for (const std::string level : table["levelPrefabs"]) {
-    SCOPED_TRACE(level);
-    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-    fs::path shot = shots / (level + ".png");
-    auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
-                  {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::cout << "[ layout   ] " << shot.string() << "\n";
-    Json dump = Dump("layout.json");
+  std::vector<std::string> levels = CatalogueLevels();
+  int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
+  Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+  fs::create_directories(shots);
+  fs::path shot = shots / (level + ".png");
+  auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
+                {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::cout << "[ layout   ] " << shot.string() << "\n";
+  Json dump = Dump("layout.json");
 
-    for (const Json& o : dump["objects"]) {
-      std::string path = o["path"];
-      if (!o.contains("rect")) continue;
-      if (path.rfind("Canvas/", 0) == 0) {
-        EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
-      }
-      if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0) {
-        EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
-      }
+  for (const Json& o : dump["objects"]) {
+    std::string path = o["path"];
+    if (!o.contains("rect")) continue;
+    if (path.rfind("Canvas/", 0) == 0) {
+      EXPECT_TRUE(BoxOf(o).Inside(screen)) << Describe(o);
     }
-
-    std::vector<const Json*> controls;
-    for (const char* control : {"MainPopup/Settings", "MainPopup/Hint", "MainPopup/FreeBrain", "MainPopup/levelLabel",
-                                "MainPopup/Brain", "Canvas/Tool", "MainPopup/TitleCard"}) {
-      controls.push_back(Object(dump, control));
-      ASSERT_NE(controls.back(), nullptr) << control;
+    if (path.rfind("Canvas/MainPopup/", 0) == 0 || path.rfind("Canvas/Tool/", 0) == 0) {
+      EXPECT_TRUE(BoxOf(o).Inside(safe)) << Describe(o) << " outside the safe area";
     }
-    for (size_t i = 0; i < controls.size(); ++i)
-      for (size_t j = i + 1; j < controls.size(); ++j)
-        EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
-            << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
-
-    // The play area lies between the bars, and everything the level draws lies in it.
-    const Json* area = Object(dump, "MainPopup/PlayArea");
-    ASSERT_NE(area, nullptr);
-    Box play = BoxOf(*area);
-    EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
-    for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
-      EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
-    int drawn = 0;
-    for (const Json& o : dump["objects"]) {
-      std::string path = o["path"];
-      if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
-      ++drawn;
-      EXPECT_TRUE(BoxOf(o).Inside(play)) << Describe(o) << " outside the play area " << area->dump();
-    }
-    EXPECT_GT(drawn, 1);
-    ++index;
   }
+
+  std::vector<const Json*> controls;
+  for (const char* control : {"MainPopup/Settings", "MainPopup/Hint", "MainPopup/FreeBrain", "MainPopup/levelLabel",
+                              "MainPopup/Brain", "Canvas/Tool", "MainPopup/TitleCard"}) {
+    controls.push_back(Object(dump, control));
+    ASSERT_NE(controls.back(), nullptr) << control;
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
+          << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
+
+  // The play area lies between the bars, and everything the level draws lies in it.
+  const Json* area = Object(dump, "MainPopup/PlayArea");
+  ASSERT_NE(area, nullptr);
+  Box play = BoxOf(*area);
+  EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
+  for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
+    EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
+  int drawn = 0;
+  std::vector<std::string> levelCanvases;  // a level's own screen-space layer (a finger hand) covers the screen
+  for (const Json& o : dump["objects"]) {
+    std::string path = o["path"];
+    if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
+    if (BoxOf(o).Inside(screen) && screen.Inside(BoxOf(o))) levelCanvases.push_back(path + "/");
+    bool onCanvas = false;
+    for (const std::string& canvas : levelCanvases) onCanvas = onCanvas || path + "/" == canvas || path.rfind(canvas, 0) == 0;
+    if (onCanvas) continue;
+    ++drawn;
+    EXPECT_TRUE(BoxOf(o).Inside(play)) << Describe(o) << " outside the play area " << area->dump();
+  }
+  EXPECT_GT(drawn, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, Layout,
-                         ::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
-                                           Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
-                                           Phone{1536, 2048, 48, 40}),
-                         [](const ::testing::TestParamInfo<Phone>& phone) {
-                           return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height);
+                         ::testing::Combine(::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
+                                                              Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
+                                                              Phone{1536, 2048, 48, 40}),
+                                            ::testing::ValuesIn(CatalogueLevels())),
+                         [](const ::testing::TestParamInfo<std::tuple<Phone, std::string>>& param) {
+                           const Phone& phone = std::get<0>(param.param);
+                           return std::to_string(phone.width) + "x" + std::to_string(phone.height) + "_" +
+                                  LevelTestName(std::get<1>(param.param));
                          });
 
 }  // namespace

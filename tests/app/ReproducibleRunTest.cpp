@@ -77,6 +77,8 @@ std::string SimWithProbe(const ProbeServer& probe) {
 
 class ReproducibleLevel : public ::testing::TestWithParam<std::string> {};
 
+// At a small phone's size, which draws a quarter of the pixels: what is compared is whether two
+// runs differ, not how large they draw.
 TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   constexpr int kCopies = 3;
   const std::vector<std::string> kOutputs{"ready.json", "ready.png", "after.json", "after.png"};
@@ -92,7 +94,7 @@ TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   for (Copy& copy : copies) {
     copy.PresetLevel(index);
     running.push_back(std::async(std::launch::async, RunProcess,
-                                 copy.Args(script, SimWithProbe(probe), {"--headless"})));
+                                 copy.Args(script, SimWithProbe(probe), {"--headless", "--size", "540x960"})));
   }
   for (int i = 0; i < kCopies; ++i) {
     copies[i].result = running[i].get();
