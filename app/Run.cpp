@@ -14,6 +14,7 @@
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/ScriptRecorder.hpp"
 #include "platform/script/StateDump.hpp"
+#include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
 #include "platform/window/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
@@ -119,6 +120,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     services.dump = [&engine](const std::filesystem::path& file) { return StateDump::Write(engine, file); };
     services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
     services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
+    services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
     services.screenshotFolder = o.screenshotDir;
     services.dumpFolder = o.dumpDir;
     if (recorder) services.played = [&recorder](const ScriptLine& line) { recorder->Played(line); };

@@ -6,6 +6,7 @@
 #include "framework/ads/Advertisements.hpp"
 #include "framework/ads/AppOpenAdManager.hpp"
 #include "framework/analytics/AppsFlyerManager.hpp"
+#include "framework/analytics/FirebaseManager.hpp"
 #include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -57,11 +58,15 @@ void Loading::Invoke(const std::vector<float>& time, std::function<void()> onCom
 
 Routine Loading::ServiceRoutine() {
   if (auto* attribution = Korvan::AppsFlyerManager::Instance()) attribution->Initialize();
+  // Our addition: the analytics gate opens in the shipped game.
+  if (SdkAutoInitializer::FirebaseEnabled()) Korvan::FirebaseManager::Instance()->Initialize();
   Log::Info("=== Step AOA ===");
   if (SdkAutoInitializer::AppOpenAdsEnabled()) {
     AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
     appOpen->Initialize();
-    co_await WaitUntil([appOpen = Ref<AppOpenAdManager>(appOpen)] { return !appOpen || appOpen->initialized; });
+    // Named: GCC destroys a temporary of a co_await expression twice.
+    auto initialized = [appOpen = Ref<AppOpenAdManager>(appOpen)] { return !appOpen || appOpen->initialized; };
+    co_await WaitUntil(initialized);
   }
   Log::Info("=== Step Ads ===");
   if (SdkAutoInitializer::AdsEnabled()) Advertisements::Instance()->Initialize();

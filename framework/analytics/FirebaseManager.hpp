@@ -1,22 +1,36 @@
 #pragma once
-// The gate through which the analytics events reach Firebase: open once the bootstrap has loaded
-// the SDK and the first remote fetch has succeeded. Until then every gated call is dropped, as
+// Brings Firebase up for the framework (dependency check, remote-config defaults, the first
+// fetch) and is the gate through which the analytics events reach it: open once the SDK has
+// loaded and the first remote fetch has succeeded. Until then every gated call is dropped, as
 // nothing is queued or retried.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/analytics/FirebaseRemoteConfigManager.hpp"
+#include "framework/app/IService.hpp"
 #include "framework/app/Singleton.hpp"
 #include "platform/sdk/FirebaseAnalytics.hpp"
+#include "platform/sdk/FirebaseRemoteConfig.hpp"
 
 namespace Korvan {
 
-class FirebaseManager : public Singleton<FirebaseManager> {
+class FirebaseManager : public Singleton<FirebaseManager>, public IService {
  public:
-  // Set by the bootstrap once the dependencies are resolved and it has started.
+  // Set once the dependencies are resolved and the bootstrap has started.
   bool isLoaded = false;
+  Firebase::DependencyStatus dependencyStatus = Firebase::DependencyStatus::UnavailableOther;
+  std::unique_ptr<FirebaseRemoteConfigManager> firebaseRemoteConfigManager;
 
-  // Set by the bootstrap when the first remote fetch has succeeded.
+  // The dependency check, then InitializeFirebase and the days-played count.
+  void Initialize() override;
+  // Registers the defaults and fetches; the gate opens when the fetch succeeds.
+  void InitializeFirebase();
+  void FetchData(std::function<void()> successCallback);
+  static Firebase::ConfigValue GetConfigValue(const std::string& key);
+
   bool IsRemoteConfigReady() const { return isRemoteConfigReady_; }
   void SetIsRemoteConfigReady(bool ready) { isRemoteConfigReady_ = ready; }
 

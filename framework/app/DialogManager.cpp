@@ -1,5 +1,7 @@
 #include "framework/app/DialogManager.hpp"
 
+#include "framework/app/ConsentDialog.hpp"
+
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"
@@ -37,6 +39,12 @@ bool DialogManager::Open(const std::string& path) {
   BaseDialog* dialog = Dialog(path);
   if (dialog) dialog->Show();
   return dialog != nullptr;
+}
+
+Korvan::ConsentDialog* DialogManager::ConsentDialog() { return ConsentDialog::Setup(); }
+
+void DialogManager::OpenConsentFlow() {
+  if (Korvan::ConsentDialog* dialog = ConsentDialog::Setup()) dialog->Show();
 }
 
 void DialogManager::Reflect(TypeBuilder<DialogManager>&) {}

@@ -15,6 +15,8 @@ class TypeBuilder;
 
 namespace Korvan {
 
+class ConsentDialog;
+
 class DialogManager : public Singleton<DialogManager> {
  public:
   // The dialog of the template at `path`, hidden; null, after one error line, when the template
@@ -25,6 +27,10 @@ class DialogManager : public Singleton<DialogManager> {
   T* Dialog(const std::string& path);
   // Shows the dialog; false when there is none.
   bool Open(const std::string& path);
+  // The consent dialog, hidden (ConsentDialog::Setup).
+  Korvan::ConsentDialog* ConsentDialog();
+  // Offers the consent dialog again, for example from a settings menu.
+  void OpenConsentFlow();
 
   static void Reflect(TypeBuilder<DialogManager>& t);
 

@@ -1,9 +1,18 @@
 #pragma once
-// The authored start-up switches: which outside services this app uses. Read at run time only.
+// The authored start-up switches: which outside services this app uses, read at run time only.
+// It also carries the framework's start-up routine, which a host scene may run to bring the
+// services up one after another behind a progress bar and activate the first real scene when
+// they are ready, and the connectivity poll. This game's loading screen does not run it.
 
+#include <memory>
 #include <string>
 
+#include "framework/app/SceneName.hpp"
 #include "framework/app/Singleton.hpp"
+#include "platform/reactive/Observable.hpp"
+#include "platform/routine/Routine.hpp"
+#include "platform/tween/Tween.hpp"
+#include "platform/ui/Slider.hpp"
 
 template <typename T>
 class TypeBuilder;
@@ -12,15 +21,32 @@ namespace Korvan {
 
 class SdkAutoInitializer : public Singleton<SdkAutoInitializer> {
  public:
+  bool enableAppTrackingTransparency = false;
   bool enableAppOpenAd = false;
   bool enableAds = false;
+  bool enableFirebase = false;
+  bool enableDebugLog = false;  // whether the log reaches the console during the routine's run
+  SceneName sceneNameToLoad = SceneName::Preload;
+  float timeLoading = 8;
+  // Each wait of the routine ends after this many seconds of real time, with one warning.
+  float waitTimeout = 10;
+  Ref<Slider> progressBar;
   std::string policyLink;
+  Subscription internetObservable;
 
   // The switches of the instance, false when there is none (the game is quitting).
   static bool AppOpenAdsEnabled();
   static bool AdsEnabled();
+  static bool FirebaseEnabled();
+
+  Routine StartInitialization();
+  // Every 2 s of real time: the no-internet notice follows the device's reachability.
+  void CheckInternet();
 
   static void Reflect(TypeBuilder<SdkAutoInitializer>& t);
+
+ private:
+  Tween _tween;
 };
 
 }  // namespace Korvan

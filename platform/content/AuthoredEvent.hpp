@@ -54,13 +54,6 @@ class SelectEvent : public AuthoredCallList {
   void Invoke(bool value) const { Run(value); }
 };
 
-// The float-argument event (a progress report): its value goes to the calls that take a float and
-// have no authored args.
-class FloatEvent : public AuthoredCallList {
- public:
-  void Invoke(float value) const { Run(value); }
-};
-
 // Code listeners kept next to an authored event's calls, called in the order they were added.
 // Listeners are not copied with a clone.
 template <typename... Args>
@@ -84,6 +77,16 @@ class ActionEvent : public AuthoredEvent, public EventListeners<> {
   void Invoke() const {
     AuthoredEvent::Invoke();
     listeners_.Invoke();
+  }
+};
+
+// The float-argument event (a progress report): its value goes to the calls that take a float and
+// have no authored args, then to the listeners.
+class FloatEvent : public AuthoredCallList, public EventListeners<float> {
+ public:
+  void Invoke(float value) const {
+    Run(value);
+    listeners_.Invoke(value);
   }
 };
 

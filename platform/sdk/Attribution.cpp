@@ -59,12 +59,8 @@ void Attribution::DeliverConversionData() {
 void Attribution::SendEvent(const std::string& eventName,
                             const std::map<std::string, std::string>& values) {
   if (debug_) Log::Info("[Attribution] event: " + eventName);
-  const std::filesystem::path& dataDir = engine_.settings().dataDir;
-  if (dataDir.empty()) return;
-  std::filesystem::path file = dataDir / kEventsFile;
-  nlohmann::ordered_json line = {{"event", eventName}, {"values", values}, {"time", SdkRecord::WallSeconds()}};
-  if (!SdkRecord::Append(file, line))
-    Log::Error("[Attribution] cannot append event '" + eventName + "' to " + file.string());
+  SdkRecord::Keep(engine_, kEventsFile, {{"event", eventName}, {"values", values}}, "[Attribution]",
+                  "event '" + eventName + "'");
 }
 
 void Attribution::AFLog(const std::string& tag, const std::string& text) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log/Log.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/sdk/SdkRecord.hpp"
 
@@ -10,14 +9,8 @@ namespace Firebase {
 
 namespace {
 
-// A failed write is one error line naming the call; the game goes on.
 void Record(Engine& engine, const std::string& what, nlohmann::ordered_json line) {
-  const std::filesystem::path& dataDir = engine.settings().dataDir;
-  if (dataDir.empty()) return;  // a run that keeps nothing
-  line["time"] = SdkRecord::WallSeconds();
-  std::filesystem::path file = dataDir / Analytics::kEventsFile;
-  if (!SdkRecord::Append(file, line))
-    Log::Error("[Firebase Analytics] cannot append " + what + " to " + file.string());
+  SdkRecord::Keep(engine, Analytics::kEventsFile, std::move(line), "[Firebase Analytics]", what);
 }
 
 }  // namespace

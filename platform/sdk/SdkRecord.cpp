@@ -3,6 +3,9 @@
 #include <chrono>
 #include <fstream>
 
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Engine.hpp"
+
 namespace SdkRecord {
 
 double WallSeconds() {
@@ -13,6 +16,15 @@ bool Append(const std::filesystem::path& file, const nlohmann::ordered_json& lin
   std::ofstream out(file, std::ios::app);
   if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return static_cast<bool>(out);
+}
+
+void Keep(Engine& engine, const char* file, nlohmann::ordered_json line, const std::string& sdk,
+          const std::string& what) {
+  const std::filesystem::path& dataDir = engine.settings().dataDir;
+  if (dataDir.empty()) return;  // a run that keeps nothing
+  line["time"] = WallSeconds();
+  std::filesystem::path path = dataDir / file;
+  if (!Append(path, line)) Log::Error(sdk + " cannot append " + what + " to " + path.string());
 }
 
 }  // namespace SdkRecord

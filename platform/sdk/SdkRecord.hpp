@@ -3,7 +3,11 @@
 // file of the data folder, so that a run can be checked afterwards.
 
 #include <filesystem>
+#include <string>
+
 #include <nlohmann/json.hpp>
+
+class Engine;
 
 namespace SdkRecord {
 
@@ -12,5 +16,9 @@ double WallSeconds();
 // Appends `line` and a line break; invalid UTF-8 in a text is replaced rather than losing the
 // line. False when the file cannot be written.
 bool Append(const std::filesystem::path& file, const nlohmann::ordered_json& line);
+// Adds the time stamp and appends the line to "<data-dir>/<file>"; nothing without a data folder.
+// A failed write is one error line, "<sdk> cannot append <what> to <path>"; the game goes on.
+void Keep(Engine& engine, const char* file, nlohmann::ordered_json line, const std::string& sdk,
+          const std::string& what);
 
 }  // namespace SdkRecord

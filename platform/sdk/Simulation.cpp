@@ -29,13 +29,25 @@ class Reader {
   void Bool(const char* key, bool& out) {
     Read(key, "true or false", [&](const Json& v) { return v.is_boolean() && (out = v.get<bool>(), true); });
   }
-  void Seconds(const char* key, double& out) {
-    Read(key, "a number of seconds, not negative", [&](const Json& v) {
+  void Seconds(const char* key, double& out) { Number(key, out, "a number of seconds, not negative"); }
+  void Number(const char* key, double& out, const char* expected = "a number, not negative") {
+    Read(key, expected, [&](const Json& v) {
       return v.is_number() && v.get<double>() >= 0 && (out = v.get<double>(), true);
     });
   }
   void Word(const char* key, std::string& out, std::initializer_list<const char*> allowed = {}) {
     Read(key, Expected(allowed), [&](const Json& v) { return TakeWord(v, out, allowed); });
+  }
+  void FillMode(const char* key, Simulation::Fill& out) {
+    Read(key, "true, false or one of fill noFill loadError showError", [&](const Json& v) {
+      if (v.is_boolean()) return out = v.get<bool>() ? Simulation::Fill::fill : Simulation::Fill::noFill, true;
+      static constexpr std::pair<const char*, Simulation::Fill> kModes[] = {
+          {"fill", Simulation::Fill::fill}, {"noFill", Simulation::Fill::noFill},
+          {"loadError", Simulation::Fill::loadError}, {"showError", Simulation::Fill::showError}};
+      for (auto& [name, mode] : kModes)
+        if (v.is_string() && v.get<std::string>() == name) return out = mode, true;
+      return false;
+    });
   }
   void Url(const char* key, std::optional<std::string>& out) {
     Read(key, "an address or null", [&](const Json& v) {
@@ -120,20 +132,23 @@ Simulation ParseSimulation(std::string_view text, const std::string& name) {
   if (auto r = root.Object("mediation")) {
     r->Seconds("initSeconds", sim.mediation.initSeconds);
     r->Seconds("loadSeconds", sim.mediation.loadSeconds);
-    r->Bool("interstitial", sim.mediation.interstitial);
-    r->Bool("rewarded", sim.mediation.rewarded);
-    r->Bool("banner", sim.mediation.banner);
-    r->Word("viewer", sim.mediation.viewer, {"watch", "close", "click"});
+    r->FillMode("interstitial", sim.mediation.interstitial);
+    r->FillMode("rewarded", sim.mediation.rewarded);
+    r->FillMode("banner", sim.mediation.banner);
+    r->Word("viewer", sim.mediation.viewer, {"watch", "close", "click", "wait"});
     r->Seconds("adSeconds", sim.mediation.adSeconds);
+    r->Word("closeCallback", sim.mediation.closeCallback, {"arrives", "never"});
+    r->Word("rewardCallback", sim.mediation.rewardCallback, {"beforeClose", "afterClose", "twice"});
+    r->Number("revenue", sim.mediation.revenue);
   }
   if (auto r = root.Object("appOpen")) {
     if (const Json* tiers = r->Raw("tiers")) {
       if (!tiers->is_array() || tiers->size() != 3) {
-        r->Error("tiers", "three of fill or fail", *tiers);
+        r->Error("tiers", "three of fill, fail or showError", *tiers);
       } else {
         for (size_t i = 0; i < 3; ++i)
-          if (!Reader::TakeWord((*tiers)[i], sim.appOpen.tiers[i], {"fill", "fail"}))
-            r->Error("tiers/" + std::to_string(i), "fill or fail", (*tiers)[i]);
+          if (!Reader::TakeWord((*tiers)[i], sim.appOpen.tiers[i], {"fill", "fail", "showError"}))
+            r->Error("tiers/" + std::to_string(i), "fill, fail or showError", (*tiers)[i]);
       }
     }
     r->Seconds("loadSeconds", sim.appOpen.loadSeconds);

@@ -6,9 +6,9 @@
 
 TEST(Simulation, MissingMembersKeepTheirDefaults) {
   Simulation sim = ParseSimulation(R"({"mediation": {"rewarded": false, "viewer": "close"}})", "sim.json");
-  EXPECT_FALSE(sim.mediation.rewarded);
+  EXPECT_EQ(sim.mediation.rewarded, Simulation::Fill::noFill);
   EXPECT_EQ(sim.mediation.viewer, "close");
-  EXPECT_TRUE(sim.mediation.interstitial);
+  EXPECT_EQ(sim.mediation.interstitial, Simulation::Fill::fill);
   EXPECT_TRUE(sim.network.reachable);
   EXPECT_EQ(sim.firebase.fetch, "success");
   EXPECT_DOUBLE_EQ(sim.firebase.fetchSeconds, 0.5);
@@ -40,7 +40,7 @@ TEST(Simulation, WrongValuesAreReportedWithTheirPath) {
       {R"({"firebase": {"fetch": "sometimes"}})", "sim.json: /firebase/fetch: expected one of success failure throttled pending"},
       {R"({"mediation": {"loadSeconds": -1}})", "sim.json: /mediation/loadSeconds: expected a number of seconds"},
       {R"({"network": 5})", "sim.json: /network: expected an object"},
-      {R"({"appOpen": {"tiers": ["fill"]}})", "sim.json: /appOpen/tiers: expected three of fill or fail"},
+      {R"({"appOpen": {"tiers": ["fill"]}})", "sim.json: /appOpen/tiers: expected three of fill, fail or showError"},
       {R"([1, 2])", "sim.json: not a JSON object"},
       {R"({"netwrk": {}})", "sim.json: /netwrk: unknown member"},
   };
@@ -51,4 +51,24 @@ TEST(Simulation, WrongValuesAreReportedWithTheirPath) {
     EXPECT_EQ(sim.firebase.fetch, "success");
     EXPECT_DOUBLE_EQ(sim.mediation.loadSeconds, 1);
   }
+}
+
+TEST(Simulation, AdvertModesAndTheirMistakes) {
+  Simulation sim = ParseSimulation(R"({"mediation": {"interstitial": "showError", "banner": false,
+      "viewer": "wait", "closeCallback": "never", "rewardCallback": "twice"},
+      "appOpen": {"tiers": ["fail", "showError", "fill"]}})", "sim.json");
+  EXPECT_EQ(sim.mediation.interstitial, Simulation::Fill::showError);
+  EXPECT_EQ(sim.mediation.banner, Simulation::Fill::noFill);
+  EXPECT_EQ(sim.mediation.viewer, "wait");
+  EXPECT_EQ(sim.mediation.closeCallback, "never");
+  EXPECT_EQ(sim.appOpen.tiers[1], "showError");
+  EXPECT_EQ(sim.firebase.remoteConfig.at("ad_capping_time"), "45") << "a live game's server";
+
+  LogCapture log;
+  Simulation bad = ParseSimulation(R"({"mediation": {"viewer": "stare", "rewarded": "sometimes"}})", "sim.json");
+  EXPECT_EQ(log.Count("sim.json: /mediation/viewer: expected one of watch close click wait, got a string \"stare\"; the default stays"), 1)
+      << log.Joined();
+  EXPECT_EQ(log.Count("sim.json: /mediation/rewarded: expected true, false or one of fill noFill loadError showError"), 1);
+  EXPECT_EQ(bad.mediation.viewer, "watch");
+  EXPECT_EQ(bad.mediation.rewarded, Simulation::Fill::fill);
 }

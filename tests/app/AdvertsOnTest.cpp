@@ -1,0 +1,137 @@
+// The game with its services switched on (a copy of the content pack with enableAds,
+// enableAppOpenAd and enableFirebase on), through the real program: consent, the app-open advert
+// at the end of loading, interstitials after Next with the capping time, the hint's rewarded
+// video, a lost close callback, and what analytics.jsonl and ads.jsonl hold afterwards.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/ShippedGame.hpp"
+#include "tests/support/Process.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+using namespace shipped;
+
+// Consent answered at 1 s stops the bar for that long; the app-open advert then shows for 3 s.
+constexpr const char* kConsentAndStart = "at 1 dump consent.json\n+0 press Yes\nat 12.5 dump ready.json\n";
+
+class AdvertsOn : public ::testing::Test {
+ protected:
+  AdvertsOn() {
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    std::string scene = ReadText(content / "Scenes/Main.json");
+    for (const char* key : {"\"enableAppOpenAd\": false", "\"enableAds\": false", "\"enableFirebase\": false"}) {
+      std::string on = std::string(key).replace(std::string(key).find("false"), 5, "true");
+      size_t at = scene.find(key);
+      EXPECT_NE(at, std::string::npos) << key;
+      if (at != std::string::npos) scene.replace(at, std::string(key).size(), on);
+    }
+    std::ofstream(content / "Scenes/Main.json") << scene;
+  }
+
+  ProcessResult Play(const std::string& script, Json sim = Json::object()) {
+    fs::path scriptFile = dir.path() / "run.script";
+    std::ofstream(scriptFile) << script;
+    sim["network"]["probeUrl"] = probe.url();
+    std::ofstream(dir.path() / "sim.json") << sim.dump();
+    return RunProcess({kBinary, "--headless", "--content", content.string(), "--data-dir", data.string(), "--script",
+                       scriptFile.string(), "--sim", (dir.path() / "sim.json").string()});
+  }
+  Json Dump(const std::string& name) const { return Json::parse(ReadText(dir.path() / name)); }
+  static bool Shows(const Json& dump, const std::string& path) {
+    for (auto& o : dump["objects"])
+      if (o["path"] == path) return true;
+    return false;
+  }
+  std::vector<Json> Lines(const char* file) const {
+    std::vector<Json> lines;
+    std::ifstream in(data / file);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    return lines;
+  }
+  std::vector<Json> Events(const std::string& name) const {
+    std::vector<Json> found;
+    for (auto& line : Lines("analytics.jsonl"))
+      if (line.value("event", "") == name) found.push_back(line["parameters"]);
+    return found;
+  }
+
+  TempDir dir;
+  fs::path content = dir.path() / "content";
+  fs::path data = dir.path() / "data";
+  ProbeServer probe;
+};
+
+TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeFollow) {
+  auto r = Play(std::string(kConsentAndStart) + Solution("Level 1") +
+                "+3.5 press Next\n+1 dump inter.json\n+4 dump after.json\n"
+                "+0.5 press Hint\n+1 dump rewarded.json\n+3 dump hint.json\n+0 press CloseHint\n" +
+                Solution("Level 2") + "+3.5 press Next\n+1.5 dump capped.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Json consent = Dump("consent.json");
+  EXPECT_TRUE(Shows(consent, "ConsentDialog(Clone)/Panel/Yes"));
+  EXPECT_EQ(consent["timeScale"], 0);
+  EXPECT_EQ(Dump("ready.json")["prefs"]["ACCEPT_CONSENT"], 1);
+
+  Json inter = Dump("inter.json");
+  EXPECT_TRUE(Shows(inter, "Interstitial(Clone)/Panel/Countdown"));
+  EXPECT_EQ(inter["timeScale"], 0) << "the game clock stands still";
+  Json after = Dump("after.json");
+  EXPECT_FALSE(Shows(after, "Interstitial(Clone)"));
+  EXPECT_EQ(after["timeScale"], 1);
+  EXPECT_EQ(after["level"], "Level 2(Clone)");
+
+  EXPECT_TRUE(Shows(Dump("rewarded.json"), "Rewarded(Clone)/Panel/Countdown"));
+  Json hint = Dump("hint.json");
+  EXPECT_NE(std::find(hint["popups"].begin(), hint["popups"].end(), "HintPopup"), hint["popups"].end()) << hint.dump();
+
+  Json capped = Dump("capped.json");
+  EXPECT_FALSE(Shows(capped, "Interstitial(Clone)")) << "within 45 s of the first";
+  auto shows = Events("show_interstitial_ads");
+  ASSERT_EQ(shows.size(), 2u);
+  EXPECT_EQ(shows[0]["has_ads"], "Yes");
+  EXPECT_EQ(shows[1]["has_ads"], "No");
+  EXPECT_EQ(Events("impdau_inter_passed").size(), 1u);
+  ASSERT_EQ(Events("show_rewarded_ads").size(), 1u);
+  EXPECT_EQ(Events("show_rewarded_ads")[0]["placement"], "ShowHint");
+  EXPECT_EQ(Events("impdau_reward_passed").size(), 1u);
+  auto starts = Events("level_start");
+  ASSERT_GE(starts.size(), 3u);
+  EXPECT_EQ(starts[0]["level"], "1");
+  EXPECT_EQ(Events("level_passed").at(1)["level"], "2");
+  EXPECT_FALSE(Events("ad_Impression_ironsource").empty());
+  EXPECT_EQ(ReadText(data / "ads.jsonl").find("riddlet-sim-app-key"), std::string::npos);
+  EXPECT_EQ(r.err.find("riddlet-sim-app-key"), std::string::npos);
+}
+
+TEST_F(AdvertsOn, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
+  Json sim;
+  sim["mediation"]["closeCallback"] = "never";
+  auto r = Play(std::string(kConsentAndStart) + Solution("Level 1") + "+3.5 press Next\n+5 dump frozen.json\n" +
+                "+10 dump thawed.json\n" + Solution("Level 2") + "+2.5 dump won.json\n+0 quit\n", sim);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Dump("frozen.json")["timeScale"], 0);
+  EXPECT_EQ(Dump("thawed.json")["timeScale"], 1);
+  size_t warning = r.err.find("left the screen without a close callback");
+  EXPECT_NE(warning, std::string::npos);
+  EXPECT_EQ(r.err.find("left the screen without a close callback", warning + 1), std::string::npos);
+  EXPECT_EQ(Dump("won.json")["prefs"]["CurrentLevel"], 2) << "level 2 still wins";
+}
+
+TEST_F(AdvertsOn, AStoredAnswerIsNotAskedAgain) {
+  ASSERT_EQ(Play("at 1 press No\nat 2 quit\n").status, 0);
+  auto r = Play("at 1 dump again.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(Shows(Dump("again.json"), "ConsentDialog(Clone)/Panel"));
+  EXPECT_EQ(Dump("again.json")["prefs"]["ACCEPT_CONSENT"], 0);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "platform/sdk/MediationSdk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/log/Log.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/World.hpp"
+#include "platform/sdk/AdCard.hpp"
+#include "platform/sdk/AdvertScreen.hpp"
+#include "platform/sdk/Simulation.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+class MediationSdkTest : public ::testing::Test {
+ protected:
+  MediationSdkTest() {
+    EngineSettings settings;
+    settings.dataDir = data.path();
+    settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
+    engine = std::make_unique<Engine>(settings);
+  }
+  MediationSdk& Started() {
+    MediationSdk& sdk = MediationSdk::Instance();
+    sdk.Init("key");
+    engine->StepSeconds(2.1);  // started, then a rewarded video loaded
+    return sdk;
+  }
+  std::string Record() const {
+    std::ifstream in(data.path() / MediationSdk::kRecordFile);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  TempDir data;
+  std::unique_ptr<Engine> engine;
+  LogCapture log;
+};
+
+TEST_F(MediationSdkTest, EachFillModeAnswersItsWay) {
+  struct Case {
+    Simulation::Fill fill;
+    bool ready;
+    std::string answer;
+  };
+  for (const Case& c : {Case{Simulation::Fill::fill, true, "shown"}, Case{Simulation::Fill::noFill, false, "load 509"},
+                        Case{Simulation::Fill::loadError, false, "load 520"},
+                        Case{Simulation::Fill::showError, true, "show 520"}}) {
+    engine->Extension<Simulation>().mediation.interstitial = c.fill;
+    MediationSdk sdk(*engine);
+    std::string answer;
+    sdk.onInterstitialLoadFailed.Subscribe([&](const MediationSdk::Error& e) { answer = "load " + std::to_string(e.code); });
+    sdk.onInterstitialShowFailed.Subscribe([&](const MediationSdk::Error& e) { answer = "show " + std::to_string(e.code); });
+    sdk.onInterstitialShowSucceeded.Subscribe([&] { answer = "shown"; });
+    sdk.Init("key");
+    engine->StepSeconds(1.1);
+    sdk.LoadInterstitial();
+    EXPECT_FALSE(sdk.IsInterstitialReady()) << "loading takes a second";
+    engine->StepSeconds(1.1);
+    EXPECT_EQ(sdk.IsInterstitialReady(), c.ready);
+    if (c.ready) sdk.ShowInterstitial();
+    engine->Step();
+    EXPECT_EQ(answer, c.answer);
+    engine->Extension<AdvertScreen>().Act("close");
+    engine->Step();
+  }
+}
+
+TEST_F(MediationSdkTest, AViewerWhoClosesEarlyEarnsNothingAndOneWhoWaitsIsHeldByTheCard) {
+  engine->Extension<Simulation>().mediation.viewer = "close";
+  MediationSdk& sdk = Started();
+  int rewards = 0, closes = 0;
+  sdk.onRewardedVideoRewarded.Subscribe([&](const MediationSdk::RewardPlacement&) { ++rewards; });
+  sdk.onRewardedVideoClosed.Subscribe([&] { ++closes; });
+  ASSERT_TRUE(sdk.IsRewardedVideoAvailable());
+  sdk.ShowRewardedVideo();
+  engine->StepSeconds(5);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_NE(Record().find(R"("call":"close","placement":"DefaultRewardedVideo","outcome":"closed early")"), std::string::npos);
+
+  engine->Extension<Simulation>().mediation.viewer = "wait";
+  ASSERT_TRUE(sdk.IsRewardedVideoAvailable()) << "the SDK loads the next one itself";
+  sdk.ShowRewardedVideo();
+  engine->StepSeconds(30);
+  EXPECT_EQ(rewards, 1) << "earned at the end of the countdown";
+  EXPECT_TRUE(sdk.FullScreenAdvertOnScreen()) << "closed by the player only";
+  EXPECT_TRUE(engine->Extension<AdvertScreen>().Act("close"));
+  engine->Step();
+  EXPECT_EQ(closes, 2);
+  EXPECT_FALSE(engine->Extension<AdvertScreen>().Act("close")) << "nothing on screen any more";
+}
+
+TEST_F(MediationSdkTest, WithoutAnApplicationKeyNothingStarts) {
+  MediationSdk& sdk = MediationSdk::Instance();
+  bool started = false;
+  sdk.onInitializationCompleted.Subscribe([&] { started = true; });
+  sdk.Init("");
+  engine->StepSeconds(2);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(log.Count("[Mediation] cannot start: no application key"), 1);
+}
+
+TEST_F(MediationSdkTest, TheBannerComesUpAtTheBottomAndGoesAway) {
+  MediationSdk& sdk = Started();
+  int loaded = 0;
+  sdk.onBannerLoaded.Subscribe([&] { ++loaded; });
+  sdk.LoadBanner(true);
+  engine->StepSeconds(1.1);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_NE(FindObjectOfType<AdCard>(), nullptr);
+  sdk.DestroyBanner();
+  engine->Step();
+  EXPECT_EQ(FindObjectOfType<AdCard>(), nullptr);
+}
+
+}  // namespace
