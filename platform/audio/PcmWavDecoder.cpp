@@ -7,58 +7,38 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/WavDecoder.hpp"
+#include "platform/audio/WavLayout.hpp"
 
 namespace {
-
-uint32_t Le(std::string_view b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
-  return v;
-}
 
 // One sample on the 16-bit scale.
 int Sample(std::string_view data, size_t at, int bits, bool isFloat) {
   if (isFloat) {
-    uint32_t raw = Le(data, at, 4);
+    uint32_t raw = ReadLittleEndian(data, at, 4);
     float f = 0;
     std::memcpy(&f, &raw, 4);
     return std::isfinite(f) ? static_cast<int>(std::lround(std::clamp(f * 32768.0f, -32768.0f, 32767.0f))) : 0;
   }
   if (bits == 8) return (static_cast<int>(static_cast<uint8_t>(data[at])) - 128) * 256;
-  uint32_t raw = Le(data, at, bits / 8) << (32 - bits);
+  uint32_t raw = ReadLittleEndian(data, at, bits / 8) << (32 - bits);
   return static_cast<int32_t>(raw) >> 16;
 }
 
 }  // namespace
 
 WavDecode DecodePcmWav(std::string_view bytes) {
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
-    return {{}, "not a WAV file: no RIFF WAVE header"};
-  int format = 0, channels = 0, bits = 0;
-  uint32_t rate = 0;
-  std::string_view data;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    std::string_view id = bytes.substr(at, 4);
-    size_t size = Le(bytes, at + 4, 4);
-    size_t body = at + 8;
-    if (size > bytes.size() - body) size = bytes.size() - body;  // a truncated last chunk
-    if (id == "fmt " && size >= 16) {
-      format = static_cast<int>(Le(bytes, body, 2));
-      channels = static_cast<int>(Le(bytes, body + 2, 2));
-      rate = Le(bytes, body + 4, 4);
-      bits = static_cast<int>(Le(bytes, body + 14, 2));
-      if (format == 0xFFFE && size >= 26) format = static_cast<int>(Le(bytes, body + 24, 2));  // extensible
-    } else if (id == "data") {
-      data = bytes.substr(body, size);
-    }
-    at = body + size + (size & 1);
-  }
+  WavLayout layout = ReadWavLayout(bytes);
+  if (!layout.error.empty()) return {{}, layout.error};
+  const int format = layout.format, channels = layout.channels, bits = layout.bits;
+  const uint32_t rate = layout.rate;
+  std::string_view data = layout.data;
   bool isFloat = format == 3 && bits == 32;
   bool isPcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   if (!isFloat && !isPcm)
     return {{}, "not a WAV file this build reads: only integer PCM and 32-bit float (format " +
                     std::to_string(format) + ", " + std::to_string(bits) + " bits)"};
-  if (channels <= 0 || rate == 0) return {{}, "not a readable WAV file: no channels or no sample rate"};
+  if (channels <= 0) return {{}, "not a readable WAV file: no channels"};
+  if (std::string over = WavOverBudget(layout); !over.empty()) return {{}, over};
   size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
   size_t frames = data.size() / frameBytes;
   auto at = [&](size_t frame, int channel) {

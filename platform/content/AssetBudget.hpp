@@ -13,6 +13,10 @@ inline constexpr int kImageSide = 8192;                  // pixels on either sid
 inline constexpr int64_t kImagePixels = int64_t{16} << 20;  // 64 MB once RGBA
 inline constexpr int64_t kTextPixels = int64_t{4} << 20;    // one rasterised line of text
 inline constexpr double kClipSeconds = 600;              // a decoded sound
+// Sample rates a sound file may declare: a rate far below the clips' own turns a few bytes into
+// minutes of resampled sound.
+inline constexpr uint32_t kClipMinRate = 8000;
+inline constexpr uint32_t kClipMaxRate = 384000;
 inline constexpr size_t kMeshVertices = size_t{1} << 20;
 inline constexpr size_t kSkeletonBones = 4096;
 

@@ -82,6 +82,10 @@ size_t ContentLibrary::UnloadUnused() {
   return dropped;
 }
 
+void ContentLibrary::ShareLoaded(const ContentLibrary& other) {
+  for (const auto& [key, asset] : other.cache_) cache_.emplace(key, asset);
+}
+
 const std::shared_ptr<const void>* ContentLibrary::Cached(const Key& key) const {
   auto it = cache_.find(key);
   return it == cache_.end() ? nullptr : &it->second;

@@ -47,6 +47,9 @@ class ContentLibrary {
   // Drops the cached assets that nothing outside the cache holds any more, including those that
   // only dropped assets held; returns how many went. The next Load reads them again.
   size_t UnloadUnused();
+  // Takes the assets `other` (over the same root) has loaded, so they are not read again: loaded
+  // assets never change, and two libraries may hold the same ones.
+  void ShareLoaded(const ContentLibrary& other);
 
   // Reads and checks "Scenes/<name>.json" ahead of building it (an asynchronous load asks before
   // it lets the old scene go); false after one error line.

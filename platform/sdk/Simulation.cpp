@@ -6,12 +6,15 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/content/AssetBudget.hpp"
 #include "platform/content/JsonDocument.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr double kMaxSeconds = 86400;
 
 // Reads the members of one object, reporting anything off with its path.
 class Reader {
@@ -23,13 +26,18 @@ class Reader {
   ~Reader() {
     for (auto& [key, value] : object_.items())
       if (std::find(seen_.begin(), seen_.end(), key) == seen_.end())
-        Log::Warning(file_ + ": " + path_ + "/" + key + ": unknown member, ignored");
+        Log::Warning(file_ + ": " + path_ + "/" + Log::Excerpt(key) + ": unknown member, ignored");
   }
 
   void Bool(const char* key, bool& out) {
     Read(key, "true or false", [&](const Json& v) { return v.is_boolean() && (out = v.get<bool>(), true); });
   }
-  void Seconds(const char* key, double& out) { Number(key, out, "a number of seconds, not negative"); }
+  // At most a day: the advert card counts its seconds down in whole numbers.
+  void Seconds(const char* key, double& out) {
+    Read(key, "a number of seconds from 0 to 86400", [&](const Json& v) {
+      return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxSeconds && (out = v.get<double>(), true);
+    });
+  }
   void Number(const char* key, double& out, const char* expected = "a number, not negative") {
     Read(key, expected, [&](const Json& v) {
       return v.is_number() && v.get<double>() >= 0 && (out = v.get<double>(), true);
@@ -69,7 +77,7 @@ class Reader {
     return it == object_.end() ? nullptr : &*it;
   }
   void Error(const std::string& key, const std::string& expected, const Json& got) const {
-    Log::Error(file_ + ": " + path_ + "/" + key + ": expected " + expected + ", got " + JsonExcerpt(got) +
+    Log::Error(file_ + ": " + path_ + "/" + Log::Excerpt(key) + ": expected " + expected + ", got " + JsonExcerpt(got) +
                "; the default stays");
   }
   static bool TakeWord(const Json& v, std::string& out, std::initializer_list<const char*> allowed) {
@@ -163,6 +171,12 @@ Simulation ParseSimulation(std::string_view text, const std::string& name) {
 }
 
 Simulation LoadSimulation(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (auto bytes = std::filesystem::file_size(file, ec); !ec)
+    if (std::string refused = AssetBudget::FileTooLarge(bytes); !refused.empty()) {
+      Log::Error(file.string() + ": " + refused + "; every simulated service keeps its defaults");
+      return {};
+    }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     Log::Error(file.string() + ": cannot be read; every simulated service keeps its defaults");

@@ -2,6 +2,7 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameManager.hpp"
+#include "core/LevelManager.hpp"
 #include "levels/LevelPickItem.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
@@ -87,6 +88,20 @@ TEST_F(LevelPickItemTest, EveryRightObjectMarkedWinsAfterDelayWinWithAStarOnEach
   engine->StepSeconds(0.2);
   EXPECT_EQ(Wins(), 1);
   EXPECT_FALSE(level->transform().Find("door")->gameObject().activeSelf());
+}
+
+TEST_F(LevelPickItemTest, TheWinDataIsShownBeforeTheWinIsReported) {
+  Begin(/*any=*/true);
+  bool doorAtReport = true, wonAtReport = false;
+  LevelManager::OnCompleteLevel().Subscribe([&] {
+    doorAtReport = level->transform().Find("door")->gameObject().activeSelf();
+    wonAtReport = level->isWin;
+  });
+  Tap(0, 0);
+  engine->StepSeconds(1.1);
+  ASSERT_EQ(Wins(), 1);
+  EXPECT_TRUE(wonAtReport);
+  EXPECT_FALSE(doorAtReport) << "winData.winAction runs before CompleteLevel";
 }
 
 TEST_F(LevelPickItemTest, AWrongObjectReactsWithAStarAndFailsButIsNeverMarked) {

@@ -2,6 +2,7 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameManager.hpp"
+#include "core/LevelManager.hpp"
 #include "levels/LevelSelection.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
@@ -170,6 +171,38 @@ TEST_F(LevelSelectionTest, SequenceWinsOnTheTapThatCompletesTheOrder) {
   EXPECT_EQ(Wins(), 1);
   EXPECT_EQ(Haptic(HapticKind::SoftImpact), 3) << "the win adds no haptic in sequence mode";
   EXPECT_FALSE(Shown("door"));
+}
+
+// Level flow hears of the win once the level has ended (hint hidden, tick up, no item taking
+// taps); the win data follows in the same call, so the frame never ends between the two.
+TEST_F(LevelSelectionTest, TheWinIsReportedOnceTheLevelHasEndedAndItsWinDataFollowsAtOnce) {
+  for (bool sequence : {false, true}) {
+    SCOPED_TRACE(sequence ? "sequence" : "any right item");
+    Restart();
+    Begin(sequence);
+    level->ShowHint();
+    struct Seen {
+      bool tick = false, hint = true, itemTakesTaps = true, door = false;
+    } atReport;
+    int reports = 0;
+    bool doorAtFrameEnd = true;
+    LevelManager::OnCompleteLevel().Subscribe([&] {
+      ++reports;
+      atReport = {Shown("tick"), Shown("hint"), false, Shown("door")};
+      for (const Ref<SelectItem>& item : level->selectionItem) atReport.itemTakesTaps |= item->interact;
+    });
+    engine->frameEnded.Subscribe([&] {
+      if (reports == 1 && doorAtFrameEnd) doorAtFrameEnd = Shown("door");
+    });
+    for (float x : sequence ? std::vector<float>{kA, kB, kC} : std::vector<float>{kC}) Tap(x, 0);
+    engine->StepSeconds(1.1);
+    ASSERT_EQ(reports, 1);
+    EXPECT_TRUE(atReport.tick);
+    EXPECT_FALSE(atReport.hint);
+    EXPECT_FALSE(atReport.itemTakesTaps);
+    EXPECT_TRUE(atReport.door) << "the win data comes after the report";
+    EXPECT_FALSE(doorAtFrameEnd) << "and in the same frame";
+  }
 }
 
 TEST_F(LevelSelectionTest, ALevelReplacedBeforeItsWinComesDueNeverCompletes) {

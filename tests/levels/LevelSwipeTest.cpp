@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/DataManager.hpp"
+#include "core/LevelManager.hpp"
 #include "levels/LevelSwipe.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
@@ -33,11 +34,12 @@ class LevelSwipeTest : public LevelWorld {
     Write("Levels/Swipe.json", R"({ "name": "Swipe",
       "components": [ { "type": "LevelSwipe", "tick": "tick",
         "data": [ )" + entry("a", "Left", true) + ", " + entry("b", "Up", true) + ", " +
-                                  entry("decoy", "Right", false) + R"( ] } ],
+                                  entry("decoy", "Right", false) + R"( ],
+        "winData": { "winAction": [ { "target": "door", "call": "SetActive", "args": [false] } ] } } ],
       "children": [ )" + Shape("a", -3) + ", " + Shape("b", 0) + ", " + Shape("decoy", 3) + R"(,
         { "name": "rock", "transform": { "position": [0, 4, 0] },
           "components": [ { "type": "BoxCollider2D", "size": [1, 1] } ] },
-        { "name": "tick", "components": [ { "type": "SpriteRenderer" } ] } ] })");
+        { "name": "tick", "components": [ { "type": "SpriteRenderer" } ] }, { "name": "door" } ] })");
   }
 
   void Begin(bool any = false, bool sequence = false) {
@@ -110,6 +112,20 @@ TEST_F(LevelSwipeTest, WithIsAnyOneRightSwipeWinsAfterDelayWin) {
   EXPECT_EQ(Wins(), 0);
   engine->StepSeconds(0.2);
   EXPECT_EQ(Wins(), 1);
+}
+
+TEST_F(LevelSwipeTest, TheWinDataIsShownBeforeTheWinIsReported) {
+  Begin(/*any=*/true);
+  bool doorAtReport = true, wonAtReport = false;
+  LevelManager::OnCompleteLevel().Subscribe([&] {
+    doorAtReport = level->transform().Find("door")->gameObject().activeSelf();
+    wonAtReport = level->isWin;
+  });
+  Swipe(-3, 0, -80, 0);
+  engine->StepSeconds(1.1);
+  ASSERT_EQ(Wins(), 1);
+  EXPECT_TRUE(wonAtReport);
+  EXPECT_FALSE(doorAtReport) << "winData.winAction runs before CompleteLevel";
 }
 
 TEST_F(LevelSwipeTest, ASwipeIsRecognisedInTheFrameItPassesFiftyPixels) {

@@ -255,6 +255,35 @@ TEST(PcmWavDecoderTest, ReadsPcmAndFloatAsSdlDoes) {
   EXPECT_EQ(DecodePcmWav("RIFF....not a wave").error, "not a WAV file: no RIFF WAVE header");
 }
 
+// A few bytes may declare gigabytes or hours: both decoders read what the file holds and refuse a
+// sound over the budget before decoding it.
+TEST(WavBudgetTest, DeclaredSizesAreNotTrustedAndLongSoundsAreRefused) {
+  std::string cut = Wav(44100, 2, 16, std::vector<int>(200, 1000));
+  cut.replace(40, 4, "\xFC\xFF\xFF\xFF");  // the data chunk declares 4 GB
+  std::string slow = Wav(1, 1, 8, std::vector<int>(600, 128));  // 1 Hz: ten minutes in 600 bytes
+  std::string oneByte = Wav(8000, 1, 16, {});
+  oneByte += '\x01';  // half a sample
+  struct Case {
+    const char* what;
+    std::string file;
+    size_t samples;
+    std::string error;
+  } cases[] = {
+      {"a data chunk longer than the file", cut, 200, ""},
+      {"a rate of 1 Hz", slow, 0, "a sample rate of 1 Hz is outside what a sound may use (8000 to 384000 Hz)"},
+      {"601 s at 8 kHz", Wav(8000, 1, 8, std::vector<int>(601 * 8000, 128)), 0,
+       "a sound of 601 s is longer than allowed (600 s)"},
+      {"half a sample", oneByte, 0, ""},
+  };
+  for (const Case& c : cases)
+    for (auto* decode : {&DecodeWav, &DecodePcmWav}) {
+      SCOPED_TRACE(std::string(c.what) + (decode == &DecodeWav ? ", SDL" : ", ours"));
+      WavDecode decoded = decode(c.file);
+      EXPECT_EQ(decoded.error, c.error);
+      EXPECT_EQ(decoded.pcm.size(), c.samples);
+    }
+}
+
 TEST_F(AudioClipTest, WavFilesAreConvertedToTheClipFormat) {
   Write("Sounds/exact.wav", Wav(44100, 2, 16, {100, -100, 32767, -32768, 5, 6}));
   Clip exact = Load("Sounds/exact");
@@ -325,8 +354,8 @@ TEST_F(AudioClipTest, BrokenClipsGiveOneLineAndNoClip) {
     EXPECT_EQ(log_.Lines()[0].text, c.line);
     EXPECT_EQ(log_.Lines()[0].level, LogLevel::Error);
   }
-  // SDL words the reason.
-  Write("Sounds/noise.wav", "RIFF....not a wave at all");
+  // SDL words the reason for what passes our own look at the header.
+  Write("Sounds/noise.wav", "RIFF....WAVEnot a chunk at all");
   log_.Clear();
   EXPECT_FALSE(Load("Sounds/noise"));
   EXPECT_EQ(log_.Count("Cannot load 'Sounds/noise' as an audio clip: Sounds/noise.wav: not a WAV "

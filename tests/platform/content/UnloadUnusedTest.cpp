@@ -27,3 +27,13 @@ TEST_F(UnloadUnusedTest, DropsWhatNobodyHoldsAndKeepsWhatIsHeld) {
   ASSERT_TRUE(reloaded);
   EXPECT_EQ(reloaded->text(), "two") << "read again after the unload";
 }
+
+TEST_F(UnloadUnusedTest, AnotherLibraryTakesTheLoadedAssetsWithoutReadingThemAgain) {
+  Write("Notes.txt", "one");
+  auto notes = Resources::Load<TextAsset>("Notes");
+  Write("Notes.txt", "two");
+  ContentLibrary other(content_.path());
+  other.ShareLoaded(engine_.content());
+  EXPECT_EQ(other.Load<TextAsset>("Notes"), notes);
+  EXPECT_EQ(ContentLibrary(content_.path()).Load<TextAsset>("Notes")->text(), "two");
+}

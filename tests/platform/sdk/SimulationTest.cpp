@@ -39,6 +39,7 @@ TEST(Simulation, WrongValuesAreReportedWithTheirPath) {
   const Case cases[] = {
       {R"({"firebase": {"fetch": "sometimes"}})", "sim.json: /firebase/fetch: expected one of success failure throttled pending"},
       {R"({"mediation": {"loadSeconds": -1}})", "sim.json: /mediation/loadSeconds: expected a number of seconds"},
+      {R"({"mediation": {"loadSeconds": 1e10}})", "sim.json: /mediation/loadSeconds: expected a number of seconds from 0 to 86400"},
       {R"({"network": 5})", "sim.json: /network: expected an object"},
       {R"({"appOpen": {"tiers": ["fill"]}})", "sim.json: /appOpen/tiers: expected three of fill, fail or showError"},
       {R"([1, 2])", "sim.json: not a JSON object"},
@@ -71,4 +72,17 @@ TEST(Simulation, AdvertModesAndTheirMistakes) {
   EXPECT_EQ(log.Count("sim.json: /mediation/rewarded: expected true, false or one of fill noFill loadError showError"), 1);
   EXPECT_EQ(bad.mediation.viewer, "watch");
   EXPECT_EQ(bad.mediation.rewarded, Simulation::Fill::fill);
+}
+
+TEST(Simulation, OutsideKeysAreLoggedAsShortExcerpts) {
+  std::string key(100000, 'k');
+  LogCapture log;
+  Simulation sim = ParseSimulation(R"({"mediation": {")" + key + R"(": 1},
+      "firebase": {"remoteConfig": {")" + key + R"(": 5}}})", "sim.json");
+  ASSERT_EQ(log.Lines().size(), 2u) << log.Joined().substr(0, 400);
+  for (const auto& line : log.Lines()) {
+    EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 400);
+    EXPECT_NE(line.text.find("kkk… (1000"), std::string::npos) << line.text.substr(0, 400);
+  }
+  EXPECT_TRUE(sim.firebase.remoteConfig.count("ad_capping_time")) << "the rest is read";
 }

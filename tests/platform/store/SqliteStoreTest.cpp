@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -204,19 +206,49 @@ TEST_F(SqliteStoreTest, AStoreLockedAtStartIsWaitedForAndItsProgressRead) {
   EXPECT_EQ(store->GetInt("CurrentLevel"), 7);
 }
 
-TEST_F(SqliteStoreTest, AStoreThatCanOnlyBeReadIsReadAndChangesStayInMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
-  Open()->SetInt("CurrentLevel", 4);
-  fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  fs::permissions(file, fs::perms::owner_read);
-  auto store = Open();
-  fs::permissions(file.parent_path(), fs::perms::owner_all);
-  ASSERT_TRUE(store);
-  EXPECT_TRUE(store->readOnly());
-  EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
+// What the game gets from a store in a folder it cannot write: one line for each check that fails.
+std::string ReadOnlyFindings(const fs::path& file, const LogCapture& log) {
+  auto store = SqliteStore::Open(file);
+  if (!store) return "the store did not open: " + log.Joined();
+  std::string findings;
+  if (!store->readOnly()) findings += "not read-only\n";
+  if (store->GetInt("CurrentLevel") != 4) findings += "the stored level was not read\n";
   store->SetInt("CurrentLevel", 5);
-  EXPECT_EQ(store->GetInt("CurrentLevel"), 5);
-  EXPECT_EQ(log.Count("can only be read: progress is read from it but will not be kept"), 1) << log.Joined();
+  if (store->GetInt("CurrentLevel") != 5) findings += "a change is not kept in memory\n";
+  if (log.Count("can only be read: progress is read from it but will not be kept") != 1)
+    findings += "not one warning: " + log.Joined();
+  return findings;
+}
+
+TEST_F(SqliteStoreTest, AStoreThatCanOnlyBeReadIsReadAndChangesStayInMemory) {
+  Open()->SetInt("CurrentLevel", 4);
+  // Nobody may write the folder or the file. Root writes anyway, so as root the game's side runs
+  // in a child that has become the user nobody.
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() == 0 && !nobody) GTEST_SKIP() << "running as root, and there is no user nobody to become";
+  using fs::perms;
+  fs::permissions(dir.path(), perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                  perms::others_exec);
+  fs::permissions(file.parent_path(), perms::owner_read | perms::owner_exec | perms::group_read |
+                                          perms::group_exec | perms::others_read | perms::others_exec);
+  fs::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  std::string findings;
+  {
+    ChildProcess child([&](int report) {
+      std::string out;
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                               ::setuid(nobody->pw_uid) != 0))
+        out = "cannot become nobody\n";
+      else
+        out = ReadOnlyFindings(file, log);
+      (void)!::write(report, out.data(), out.size());
+    });
+    for (int byte; (byte = child.ReadByte()) >= 0;) findings += static_cast<char>(byte);
+  }
+  fs::permissions(file.parent_path(), perms::owner_all);
+  fs::permissions(file, perms::owner_read | perms::owner_write);
+  EXPECT_EQ(findings, "");
+  EXPECT_EQ(Open()->GetInt("CurrentLevel"), 4) << "nothing was written";
 }
 
 }  // namespace
