@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/AssetBudget.hpp"
+
 namespace {
 
 constexpr int kStroke = -1;
@@ -168,6 +170,10 @@ float StrokeSeconds(const ScriptLine& line) {
 }
 
 ScriptParse LoadScript(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (auto bytes = std::filesystem::file_size(file, ec); !ec)
+    if (std::string refused = AssetBudget::FileTooLarge(bytes); !refused.empty())
+      return {std::nullopt, file.string() + ": " + refused};
   std::ifstream in(file, std::ios::binary);
   if (!in) return {std::nullopt, file.string() + ": cannot be read"};
   std::ostringstream text;

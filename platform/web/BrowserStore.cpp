@@ -1,31 +1,16 @@
 // The key-value store on browser storage. localStorage writes are synchronous: a value is
 // committed when the call returns and a closed tab loses nothing. IndexedDB would only commit
 // on a later turn of the page.
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.hpp"
 #include "platform/store/PersistentStore.hpp"
+#include "platform/store/StoreValueText.hpp"
 #include "platform/web/Browser.hpp"
 
 namespace {
-
-// Values keep their kind: "i" + decimal digits or "s" + the text.
-std::string Encode(const StoreValue& value) {
-  if (const int* number = std::get_if<int>(&value)) return "i" + std::to_string(*number);
-  return "s" + std::get<std::string>(value);
-}
-
-std::optional<StoreValue> Decode(const std::string& stored) {
-  if (stored.empty()) return std::nullopt;
-  std::string rest = stored.substr(1);
-  if (stored[0] == 's') return StoreValue(rest);
-  if (stored[0] != 'i') return std::nullopt;
-  char* end = nullptr;
-  long number = std::strtol(rest.c_str(), &end, 10);
-  if (rest.empty() || *end != '\0') return std::nullopt;
-  return StoreValue(static_cast<int>(number));
-}
 
 class BrowserStore final : public KeyValueStore {
  public:
@@ -53,12 +38,12 @@ class BrowserStore final : public KeyValueStore {
     if (!bytes) return std::nullopt;
     std::string stored(bytes, static_cast<size_t>(length));
     std::free(bytes);
-    auto value = Decode(stored);
+    auto value = DecodeStoreValue(stored);
     if (!value) Log::Error("Browser store: the value of '" + std::string(key) + "' is unreadable; it reads as unset");
     return value;
   }
   void Put(std::string_view key, StoreValue value) override {
-    std::string encoded = Encode(value);
+    std::string encoded = EncodeStoreValue(value);
     if (!riddlet_storage_set(StorageKey(key).c_str(), encoded.data(), static_cast<int>(encoded.size())))
       Log::Error("Browser store: '" + std::string(key) + "' cannot be written (the browser's storage is full or off)");
   }

@@ -56,6 +56,17 @@ TEST_F(DataFilesTest, AMissingFileReadsAsNothingWithoutComplaint) {
   EXPECT_TRUE(log.Lines().empty()) << log.Joined();
 }
 
+TEST_F(DataFilesTest, AFileLargerThanAnyTheGameWritesIsNotRead) {
+  ASSERT_TRUE(files.WriteAllText("LevelSort.txt", "3,1,2"));
+  fs::resize_file(files.folder() / "LevelSort.txt", (uintmax_t{64} << 20) + 1);  // sparse: costs no disk
+  EXPECT_EQ(files.ReadAllText("LevelSort.txt"), std::nullopt);
+  EXPECT_EQ(log.Count("Data file 'LevelSort.txt' in '" + files.folder().string() +
+                          "': cannot read: a file of 67108865 bytes is larger than allowed (67108864)",
+                      LogLevel::Error),
+            1)
+      << log.Joined();
+}
+
 TEST_F(DataFilesTest, RefusesNamesThatLeaveTheFolder) {
   ASSERT_TRUE(files.WriteAllText("inside.txt", "x"));
   for (const char* name : {"", "../outside.txt", "Levels/../../outside.txt", "/tmp/outside.txt"}) {
