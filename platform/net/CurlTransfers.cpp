@@ -116,23 +116,21 @@ HttpClient::Transfers::State::State(MainThreadQueuePtr queue) : queue_(std::move
   unavailable_ = CurlInitError();
   if (unavailable_.empty() && !(multi_ = curl_multi_init()))
     unavailable_ = "curl_multi_init failed";
-  if (!unavailable_.empty()) {
-    Log::Error("HTTP is unavailable: " + unavailable_);
-    return;
-  }
-  thread_ = std::thread([this] { Run(); });
+  if (!unavailable_.empty()) Log::Error("HTTP is unavailable: " + unavailable_);
 }
 
 // Wakes the worker out of its poll at once; it drops the transfers in flight instead of letting
 // them run into their timeouts.
 HttpClient::Transfers::State::~State() {
   if (!multi_) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
   }
-  curl_multi_wakeup(multi_);
-  thread_.join();
   curl_multi_cleanup(multi_);
 }
 
@@ -142,6 +140,8 @@ void HttpClient::Transfers::State::Add(std::shared_ptr<HttpRequest> request, Htt
     incoming_.push_back({std::move(request), settings});
     ++unsettled_;
   }
+  // Started by the first request: most engines (tests, fuzz inputs) never make one.
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   curl_multi_wakeup(multi_);
 }
 
