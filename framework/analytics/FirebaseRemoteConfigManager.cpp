@@ -104,7 +104,7 @@ void FirebaseRemoteConfigManager::SetupRemoteConfigs() {
     int value = 0;
     auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) {
-      Log::Error("popup_rate_us_level: '" + piece + "' is not an integer; the rate levels stop before it");
+      Log::Error("popup_rate_us_level: '" + Log::Excerpt(piece) + "' is not an integer; the rate levels stop before it");
       return;
     }
     levels.push_back(value);

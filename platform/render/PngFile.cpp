@@ -14,6 +14,8 @@
 
 namespace PngFile {
 
+void ClearDecodeFailure();  // where stb's state is, in StbImplementation.cpp
+
 namespace {
 
 std::shared_ptr<Texture> FromRgba(const unsigned char* rgba, int width, int height) {
@@ -60,9 +62,14 @@ Loaded Decode(std::string_view bytes, std::string name) {
   if (std::string refused = AssetBudget::FileTooLarge(bytes.size()); !refused.empty()) return {nullptr, refused};
   if (std::string refused = OverBudget(bytes); !refused.empty()) return {nullptr, refused};
   int width = 0, height = 0, channels = 0;
+  ClearDecodeFailure();
   unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (!rgba) return {nullptr, std::string("not a readable image: ") + stbi_failure_reason()};
+  if (!rgba) {
+    // stb gives no reason for some damage (a chunk cut short).
+    const char* reason = stbi_failure_reason();
+    return {nullptr, std::string("not a readable image: ") + (reason ? reason : "damaged PNG data")};
+  }
   auto texture = FromRgba(rgba, width, height);
   stbi_image_free(rgba);
   texture->name = std::move(name);

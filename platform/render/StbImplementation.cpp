@@ -8,3 +8,11 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+namespace PngFile {
+
+// stb keeps the reason of its last failure and leaves it as it is on some failures: each decode
+// starts from none, so a reason never comes from an earlier picture.
+void ClearDecodeFailure() { stbi__g_failure_reason = nullptr; }
+
+}  // namespace PngFile

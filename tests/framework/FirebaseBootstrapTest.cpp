@@ -65,11 +65,17 @@ TEST_F(FirebaseBootstrapTest, AFailedFetchOrDependencyKeepsTheGateClosedAndTheDe
 }
 
 TEST_F(FirebaseBootstrapTest, RateLevelsStopAtTheFirstPieceThatIsNoNumber) {
-  Sim().remoteConfig["popup_rate_us_level"] = "5, 10,x,20";
-  FirebaseManager::Instance()->Initialize();
-  engine->StepSeconds(1);
-  EXPECT_EQ(FirebaseRemoteConfigManager::levelRateGamePopUp(), (std::vector<int>{5, 10}));
-  EXPECT_EQ(log.Count("popup_rate_us_level: 'x' is not an integer"), 1);
+  for (const std::string& bad : {std::string("x"), std::string(1 << 20, 'y')}) {
+    LogCapture captured;
+    engine.reset();
+    engine = EngineWithData(data);
+    Sim().remoteConfig["popup_rate_us_level"] = "5, 10," + bad + ",20";
+    FirebaseManager::Instance()->Initialize();
+    engine->StepSeconds(1);
+    EXPECT_EQ(FirebaseRemoteConfigManager::levelRateGamePopUp(), (std::vector<int>{5, 10}));
+    EXPECT_EQ(captured.Count("popup_rate_us_level: '" + bad.substr(0, 80)), 1);
+    for (const auto& line : captured.Lines()) EXPECT_LE(line.text.size(), 300u) << "an outside value is shown as an excerpt";
+  }
 }
 
 TEST_F(FirebaseBootstrapTest, TheDayIsCountedOnceAndTheImpressionCountersGrowBehindAClosedGate) {

@@ -194,6 +194,13 @@ TEST_F(SpriteAssetTest, AMissingOrUnreadablePictureIsOneErrorLine) {
       log.Has("Cannot load 'Sprites/broken' as a sprite: Sprites/broken.png: not a "
               "readable image"))
       << log.Joined();
+  // A chunk cut short: stb gives no reason of its own, and none from the picture before.
+  Write("Sprites/cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x03\x08\0\0\0\0o`\x0e"
+                                       "\xe5\xff\xff\0\x11IDATx\x9c" "c`\0\x81\0\x0a\0\0\0\x0dIR\0\0\0\x04\0\0\0\x03\0IE\x82",
+                                       67));
+  EXPECT_FALSE(Resources::Load<Sprite>("Sprites/cut"));
+  EXPECT_TRUE(log.Has("Cannot load 'Sprites/cut' as a sprite: Sprites/cut.png: not a readable image: damaged PNG data"))
+      << log.Joined();
   EXPECT_FALSE(Resources::Load<Sprite>("../outside"));
-  EXPECT_EQ(log.Count("Cannot load", LogLevel::Error), 3) << log.Joined();
+  EXPECT_EQ(log.Count("Cannot load", LogLevel::Error), 4) << log.Joined();
 }
