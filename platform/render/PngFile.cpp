@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -46,6 +47,27 @@ std::string OverBudget(std::string_view bytes) {
          " on a side, " + std::to_string(AssetBudget::kImagePixels) + " pixels)";
 }
 
+// Deflate packs at most 1032 bytes into one: a picture whose image data is shorter than its
+// pixels need at that rate is damaged, and is refused before its pixels are allocated.
+std::string CannotHoldPixels(std::string_view bytes) {
+  uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  int depth = bytes.size() > 24 ? static_cast<unsigned char>(bytes[24]) : 0;
+  int colour = bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
+  static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  int channels = colour >= 0 && colour < 7 ? kChannels[colour] : 0;
+  if (channels == 0 || depth == 0) return "";  // stb says what is wrong
+  uint64_t rowBytes = (uint64_t(width) * uint64_t(channels) * uint64_t(depth) + 7) / 8 + 1;
+  uint64_t data = 0;
+  for (size_t at = 8; at + 8 <= bytes.size();) {
+    uint64_t length = BigEndian(bytes, at);
+    if (bytes.substr(at + 4, 4) == "IDAT") data += std::min<uint64_t>(length, bytes.size() - at - 8);
+    at += 12 + length;
+  }
+  if (data * 1032 + 1024 >= rowBytes * height) return "";
+  return "not a readable image: " + std::to_string(data) + " bytes of image data cannot hold " +
+         std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 }  // namespace
 
 Loaded Load(const std::filesystem::path& file) {
@@ -61,6 +83,7 @@ Loaded Load(const std::filesystem::path& file) {
 Loaded Decode(std::string_view bytes, std::string name) {
   if (std::string refused = AssetBudget::FileTooLarge(bytes.size()); !refused.empty()) return {nullptr, refused};
   if (std::string refused = OverBudget(bytes); !refused.empty()) return {nullptr, refused};
+  if (std::string refused = CannotHoldPixels(bytes); !refused.empty()) return {nullptr, refused};
   int width = 0, height = 0, channels = 0;
   ClearDecodeFailure();
   unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -180,6 +180,12 @@ TEST_F(SpriteAssetTest, APictureLargerThanTheBudgetIsRefusedFromItsHeader) {
   ASSERT_EQ(log.Count("is larger than allowed (8192 on a side, 16777216 pixels)", LogLevel::Error), 3) << log.Joined();
   EXPECT_TRUE(log.Has("Cannot load 'Sprites/huge' as a sprite: Sprites/huge.png: a picture of 30000 x 30000 pixels"))
       << log.Joined();
+
+  // Within the budget, but its few bytes of image data could never fill it.
+  declare("hollow", 4096, 4096);
+  EXPECT_FALSE(Resources::Load<Sprite>("Sprites/hollow"));
+  EXPECT_EQ(log.Count("Sprites/hollow.png: not a readable image: ", LogLevel::Error), 1) << log.Joined();
+  EXPECT_EQ(log.Count("bytes of image data cannot hold 4096 x 4096 pixels", LogLevel::Error), 1) << log.Joined();
 }
 
 TEST_F(SpriteAssetTest, AMissingOrUnreadablePictureIsOneErrorLine) {
