@@ -2,7 +2,6 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameManager.hpp"
-#include "core/LevelManager.hpp"
 #include "levels/LevelPickItem.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
@@ -92,16 +91,9 @@ TEST_F(LevelPickItemTest, EveryRightObjectMarkedWinsAfterDelayWinWithAStarOnEach
 
 TEST_F(LevelPickItemTest, TheWinDataIsShownBeforeTheWinIsReported) {
   Begin(/*any=*/true);
-  bool doorAtReport = true, wonAtReport = false;
-  LevelManager::OnCompleteLevel().Subscribe([&] {
-    doorAtReport = level->transform().Find("door")->gameObject().activeSelf();
-    wonAtReport = level->isWin;
-  });
-  Tap(0, 0);
-  engine->StepSeconds(1.1);
-  ASSERT_EQ(Wins(), 1);
-  EXPECT_TRUE(wonAtReport);
-  EXPECT_FALSE(doorAtReport) << "winData.winAction runs before CompleteLevel";
+  auto shownAndWon = [&] { return level->isWin && !level->transform().Find("door")->gameObject().activeSelf(); };
+  EXPECT_EQ(AtEachWinReport(shownAndWon, [&] { Tap(0, 0); }), std::vector<bool>{true})
+      << "winData.winAction runs, and isWin is set, before CompleteLevel";
 }
 
 TEST_F(LevelPickItemTest, AWrongObjectReactsWithAStarAndFailsButIsNeverMarked) {

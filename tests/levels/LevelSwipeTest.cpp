@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "core/DataManager.hpp"
-#include "core/LevelManager.hpp"
 #include "levels/LevelSwipe.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
@@ -116,16 +115,9 @@ TEST_F(LevelSwipeTest, WithIsAnyOneRightSwipeWinsAfterDelayWin) {
 
 TEST_F(LevelSwipeTest, TheWinDataIsShownBeforeTheWinIsReported) {
   Begin(/*any=*/true);
-  bool doorAtReport = true, wonAtReport = false;
-  LevelManager::OnCompleteLevel().Subscribe([&] {
-    doorAtReport = level->transform().Find("door")->gameObject().activeSelf();
-    wonAtReport = level->isWin;
-  });
-  Swipe(-3, 0, -80, 0);
-  engine->StepSeconds(1.1);
-  ASSERT_EQ(Wins(), 1);
-  EXPECT_TRUE(wonAtReport);
-  EXPECT_FALSE(doorAtReport) << "winData.winAction runs before CompleteLevel";
+  auto shownAndWon = [&] { return level->isWin && !level->transform().Find("door")->gameObject().activeSelf(); };
+  EXPECT_EQ(AtEachWinReport(shownAndWon, [&] { Swipe(-3, 0, -80, 0); }), std::vector<bool>{true})
+      << "winData.winAction runs, and isWin is set, before CompleteLevel";
 }
 
 TEST_F(LevelSwipeTest, ASwipeIsRecognisedInTheFrameItPassesFiftyPixels) {

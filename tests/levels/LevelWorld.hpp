@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelManager.hpp"
 #include "platform/audio/AudioOutput.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -119,6 +120,16 @@ class LevelWorld : public ::testing::Test {
   }
 
   int Haptic(HapticKind kind) { return engine->Extension<Haptics>().Count(kind); }
+
+  // Plays, then waits out the win's delay; each time level flow hears of a win, `check` is asked
+  // what the level showed at that moment. Its answers, one per report.
+  std::vector<bool> AtEachWinReport(const std::function<bool()>& check, const std::function<void()>& play) {
+    std::vector<bool> answers;
+    LevelManager::OnCompleteLevel().Subscribe([&] { answers.push_back(check()); });
+    play();
+    engine->StepSeconds(1.1);
+    return answers;
+  }
 
   TempDir content;
   std::unique_ptr<Engine> engine;
