@@ -52,7 +52,7 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
   bool known = false;
   for (auto& [s, n] : kStatusNames)
     if (n == name) status = s, known = true;
-  if (!known) Log::Warning("Firebase simulation: unknown dependency status '" + name + "', reported as UnavailableOther");
+  if (!known) Log::Warning("Firebase simulation: unknown dependency status '" + Log::Excerpt(name) + "', reported as UnavailableOther");
   // The continuation runs on a worker thread, as the real check's may, but at a set moment: the
   // main thread waits for it, so what it posts lands in the same frame of every run.
   ServiceClock::AnswerAfter(Engine::Current(), 0, [status, done = std::move(done)] {

@@ -46,9 +46,11 @@ TEST_F(FirebaseBootstrapTest, AFailedFetchOrDependencyKeepsTheGateClosedAndTheDe
     const char* fetch;
     const char* line;
   };
+  const std::string unknown(100000, 'z');  // shown as an excerpt only
   for (const Case& c : {Case{"Available", "failure", "Fetch failed for unknown reason"},
                         Case{"Available", "throttled", "Fetch throttled until "},
-                        Case{"UnavailableMissing", "success", "Could not resolve all Firebase dependencies: UnavailableMissing"}}) {
+                        Case{"UnavailableMissing", "success", "Could not resolve all Firebase dependencies: UnavailableMissing"},
+                        Case{unknown.c_str(), "success", "unknown dependency status 'zzzzzzzzzz"}}) {
     engine.reset();
     engine = EngineWithData(data);
     Sim().dependencies = c.dependencies;
@@ -61,6 +63,7 @@ TEST_F(FirebaseBootstrapTest, AFailedFetchOrDependencyKeepsTheGateClosedAndTheDe
     EXPECT_EQ(FirebaseRemoteConfigManager::interstitialCappingTime(), 0);
     AnalyticsManager::LogEventLevelStart(1);
     EXPECT_EQ(captured.Count("LogAnalyticsEvent IsFirebaseReady() = false"), 1);
+    for (const auto& line : captured.Lines()) EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 300);
   }
 }
 
