@@ -144,8 +144,18 @@ void MixTapsSse2(Color32* out, const Color32* row, const Tap* taps, int n) {
   for (; i + 4 <= n; i += 4) {
     // Built in registers: staging through memory would stall on store forwarding.
     const Tap* t = taps + i;
-    __m128i x = _mm_setr_epi32(word(t[0].a), word(t[1].a), word(t[2].a), word(t[3].a));
-    __m128i y = _mm_setr_epi32(word(t[0].b), word(t[1].b), word(t[2].b), word(t[3].b));
+    __m128i x, y;
+    if (t[0].b == t[0].a + 1 && t[1].b == t[1].a + 1 && t[2].b == t[2].a + 1 && t[3].b == t[3].a + 1) {
+      // Neighbours (all but the clamped edges): each pair in one load.
+      auto pair = [row](int32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at)); };
+      __m128i p01 = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(t[0].a), pair(t[1].a)), 0xD8);
+      __m128i p23 = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(t[2].a), pair(t[3].a)), 0xD8);
+      x = _mm_unpacklo_epi64(p01, p23);
+      y = _mm_unpackhi_epi64(p01, p23);
+    } else {
+      x = _mm_setr_epi32(word(t[0].a), word(t[1].a), word(t[2].a), word(t[3].a));
+      y = _mm_setr_epi32(word(t[0].b), word(t[1].b), word(t[2].b), word(t[3].b));
+    }
     if (!SameAlphas(x, y)) {
       MixTapsPlain(out + i, row, t, 4);
       continue;
