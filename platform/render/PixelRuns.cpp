@@ -145,7 +145,13 @@ void MixTapsSse2(Color32* out, const Color32* row, const Tap* taps, int n) {
     // Built in registers: staging through memory would stall on store forwarding.
     const Tap* t = taps + i;
     __m128i x, y;
-    if (t[0].b == t[0].a + 1 && t[1].b == t[1].a + 1 && t[2].b == t[2].a + 1 && t[3].b == t[3].a + 1) {
+    if (t[0].a == t[3].a && t[0].b == t[3].b && t[1].a == t[0].a && t[2].a == t[0].a &&
+        t[1].b == t[0].b && t[2].b == t[0].b) {
+      // Magnified: four pixels between the same two texels.
+      x = _mm_set1_epi32(word(t[0].a));
+      y = _mm_set1_epi32(word(t[0].b));
+    } else if (t[0].b == t[0].a + 1 && t[1].b == t[1].a + 1 && t[2].b == t[2].a + 1 &&
+               t[3].b == t[3].a + 1) {
       // Neighbours (all but the clamped edges): each pair in one load.
       auto pair = [row](int32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at)); };
       __m128i p01 = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(t[0].a), pair(t[1].a)), 0xD8);

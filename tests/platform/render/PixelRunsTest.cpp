@@ -52,9 +52,11 @@ TEST(PixelRunsTest, VectorFormsGiveThePlainFormsPixels) {
       EXPECT_EQ(plain, vector) << "rows";
 
       std::vector<PixelRuns::Tap> taps(static_cast<size_t>(n));
-      for (PixelRuns::Tap& t : taps) {
-        auto column = static_cast<int32_t>(random() % static_cast<unsigned>(n + 1));
-        t = {column, std::min(column + 1, n), static_cast<uint32_t>(random() % 256)};
+      // Scattered columns, or stretched ones where neighbouring pixels share their two texels.
+      int stretch = static_cast<int>(round % 6);
+      for (int i = 0; i < n; ++i) {
+        auto column = static_cast<int32_t>(stretch ? (i / stretch) % (n + 1) : random() % static_cast<unsigned>(n + 1));
+        taps[static_cast<size_t>(i)] = {column, std::min(column + 1, n), static_cast<uint32_t>(random() % 256)};
       }
       PixelRuns::MixTaps(plain.data(), a.data(), taps.data(), n, Simd::Plain);
       PixelRuns::MixTaps(vector.data(), a.data(), taps.data(), n, simd);
