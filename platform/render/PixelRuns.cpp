@@ -177,6 +177,8 @@ void MixTapsSse2(Color32* out, const Color32* row, const Tap* taps, int n) {
 #endif
 
 // ---- AVX2: eight pixels, the SSE2 steps on both 128-bit halves -------------------------------------
+// Each clears the upper halves before it hands the tail to SSE2 code: the compiler leaves that
+// out before a tail call, and SSE2 code after dirty upper halves runs several times slower.
 
 #if defined(RIDDLET_AVX2)
 
@@ -215,6 +217,7 @@ AVX2_FUNCTION void BlendAvx2(Color32* dst, const Color32* src, int n) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                         _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
   }
+  _mm256_zeroupper();
   BlendSse2(dst + i, src + i, n - i);
 }
 
@@ -222,6 +225,7 @@ AVX2_FUNCTION void FillAvx2(Color32* dst, int n, Color32 c) {
   const __m256i wide = _mm256_set1_epi32(static_cast<int>(Pack(c)));
   int i = 0;
   for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), wide);
+  _mm256_zeroupper();
   FillPlain(dst + i, n - i, c);
 }
 
@@ -247,6 +251,7 @@ AVX2_FUNCTION void MixRowsAvx2(Color32* out, const Color32* a, const Color32* b,
     __m256i high = Lerp16x(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), inverse, weight);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
   }
+  _mm256_zeroupper();
   MixRowsSse2(out + i, a + i, b + i, w, n - i);
 }
 
