@@ -69,6 +69,11 @@ void Startup(TweenRecord& r) {
 }
 
 [[gnu::always_inline]] inline void Apply(TweenRecord& r, float eased) {
+  if (r.direct) {  // what the setter would write, without the call
+    float from = r.start.v[0], to = r.end.v[0];
+    *r.direct = eased == 0 ? from : (eased == 1 ? to : from + (to - from) * eased);
+    return;
+  }
   if (eased == 0) return r.setter(r.start);
   if (eased == 1) return r.setter(r.end);
   TweenValue value;
@@ -125,6 +130,7 @@ TweenRecord& TweenEngine::Allocate(Kind kind) {
   r.started = false;
   r.finished = false;
   r.hasOnUpdate = false;
+  r.direct = nullptr;
   r.loops = 1;
   r.duration = 0;
   r.delay = 0;

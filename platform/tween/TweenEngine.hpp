@@ -52,6 +52,7 @@ struct alignas(64) TweenRecord {
   double delay = 0;
   double elapsed = 0;                      // time since it was started, delay included
   const ObjectLife* targetLife = nullptr;  // held by targetHold
+  float* direct = nullptr;                 // a float tweened in place: set without the setter
   InlineFunction<void(const TweenValue&), 24> setter;
   TweenValue start, end;
 
