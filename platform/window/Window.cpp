@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 
 struct Window::Sdl {
   SDL_Window* window = nullptr;
