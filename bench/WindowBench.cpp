@@ -14,7 +14,7 @@
 
 #include "core/GameManager.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/window/Window.hpp"
 
 namespace {
