@@ -53,7 +53,9 @@ struct alignas(64) TweenRecord {
   double elapsed = 0;                      // time since it was started, delay included
   const ObjectLife* targetLife = nullptr;  // held by targetHold
   float* direct = nullptr;                 // a float tweened in place: set without the setter
-  InlineFunction<void(const TweenValue&), 24> setter;
+  // Room for a setter that captures two pointers; a larger one is boxed. The end value of a
+  // float or a vector's first two floats still lie in the second line.
+  InlineFunction<void(const TweenValue&), 16> setter;
   TweenValue start, end;
 
   // Read when it starts or ends, or by the operations.
