@@ -27,7 +27,7 @@ TweenRecord& CreateValue(TweenEngine& engine, Getter getter, Setter setter, T en
   TweenRef ref =
       engine.CreateValue(Traits::Pack(endValue), Traits::kSize, Traits::kSpherical, duration);
   TweenRecord& r = *engine.Find(ref);
-  r.getter.Set([get = std::move(getter)]() mutable { return Traits::Pack(get()); });
+  r.cold->getter.Set([get = std::move(getter)]() mutable { return Traits::Pack(get()); });
   r.setter.Set([set = std::move(setter)](const TweenValue& v) mutable { set(Traits::Unpack(v)); });
   return r;
 }
