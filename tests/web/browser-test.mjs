@@ -188,6 +188,14 @@ try {
   const playing = frameFigures(frames, tapped, tapped + 3000), transition = frameFigures(frames, next, next + 500);
   check(downloaded > 0 && downloaded <= kMaxDownload, `the page downloads ${downloaded} bytes (goal ${kMaxDownload})`);
 
+  const manifest = JSON.parse(readFileSync(join(build, 'manifest.webmanifest'), 'utf8'));
+  const icons = manifest.icons.map((icon) => {
+    const png = pngPixels(readFileSync(join(build, icon.src)));
+    return `${icon.src} ${png.width}x${png.height}` + (icon.sizes === `${png.width}x${png.height}` ? '' : ` (says ${icon.sizes})`);
+  });
+  check(manifest.icons.some((i) => i.sizes === '192x192') && manifest.icons.some((i) => i.sizes === '512x512') &&
+        icons.every((i) => !i.includes('says')), `the manifest's icons are PNGs of their sizes: ${icons.join(', ')}`);
+
   // 2. The same player comes back, without the remote order: the progress is kept in the
   // browser's storage, and so is the order the game cached in its data files.
   page.lines = [];
