@@ -1,7 +1,6 @@
-// The game with its services switched on (a copy of the content pack with enableAds,
-// enableAppOpenAd and enableFirebase on), through the real program: consent, the app-open advert
-// at the end of loading, interstitials after Next with the capping time, the hint's rewarded
-// video, a lost close callback, and what analytics.jsonl and ads.jsonl hold afterwards.
+// The shipped game's services through the real program: consent, the app-open advert at the end
+// of loading, interstitials after Next with the capping time, the hint's rewarded video, a lost
+// close callback, and what analytics.jsonl and ads.jsonl hold afterwards.
 
 #include <gtest/gtest.h>
 
@@ -22,26 +21,14 @@ using namespace shipped;
 // Consent answered at 1 s stops the bar for that long; the app-open advert then shows for 3 s.
 constexpr const char* kConsentAndStart = "at 1 dump consent.json\n+0 press Yes\nat 12.5 dump ready.json\n";
 
-class AdvertsOn : public ::testing::Test {
+class ShippedServices : public ::testing::Test {
  protected:
-  AdvertsOn() {
-    fs::copy(kContent, content, fs::copy_options::recursive);
-    std::string scene = ReadText(content / "Scenes/Main.json");
-    for (const char* key : {"\"enableAppOpenAd\": false", "\"enableAds\": false", "\"enableFirebase\": false"}) {
-      std::string on = std::string(key).replace(std::string(key).find("false"), 5, "true");
-      size_t at = scene.find(key);
-      EXPECT_NE(at, std::string::npos) << key;
-      if (at != std::string::npos) scene.replace(at, std::string(key).size(), on);
-    }
-    std::ofstream(content / "Scenes/Main.json") << scene;
-  }
-
   ProcessResult Play(const std::string& script, Json sim = Json::object()) {
     fs::path scriptFile = dir.path() / "run.script";
     std::ofstream(scriptFile) << script;
     sim["network"]["probeUrl"] = probe.url();
     std::ofstream(dir.path() / "sim.json") << sim.dump();
-    return RunProcess({kBinary, "--headless", "--content", content.string(), "--data-dir", data.string(), "--script",
+    return RunProcess({kBinary, "--headless", "--content", kContent, "--data-dir", data.string(), "--script",
                        scriptFile.string(), "--sim", (dir.path() / "sim.json").string()});
   }
   Json Dump(const std::string& name) const { return Json::parse(ReadText(dir.path() / name)); }
@@ -64,12 +51,11 @@ class AdvertsOn : public ::testing::Test {
   }
 
   TempDir dir;
-  fs::path content = dir.path() / "content";
   fs::path data = dir.path() / "data";
   ProbeServer probe;
 };
 
-TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeFollow) {
+TEST_F(ShippedServices, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeFollow) {
   auto r = Play(std::string(kConsentAndStart) + Solution("Level 1") +
                 "+3.5 press Next\n+1 dump inter.json\n+4 dump after.json\n"
                 "+0.5 press Hint\n+1 dump rewarded.json\n+3 dump hint.json\n+0 press CloseHint\n" +
@@ -112,7 +98,7 @@ TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeF
   EXPECT_EQ(r.err.find("riddlet-sim-app-key"), std::string::npos);
 }
 
-TEST_F(AdvertsOn, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
+TEST_F(ShippedServices, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
   Json sim;
   sim["mediation"]["closeCallback"] = "never";
   auto r = Play(std::string(kConsentAndStart) + Solution("Level 1") + "+3.5 press Next\n+5 dump frozen.json\n" +
@@ -126,7 +112,7 @@ TEST_F(AdvertsOn, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
   EXPECT_EQ(Dump("won.json")["prefs"]["CurrentLevel"], 2) << "level 2 still wins";
 }
 
-TEST_F(AdvertsOn, AStoredAnswerIsNotAskedAgain) {
+TEST_F(ShippedServices, AStoredAnswerIsNotAskedAgain) {
   ASSERT_EQ(Play("at 1 press No\nat 2 quit\n").status, 0);
   auto r = Play("at 1 dump again.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
