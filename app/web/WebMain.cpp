@@ -20,6 +20,7 @@
 #include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/StateDump.hpp"
+#include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
 #include "platform/web/Browser.hpp"
 #include "platform/web/WebPage.hpp"
@@ -76,6 +77,7 @@ struct PageGame {
       return true;
     };
     services.network = [this](bool on) { engine.reachability().SetReachable(on); };
+    services.advert = [this](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
     return services;
   }
 

@@ -448,12 +448,20 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
       EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
           << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
 
+  // The bottom banner has a strip of its own, above the safe area's bottom edge.
+  const Json* banner = Object(dump, "Banner(Clone)/AdBanner");
+  ASSERT_NE(banner, nullptr) << "the banner is up";
+  EXPECT_TRUE(BoxOf(*banner).Inside(safe)) << Describe(*banner);
+  EXPECT_NEAR(BoxOf(*banner).y1, safe.y1, 1) << Describe(*banner) << " stands on the safe area's bottom edge";
+  for (const Json* control : controls)
+    EXPECT_FALSE(BoxOf(*control).Overlaps(BoxOf(*banner))) << Describe(*control) << " is under the banner";
+
   // The play area lies between the bars, and everything the level draws lies in it.
   const Json* area = Object(dump, "MainPopup/PlayArea");
   ASSERT_NE(area, nullptr);
   Box play = BoxOf(*area);
   EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
-  for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
+  for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool", "Banner(Clone)/AdBanner"})
     EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
   int drawn = 0;
   std::vector<std::string> levelCanvases;  // a level's own screen-space layer (a finger hand) covers the screen

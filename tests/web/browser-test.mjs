@@ -21,14 +21,21 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// Scripts are served from the page's origin, under /test/.
+// Scripts are served from the page's origin, under /test/. A fresh player first answers the
+// consent dialog and watches the app-open advert (tests/solutions/start.script).
 const scripts = join(work, 'scripts');
 execFileSync('mkdir', ['-p', scripts]);
+const solutions = new URL('../solutions/', import.meta.url);
+const start = readFileSync(new URL('start.script', solutions), 'utf8');
+const startLines = start.split('\n').filter((l) => l.startsWith('at '));
 const watch = ['at 9 dump watch'];
 for (let t = 10; t <= 60; t++) watch.push(`at ${t} dump watch`);
-writeFileSync(join(scripts, 'watch.script'), watch.join('\n') + '\n');
+const at = (line) => parseFloat(line.split(' ')[1]);
+writeFileSync(join(scripts, 'watch.script'), [...startLines, ...watch].sort((a, b) => at(a) - at(b)).join('\n') + '\n');
+writeFileSync(join(scripts, 'start.script'), start);
 writeFileSync(join(scripts, 'ready.script'), 'at 9.5 dump ready\n');
-const shot = '# The first level won by a tap, as the native program plays it.\nat 9.8 wtap 1.6 -2.6\n+3.5 screenshot win.png\n+0 quit\n';
+const shot = start + '# The first level won by a tap, as the native program plays it.\n' +
+  readFileSync(new URL('Level 1.script', solutions), 'utf8') + '\n+3.5 screenshot win.png\n+0 quit\n';
 writeFileSync(join(scripts, 'shot.script'), shot);
 
 const server = await serve(build, 0, { '/test/': scripts });
@@ -161,7 +168,7 @@ try {
   // 5. Figures: frames at 1080 x 1920 while level 1 plays.
   const big = await browser.createBrowserContext();
   page = await open(big, 540, 960);
-  await page.goto(`${origin}/?size=1080x1920`);
+  await page.goto(`${origin}/?size=1080x1920&script=/test/start.script`);
   await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable level at 1080x1920');
   const fps = await page.evaluate(() => new Promise((done) => {
     let frames = 0;
