@@ -6,16 +6,17 @@
 
 #include "app/Options.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/ScriptRecorder.hpp"
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/window/DesktopLinks.hpp"
 #include "platform/window/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
 
@@ -97,6 +98,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   settings.contentRoot = *content;
   settings.seed = o.seed;
   Engine engine(settings);
+  if (window) engine.application().openLink = OpenWithDesktop;
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
   engine.application().developer = o.developer;

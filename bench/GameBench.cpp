@@ -22,7 +22,7 @@
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
 #include "platform/content/Resources.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/sdk/Simulation.hpp"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "levels/Erase2D.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/DataManager.hpp"
 #include "core/GameManager.hpp"
 #include "core/LevelManager.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/content/ContentLibrary.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/Mesh.hpp"
@@ -16,7 +17,6 @@
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/sdk/Simulation.hpp"
 

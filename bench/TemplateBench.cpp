@@ -14,7 +14,7 @@
 
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace {
 

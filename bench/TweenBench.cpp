@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/AllocationCount.hpp"
-#include "platform/runtime/Engine.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Texture.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"

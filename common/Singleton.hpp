@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/runtime/TypeName.hpp"
 
 namespace Zevra::Common {

@@ -1,7 +1,7 @@
 #include "common/Timer.hpp"
 
 #include "platform/content/Reflect.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/runtime/StartHooks.hpp"
 
 namespace Zevra::Common {

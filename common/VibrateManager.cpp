@@ -1,7 +1,7 @@
 #include "common/VibrateManager.hpp"
 
 #include "platform/content/Reflect.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/store/Prefs.hpp"
 
 namespace Zevra::Common {

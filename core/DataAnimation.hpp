@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/skeleton/SkeletonAnimation.hpp"
-#include "platform/skeleton/SkeletonGraphic.hpp"
+#include "platform/ui/SkeletonGraphic.hpp"
 
 template <typename S>
 class StructBuilder;

@@ -1,7 +1,7 @@
 #include "core/GameScreens.hpp"
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/LocalizeManager.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 using Zevra::Common::SoundEx;
 using Zevra::Common::SoundManager;

@@ -11,8 +11,8 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/script/StateDump.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/GameManager.hpp"
 #include "core/LevelTable.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/StartHooks.hpp"
 #include "platform/sdk/FirebaseRemoteConfig.hpp"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/animation/AnimationClip.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

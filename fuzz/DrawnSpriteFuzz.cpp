@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/ProceduralSprite.hpp"
-#include "platform/runtime/Engine.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetStderr(false);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/skeleton/Skeleton.hpp"
 #include "platform/skeleton/SkeletonData.hpp"
 

@@ -3,8 +3,8 @@
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 namespace {
 

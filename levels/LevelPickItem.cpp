@@ -17,8 +17,8 @@ constexpr float kTapRadius = 0.1f;
 
 }  // namespace
 
-void LevelPickItem::Data::Reflect(StructBuilder<Data>& s) {
-  s.Field("item", &Data::item);
+void PickItemEntry::Reflect(StructBuilder<PickItemEntry>& s) {
+  s.Field("item", &PickItemEntry::item);
   ReflectMarks(s);
 }
 
@@ -70,12 +70,7 @@ void LevelPickItem::Tap(Data& entry) {
 }
 
 void LevelPickItem::Check() {
-  if (isWin || !Mechanics::Solved(data, isAny, [](const Data& e) { return e.IsCorrect(); })) return;
-  isWin = true;
-  Mechanics::AfterDelay(*this, delayWin, [](LevelPickItem& level) {
-    level.winData.InvokeWin();
-    level.CompleteLevel();
-  });
+  CheckWin();
 }
 
 void LevelPickItem::SetDelayChoose(float duration) {
@@ -84,10 +79,7 @@ void LevelPickItem::SetDelayChoose(float duration) {
 }
 
 void LevelPickItem::Reflect(TypeBuilder<LevelPickItem>& t) {
-  t.Base<LevelBase>()
-      .Field("data", &LevelPickItem::data)
-      .Field("winData", &LevelPickItem::winData)
-      .Field("isAny", &LevelPickItem::isAny)
+  t.Base<MarkedLevel<PickItemEntry>>()
       .Field("canChoose", &LevelPickItem::canChoose)
       .Method("SetDelayChoose", &LevelPickItem::SetDelayChoose);
 }

@@ -3,33 +3,21 @@
 // the star effect on it and runs its reactions; a tap on empty ground inside the play area is a
 // failure. Won when every listed object is marked, or one with isAny, delayWin seconds later.
 #include <memory>
-#include <vector>
 
-#include "core/LevelBase.hpp"
-#include "levels/Mechanics.hpp"
+#include "levels/MarkedLevel.hpp"
 #include "platform/content/Template.hpp"
 
-template <typename S>
-class StructBuilder;
+// A tappable object (it carries the 2D collision shape); a wrong answer when not correctable.
+struct PickItemEntry : MarkedEntry {
+  Ref<GameObject> item;
 
-class LevelPickItem : public LevelBase {
+  static void Reflect(StructBuilder<PickItemEntry>& s);
+};
+
+class LevelPickItem : public MarkedLevel<PickItemEntry> {
  public:
-  // A tappable object (it carries the 2D collision shape); a wrong answer when not correctable.
-  struct Data : MarkedEntry {
-    Ref<GameObject> item;
-
-    static void Reflect(StructBuilder<Data>& s);
-  };
-  using WinData = MarkedWinData;
-
-  std::vector<Data> data;
-  // The entry being handled during a tap; points into `data`.
-  Data* currentData = nullptr;
-  bool isWin = false;
-  WinData winData;
   // The star effect, loaded when the level begins.
   std::shared_ptr<const Template> vfx;
-  bool isAny = false;
   bool canChoose = true;
 
   LevelPickItem() { levelType = LevelType::Click; }

@@ -16,8 +16,8 @@ constexpr float kTouchRadius = 0.1f;
 
 }  // namespace
 
-void LevelSwipe::Data::Reflect(StructBuilder<Data>& s) {
-  s.Field("item", &Data::item).Field("swipeDirection", &Data::swipeDirection);
+void SwipeEntry::Reflect(StructBuilder<SwipeEntry>& s) {
+  s.Field("item", &SwipeEntry::item).Field("swipeDirection", &SwipeEntry::swipeDirection);
   ReflectMarks(s);
 }
 
@@ -91,19 +91,11 @@ void LevelSwipe::Check(SwipeDirection direction) {
     else
       Warning();
   }
-  if (isWin || !Mechanics::Solved(data, isAny, [](const Data& e) { return e.IsCorrect(); })) return;
-  isWin = true;
-  Mechanics::AfterDelay(*this, delayWin, [](LevelSwipe& level) {
-    level.winData.InvokeWin();
-    level.CompleteLevel();
-  });
+  CheckWin();
 }
 
 void LevelSwipe::Reflect(TypeBuilder<LevelSwipe>& t) {
-  t.Base<LevelBase>()
-      .Field("data", &LevelSwipe::data)
-      .Field("winData", &LevelSwipe::winData)
-      .Field("isAny", &LevelSwipe::isAny)
+  t.Base<MarkedLevel<SwipeEntry>>()
       .Field("isSequence", &LevelSwipe::isSequence)
       .Method("StartSwipe", &LevelSwipe::StartSwipe);
 }

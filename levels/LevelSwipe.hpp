@@ -3,35 +3,23 @@
 // gone more than 50 pixels from where the entry was touched. A right swipe marks the entry and
 // runs its reactions; won when every entry (or one, with isAny) is marked, delayWin seconds later.
 // In sequence mode a touch anywhere on a shape takes the entries in list order.
-#include <vector>
-
-#include "core/LevelBase.hpp"
-#include "levels/Mechanics.hpp"
+#include "levels/MarkedLevel.hpp"
 #include "levels/SwipeDirection.hpp"
 #include "platform/physics/Collider2D.hpp"
 
-template <typename S>
-class StructBuilder;
+// The shape to touch and the direction that is right for it.
+struct SwipeEntry : MarkedEntry {
+  Ref<Collider2D> item;
+  SwipeDirection swipeDirection = SwipeDirection::None;
 
-class LevelSwipe : public LevelBase {
+  static void Reflect(StructBuilder<SwipeEntry>& s);
+};
+
+// currentData is the entry the last touch selected, waiting for its swipe.
+class LevelSwipe : public MarkedLevel<SwipeEntry> {
  public:
   static constexpr float kSwipePixels = 50;
 
-  // The shape to touch and the direction that is right for it.
-  struct Data : MarkedEntry {
-    Ref<Collider2D> item;
-    SwipeDirection swipeDirection = SwipeDirection::None;
-
-    static void Reflect(StructBuilder<Data>& s);
-  };
-  using WinData = MarkedWinData;
-
-  std::vector<Data> data;
-  // The entry the last touch selected, waiting for its swipe; points into `data`.
-  Data* currentData = nullptr;
-  bool isWin = false;
-  WinData winData;
-  bool isAny = false;
   bool isSequence = false;
   // Sequence mode: the entry taken next.
   int current = 0;

@@ -12,7 +12,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Random.hpp"
 #include "platform/runtime/World.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/Timer.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/runtime/World.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 UIPopup* TransitionPopup::Init(const std::vector<std::any>&) { return this; }
 

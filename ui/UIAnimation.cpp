@@ -5,8 +5,8 @@
 
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 #include "ui/FreeBrain.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/DataAnimation.hpp"
 #include "platform/math/Vector.hpp"
-#include "platform/skeleton/SkeletonGraphic.hpp"
+#include "platform/ui/SkeletonGraphic.hpp"
 #include "platform/ui/Text.hpp"
 #include "ui/UIPopup.hpp"
 

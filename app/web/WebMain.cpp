@@ -12,12 +12,12 @@
 
 #include "app/Options.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/PngFile.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/AdvertScreen.hpp"

@@ -3,16 +3,16 @@
 #include <functional>
 #include <stdexcept>
 
-#include "framework/ads/Advertisements.hpp"
 #include "framework/ads/AdsNotAvailable.hpp"
+#include "framework/ads/Advertisements.hpp"
 #include "framework/ads/AppOpenAdManager.hpp"
 #include "framework/analytics/AnalyticsManager.hpp"
 #include "framework/analytics/FirebaseRemoteConfigManager.hpp"
 #include "framework/app/ConsentDialog.hpp"
 #include "framework/app/DialogManager.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/GameObject.hpp"
 #include "platform/runtime/Time.hpp"
 #include "platform/sdk/FirebaseAnalytics.hpp"

@@ -7,7 +7,7 @@
 
 #include "framework/analytics/FirebaseManager.hpp"
 #include "framework/analytics/FirebaseStringEvent.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/sdk/Attribution.hpp"
 #include "platform/sdk/ServiceClock.hpp"
 #include "platform/store/Prefs.hpp"

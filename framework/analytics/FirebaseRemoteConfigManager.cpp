@@ -3,8 +3,8 @@
 #include <charconv>
 #include <ctime>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/sdk/ServiceClock.hpp"
 
 namespace Korvan {

@@ -2,7 +2,7 @@
 
 #include "framework/app/MessageRouter.hpp"
 #include "framework/app/ServiceFactory.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/runtime/StartHooks.hpp"
 
 namespace Korvan {

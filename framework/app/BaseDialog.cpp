@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/content/Reflect.hpp"
-#include "platform/runtime/Engine.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 namespace Korvan {
 

@@ -4,10 +4,10 @@
 
 #include "framework/app/BackObj.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Application.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/StartHooks.hpp"
 #include "platform/store/Prefs.hpp"
 

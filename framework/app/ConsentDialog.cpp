@@ -6,8 +6,8 @@
 #include "framework/app/PathPrefabs.hpp"
 #include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/runtime/Application.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/Time.hpp"
 #include "platform/store/Prefs.hpp"
 

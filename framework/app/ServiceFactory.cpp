@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace Korvan {
 

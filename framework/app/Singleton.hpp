@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/TypeName.hpp"
 
 namespace Korvan {

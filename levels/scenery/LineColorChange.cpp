@@ -4,7 +4,7 @@
 
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 void LineColorChange::Start() {
   if (!lineRender) {

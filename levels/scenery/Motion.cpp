@@ -4,7 +4,7 @@
 #include "platform/content/Reflect.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Time.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 void ScaleFunction::Scale() { ScaleTo(to); }
 

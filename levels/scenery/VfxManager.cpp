@@ -4,9 +4,10 @@
 
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/World.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 AssetLoad<Template> VfxManager::GetVfx(const std::string& name) {
   AssetLoad<Template> loaded = Engine::Current().content().TryLoad<Template>("Vfx/" + name);

@@ -5,8 +5,8 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 // The clock is a sum of frame times; an end that falls within this of "now" has come.

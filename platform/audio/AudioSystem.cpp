@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

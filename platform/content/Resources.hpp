@@ -8,17 +8,17 @@
 #include <string_view>
 
 #include "platform/content/ContentLibrary.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Ambient.hpp"
 
 namespace Resources {
 
 // The cached asset, or null after one error line.
 template <AssetKind A>
 std::shared_ptr<const A> Load(std::string_view path) {
-  return Engine::Current().content().Load<A>(path);
+  return Ambient<ContentLibrary>::Get().Load<A>(path);
 }
 
 // Frees the cached assets nobody holds any more.
-inline void UnloadUnusedAssets() { Engine::Current().content().UnloadUnused(); }
+inline void UnloadUnusedAssets() { Ambient<ContentLibrary>::Get().UnloadUnused(); }
 
 }  // namespace Resources

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <utility>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Ambient.hpp"
 
 namespace {
 
@@ -98,7 +98,7 @@ void InputState::Sample() {
 }
 
 namespace {
-InputState& Now() { return Engine::Current().input(); }
+InputState& Now() { return Ambient<InputState>::Get(); }
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Now().pointerDown(); }

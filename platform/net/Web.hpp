@@ -1,5 +1,5 @@
 #pragma once
-// The current engine's HTTP client and network reachability, as game code uses them.
+// The running game's HTTP client and network reachability, as game code uses them.
 
 #include <memory>
 #include <string>

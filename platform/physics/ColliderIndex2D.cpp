@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

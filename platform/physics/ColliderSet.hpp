@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 template <typename C>
 class ColliderSet {

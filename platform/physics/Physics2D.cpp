@@ -1,7 +1,7 @@
 #include "platform/physics/Physics2D.hpp"
 
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/ColliderIndex2D.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

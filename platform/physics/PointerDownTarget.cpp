@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/UiRaycaster.hpp"
 
 namespace {

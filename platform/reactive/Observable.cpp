@@ -4,7 +4,8 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Component.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Time.hpp"
+#include "platform/runtime/Ambient.hpp"
 
 void Subscription::Dispose() {
   if (state_) state_->disposed = true;
@@ -27,7 +28,7 @@ Observable Observable::Interval(float seconds, TimerClock clock) { return {secon
 
 Subscription Observable::Subscribe(std::function<void(long)> onNext,
                                    std::function<void()> onCompleted) const {
-  return Engine::Current().timerStreams().Add(due_, period_, repeats_, clock_, std::move(onNext),
+  return Ambient<TimerStreams>::Get().Add(due_, period_, repeats_, clock_, std::move(onNext),
                                                std::move(onCompleted));
 }
 

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/PngFile.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace Screenshot {
 

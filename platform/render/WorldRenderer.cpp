@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/render/DrawList.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraView.hpp"
+#include "platform/render/DrawList.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 
 struct WorldRenderer::Item {

@@ -1,22 +1,10 @@
 #include "platform/runtime/Application.hpp"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/web/Browser.hpp"
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <thread>
-#include <vector>
 
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
-
-extern char** environ;
+#include "platform/runtime/Ambient.hpp"
 
 void ApplicationState::SetFocus(bool focused) {
   if (focused == focused_) return;
@@ -37,7 +25,7 @@ void ApplicationState::NotifyQuitting() {
 }
 
 namespace {
-ApplicationState& Now() { return Engine::Current().application(); }
+ApplicationState& Now() { return Ambient<ApplicationState>::Get(); }
 }  // namespace
 
 void Application::Quit() { Now().RequestQuit(); }
@@ -70,27 +58,6 @@ bool IsOpenableLink(const std::string& url) {
   return known && url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
 }
 
-#ifdef __EMSCRIPTEN__
-// A new tab of the browser, which does not tell this page what it did.
-void Launch(const std::string& url) { riddlet_open_url(url.c_str()); }
-#else
-void Launch(const std::string& url) {
-  std::string program = "xdg-open";
-  std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  int failed = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (failed) {
-    Log::Error("Cannot open URL " + WithoutQuery(url) + ": xdg-open did not start (" +
-               std::strerror(failed) + ")");
-    return;
-  }
-  // Reaped aside so the opener leaves no zombie behind.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-}
-#endif
 
 }  // namespace
 
@@ -101,7 +68,7 @@ void Application::OpenURL(const std::string& url) {
     return;
   }
   Log::Info("Open URL: " + WithoutQuery(url));
-  if (!Engine::Current().settings().headless) Launch(url);
+  if (Now().openLink) Now().openLink(url);
 }
 
 int Screen::width() { return Now().screenWidth; }

@@ -2,6 +2,7 @@
 // The application as game code sees it: focus and pause notifications, quitting, screen size,
 // the screen's sleep timeout, opening links, and whether this is a developer run.
 
+#include <functional>
 #include <string>
 
 #include "platform/runtime/Event.hpp"
@@ -34,6 +35,9 @@ class ApplicationState {
   SafeInsets safeInsets;
   int sleepTimeout = -2;   // SleepTimeout::SystemSetting
   bool developer = false;  // the developer tools are on (riddlet --developer)
+  // Shows a checked link to the player; set by a backend that can (the window, the page).
+  // Without one a link is only logged, as in headless runs.
+  std::function<void(const std::string&)> openLink;
 
  private:
   bool focused_ = true;
@@ -49,8 +53,8 @@ class Application {
   static Event<bool>& focusChanged();
   static Event<bool>& pauseChanged();
   static Event<>& quitting();
-  // Hands an http, https or market link to the desktop's opener (no shell in between); any other
-  // scheme is refused with one error line. Headless runs only log the link.
+  // Hands an http, https or market link to the backend's opener; any other scheme is refused
+  // with one error line.
   static void OpenURL(const std::string& url);
   // A developer run (riddlet --developer): the developer tools may show.
   static bool isDeveloperRun();

@@ -1,7 +1,6 @@
 #include "platform/runtime/Component.hpp"
 
 #include "platform/runtime/TypeName.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/World.hpp"
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -19,11 +18,3 @@ void Behaviour::SetEnabled(bool value) {
   enabled_ = value;
   gameObject().world().SyncEnabled(*this);
 }
-
-RoutineHandle Component::StartRoutine(Routine routine) {
-  return Engine::Current().routines().Start(*this, std::move(routine));
-}
-
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().routines().Stop(handle); }
-
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }

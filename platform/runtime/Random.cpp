@@ -5,10 +5,10 @@
 #include <limits>
 #include <random>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Ambient.hpp"
 
 namespace {
-std::mt19937& Generator() { return Engine::Current().random(); }
+std::mt19937& Generator() { return Ambient<std::mt19937>::Get(); }
 }  // namespace
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }

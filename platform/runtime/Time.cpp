@@ -1,6 +1,6 @@
 #include "platform/runtime/Time.hpp"
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Ambient.hpp"
 
 void TimeState::BeginFrame(double realDelta) {
   unscaledDeltaTime_ = realDelta;
@@ -11,7 +11,7 @@ void TimeState::BeginFrame(double realDelta) {
 }
 
 namespace {
-TimeState& Now() { return Engine::Current().time(); }
+TimeState& Now() { return Ambient<TimeState>::Get(); }
 }  // namespace
 
 float Time::deltaTime() { return Now().deltaTime(); }

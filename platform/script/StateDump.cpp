@@ -8,6 +8,7 @@
 #include <vector>
 #include <system_error>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"
@@ -15,7 +16,6 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/MediationSdk.hpp"
 #include "platform/sdk/SdkRecord.hpp"

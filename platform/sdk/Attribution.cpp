@@ -1,9 +1,9 @@
 #include "platform/sdk/Attribution.hpp"
 
 #include "platform/content/JsonDocument.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Component.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/sdk/SdkRecord.hpp"
 #include "platform/sdk/ServiceClock.hpp"
 #include "platform/sdk/Simulation.hpp"

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/JsonDocument.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/sdk/ServiceClock.hpp"
 #include "platform/sdk/Simulation.hpp"
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/Instantiate.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/World.hpp"
 #include "platform/sdk/AdCard.hpp"
 #include "platform/sdk/AdvertScreen.hpp"

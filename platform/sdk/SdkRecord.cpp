@@ -3,8 +3,8 @@
 #include <chrono>
 #include <fstream>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace SdkRecord {
 

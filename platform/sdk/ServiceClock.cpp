@@ -1,6 +1,6 @@
 #include "platform/sdk/ServiceClock.hpp"
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/sdk/SdkRecord.hpp"
 
 namespace ServiceClock {

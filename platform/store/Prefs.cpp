@@ -1,9 +1,10 @@
 #include "platform/store/Prefs.hpp"
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Ambient.hpp"
+#include "platform/store/KeyValueStore.hpp"
 
 namespace {
-KeyValueStore& Store() { return Engine::Current().store(); }
+KeyValueStore& Store() { return Ambient<KeyValueStore>::Get(); }
 }  // namespace
 
 int Prefs::GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }

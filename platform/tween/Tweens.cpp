@@ -1,6 +1,6 @@
 #include "platform/tween/Tweens.hpp"
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Ambient.hpp"
 
 namespace Tweens {
 namespace {
@@ -12,7 +12,7 @@ int Each(const TweenSelector& which, void (TweenEngine::*op)(TweenRecord&)) {
 
 }  // namespace
 
-TweenEngine& Current() { return Engine::Current().tweens(); }
+TweenEngine& Current() { return Ambient<TweenEngine>::Get(); }
 
 Tween To(float* value, float endValue, float duration) {
   return To([value] { return *value; }, [value](float v) { *value = v; }, endValue, duration);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/runtime/Application.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "platform/ui/UiRenderer.hpp"
 

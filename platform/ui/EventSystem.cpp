@@ -1,7 +1,7 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include "platform/content/Reflect.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/UiRaycaster.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/UiRaycaster.hpp"
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiLayout.hpp"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Rasterizer.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/UiDrawable.hpp"
 #include "platform/ui/UiLayout.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/web/Browser.hpp"
 
 namespace {
@@ -42,6 +42,8 @@ EMSCRIPTEN_KEEPALIVE void riddlet_focus(int on) {
 }  // extern "C"
 
 WebPage::WebPage(Engine& engine) : engine_(engine) {
+  // A new tab of the browser, which does not tell this page what it did.
+  engine_.application().openLink = [](const std::string& url) { riddlet_open_url(url.c_str()); };
   riddlet_page_listen();
   RefreshSize();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 int FixedSteps::Due(double realSeconds) {
   constexpr double kFrame = Engine::kVirtualFrame;

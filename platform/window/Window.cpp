@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 
 struct Window::Sdl {
   SDL_Window* window = nullptr;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/app/ShippedGame.hpp"
 #include "tests/support/TempDir.hpp"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 class KitTest : public ::testing::Test {

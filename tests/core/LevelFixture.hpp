@@ -17,7 +17,7 @@
 #include "framework/app/ConnectionProbe.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 // A level the test solves by calling Solve.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/sdk/FirebaseAnalytics.hpp"
 #include "tests/support/TempDir.hpp"
 

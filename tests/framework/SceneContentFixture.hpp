@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 class SceneContentTest : public ::testing::Test {

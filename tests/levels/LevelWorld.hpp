@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioOutput.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/audio/AudioClip.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 // Every clip started, by name, in order.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 #include "ui/HandTutorials.hpp"
 

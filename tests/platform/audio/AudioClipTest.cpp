@@ -12,8 +12,8 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/WavDecoder.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/content/Resources.hpp"
 #include "platform/content/Template.hpp"
 #include "platform/content/TextAsset.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 enum class Shape { Circle, Square, Star };

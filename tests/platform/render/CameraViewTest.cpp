@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraView.hpp"
-#include "platform/runtime/Engine.hpp"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
 class RenderTest : public ::testing::Test {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Application.hpp"
-#include "platform/runtime/Engine.hpp"
+#include "platform/window/DesktopLinks.hpp"
 #include "tests/support/TempDir.hpp"
 
 TEST(OpenUrl, HeadlessLogsTheLinkWithoutItsQuery) {
@@ -24,6 +25,8 @@ TEST(OpenUrl, HeadlessLogsTheLinkWithoutItsQuery) {
 
 TEST(OpenUrl, OtherSchemesAndMalformedLinksAreRefusedWithOneErrorEach) {
   Engine engine;
+  int opened = 0;
+  engine.application().openLink = [&](const std::string&) { ++opened; };
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https:/x",
                           "http://a b", "https://ok\nOpen URL: forged", ""}) {
     LogCapture log;
@@ -35,10 +38,11 @@ TEST(OpenUrl, OtherSchemesAndMalformedLinksAreRefusedWithOneErrorEach) {
               std::string::npos);
     EXPECT_EQ(lines[0].text.find('\n'), std::string::npos) << "no forged line";
   }
+  EXPECT_EQ(opened, 0);
 }
 
 // A window run hands the link, as one argument and untouched, to xdg-open found on the PATH.
-TEST(OpenUrl, AWindowRunLaunchesTheOpenerWithoutAShell) {
+TEST(OpenUrl, TheDesktopOpenerIsStartedWithoutAShell) {
   TempDir bin;
   std::filesystem::path record = bin.path() / "opened.txt";
   {
@@ -50,9 +54,8 @@ TEST(OpenUrl, AWindowRunLaunchesTheOpenerWithoutAShell) {
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
 
-  EngineSettings settings;
-  settings.headless = false;
-  Engine engine(settings);
+  Engine engine;
+  engine.application().openLink = OpenWithDesktop;  // as a window run sets it
   LogCapture log;
   const std::string url = "https://example.org/a?q=$(id>x);b&c=`id`";
   Application::OpenURL(url);

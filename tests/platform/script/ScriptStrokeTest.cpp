@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 
 namespace {

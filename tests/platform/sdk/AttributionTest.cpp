@@ -4,8 +4,8 @@
 
 #include <fstream>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/runtime/GameObject.hpp"
 #include "platform/runtime/World.hpp"
 #include "platform/sdk/Simulation.hpp"

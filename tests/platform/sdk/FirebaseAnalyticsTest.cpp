@@ -3,8 +3,8 @@
 #include <fstream>
 #include <regex>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/sdk/FirebaseAnalytics.hpp"
 #include "tests/support/TempDir.hpp"
 

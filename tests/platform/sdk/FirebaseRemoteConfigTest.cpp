@@ -7,8 +7,8 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/sdk/Simulation.hpp"
 #include "tests/support/TempDir.hpp"
 

@@ -7,10 +7,10 @@
 
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
-#include "platform/skeleton/SkeletonGraphic.hpp"
+#include "platform/ui/SkeletonGraphic.hpp"
 #include "tests/platform/skeleton/SkeletonFixture.hpp"
 #include "tests/support/TempDir.hpp"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tween/TweenShortcuts.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 class TweenTest : public EngineTest {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 TEST(FixedSteps, TurnsRealTimeIntoWholeFramesAndCatchesUpAFewAtMost) {
   constexpr double f = Engine::kVirtualFrame;

@@ -1,14 +1,11 @@
-#include "platform/runtime/Engine.hpp"
-
-#include <stdexcept>
+#include "platform/engine/Engine.hpp"
 
 #include "platform/log/Log.hpp"
+#include "platform/runtime/Ambient.hpp"
 #include "platform/runtime/StartHooks.hpp"
 #include "platform/store/PersistentStore.hpp"
 
 namespace {
-
-Engine* current = nullptr;
 
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<MemoryStore>();
@@ -20,13 +17,32 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
 
 }  // namespace
 
+struct Engine::Bindings {
+  explicit Bindings(Engine& e)
+      : engine(e), time(e.time_), input(e.input_), application(e.application_), content(e.content_),
+        routines(e.routines_), tweens(e.tweens_), timerStreams(e.timerStreams_), store(*e.store_),
+        reachability(e.reachability_), http(*e.http_), random(e.random_) {}
+
+  Ambient<Engine>::Binding engine;
+  Ambient<TimeState>::Binding time;
+  Ambient<InputState>::Binding input;
+  Ambient<ApplicationState>::Binding application;
+  Ambient<ContentLibrary>::Binding content;
+  Ambient<RoutineScheduler>::Binding routines;
+  Ambient<TweenEngine>::Binding tweens;
+  Ambient<TimerStreams>::Binding timerStreams;
+  Ambient<KeyValueStore>::Binding store;
+  Ambient<Reachability>::Binding reachability;
+  Ambient<HttpClient>::Binding http;
+  Ambient<std::mt19937>::Binding random;
+};
+
 Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
-      previous_(current),
       store_(OpenStore(settings_.dataDir)),
       files_(settings_.dataDir.empty() ? std::filesystem::path() : settings_.dataDir / "files"),
       http_(std::make_unique<HttpClient>(mainThread_, settings_.http, &reachability_)) {
-  current = this;
+  bindings_ = std::make_unique<Bindings>(*this);
   application_.screenWidth = settings_.screenWidth;
   application_.screenHeight = settings_.screenHeight;
   application_.safeInsets = settings_.safeInsets;
@@ -45,15 +61,12 @@ Engine::~Engine() {
   store_->Save();
   mainThread_->Close();
   world_.onRoutineOwnerGone = nullptr;
-  current = previous_;
+  bindings_.reset();
 }
 
-Engine& Engine::Current() {
-  if (!current) throw std::logic_error("no engine is running");
-  return *current;
-}
+Engine& Engine::Current() { return Ambient<Engine>::Get(); }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() { return Ambient<Engine>::Find() != nullptr; }
 
 void Engine::LoadFirstScene(const std::string& name) {
   world_.LoadScene(name);

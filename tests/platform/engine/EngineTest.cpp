@@ -1,12 +1,14 @@
-#include "platform/runtime/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/log/Log.hpp"
 #include "platform/reactive/Observable.hpp"
+#include "platform/runtime/Time.hpp"
 #include "platform/store/Prefs.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -118,4 +120,27 @@ TEST(Engine, ExtensionsAreMadeOnceOnFirstUse) {
   engine.Extension<Counter>().value = 3;
   EXPECT_EQ(engine.Extension<Counter>().value, 3);
   EXPECT_EQ(engine.Extension<Counter>().engine, &engine);
+}
+
+// Tools and tests run an engine inside another: the static entry points follow the newest one
+// and come back to the outer one when it ends; with none left they refuse.
+TEST(Engine, ANestedEngineBindsItsServicesUntilItEnds) {
+  {
+    Engine outer;
+    Prefs::SetInt("CurrentLevel", 1);
+    outer.StepFrames(3);
+    {
+      Engine inner;
+      EXPECT_EQ(&Engine::Current(), &inner);
+      EXPECT_EQ(Prefs::GetInt("CurrentLevel", 0), 0);
+      EXPECT_EQ(Time::frameCount(), 0);
+      Prefs::SetInt("CurrentLevel", 2);
+    }
+    EXPECT_EQ(&Engine::Current(), &outer);
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel", 0), 1);
+    EXPECT_EQ(Time::frameCount(), 3);
+  }
+  EXPECT_FALSE(Engine::HasCurrent());
+  EXPECT_THROW(Time::deltaTime(), std::logic_error);
+  EXPECT_THROW(Prefs::GetInt("CurrentLevel", 0), std::logic_error);
 }

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "platform/content/Resources.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screenshot.hpp"
-#include "platform/runtime/Engine.hpp"
-#include "platform/skeleton/SkeletonGraphic.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/SkeletonGraphic.hpp"
 #include "platform/ui/UiRaycaster.hpp"
 #include "tests/support/TempDir.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/tween/TweenShortcuts.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 
 #include <algorithm>
 

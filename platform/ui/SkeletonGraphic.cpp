@@ -1,8 +1,8 @@
-#include "platform/skeleton/SkeletonGraphic.hpp"
+#include "platform/ui/SkeletonGraphic.hpp"
 
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/runtime/Engine.hpp"
 #include "platform/ui/UiLayout.hpp"
 
 void SkeletonGraphic::Draw(Rasterizer& target, const UiElement& element) const {

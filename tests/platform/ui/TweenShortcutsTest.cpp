@@ -6,10 +6,10 @@
 
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/tween/TweenShortcuts.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/TweenShortcuts.hpp"
 #include "tests/platform/tween/TweenTestSupport.hpp"
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
-// One running game: the world of objects and every service the frame loop drives.
+// One running game: the world of objects and every service the frame loop drives. It composes
+// the modules below it (runtime, routines, tweens, input, content, store, net) and binds their
+// services for their static entry points; the modules above it (render, ui, audio, physics,
+// sdk, script and the backends) are handed an Engine or ask for the current one.
 //
 // A frame: sample input -> Start for new components -> Update -> resume routines -> tweens
 // (scaled, then unscaled) -> timer streams -> LateUpdate -> main-thread queue -> deferred
@@ -94,8 +97,9 @@ class Engine {
   Event<> frameEnded;
 
  private:
+  struct Bindings;
+
   EngineSettings settings_;
-  Engine* previous_ = nullptr;
   MainThreadQueuePtr mainThread_ = std::make_shared<MainThreadQueue>();
   TimeState time_;
   InputState input_;
@@ -112,6 +116,8 @@ class Engine {
   std::mt19937 random_{settings_.seed};
   std::map<std::type_index, std::shared_ptr<void>> extensions_;
   std::vector<std::type_index> extensionOrder_;  // destroyed newest first
+  // This engine's services as the static entry points' (Time, Input, Prefs...) while it runs.
+  std::unique_ptr<Bindings> bindings_;
 };
 
 template <typename T>
