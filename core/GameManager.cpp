@@ -153,6 +153,11 @@ std::string GameManager::GetDataLevel() const {
 
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0)) SetIsClickOnUi(IsPointerOverUIElement());
+}
+
+// Cleared after the mechanics ran: the release of a press that began on the UI belongs to the UI
+// too (a tap on the hint button is no wrong guess in a find level).
+void GameManager::LateUpdate() {
   if (Input::GetMouseButtonUp(0)) SetIsClickOnUi(false);
 }
 

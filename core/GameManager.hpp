@@ -40,6 +40,7 @@ class GameManager : public Zevra::Common::Singleton<GameManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   // Before the mechanics, which read IsClickOnUi in the same frame.
   int ExecutionOrder() const override { return -100; }
 

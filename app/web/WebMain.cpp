@@ -1,8 +1,9 @@
-// The game in a web page. The page (tools/web/riddlet-page.js) reads ?script=, ?sim= and ?size=,
+// The game in a web page. The page (app/web/page.js) reads ?script=, ?sim= and ?size=,
 // puts the script and simulation file into the page's file system and starts this program with
 // the matching command line. Each animation frame of the page runs the game frames that are due
 // in whole 1/60 s steps, so a script plays on the same clock as headless.
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <filesystem>
@@ -84,6 +85,7 @@ struct PageGame {
   // False once the game has quit or its script failed: the page stops asking for frames.
   bool Frame(double nowMs) {
     if (over) return false;
+    double started = emscripten_get_now();
     page.RefreshSize();
     int due = steps.Due(page.FrameSeconds(nowMs));
     for (int i = 0; i < due; ++i) {
@@ -91,11 +93,13 @@ struct PageGame {
       if (player && player->error()) return End("riddlet-script-error " + *player->error());
       if (engine.quitRequested()) return End("riddlet-quit");
     }
-    if (due == 0) return true;
-    if (!frame || frame->width() != page.width() || frame->height() != page.height())
-      frame = std::make_unique<FrameBuffer>(page.width(), page.height());
-    engine.Extension<WorldRenderer>().Draw(*frame);
-    page.Present(*frame, {0, 0, frame->width(), frame->height()});
+    if (due > 0) {
+      if (!frame || frame->width() != page.width() || frame->height() != page.height())
+        frame = std::make_unique<FrameBuffer>(page.width(), page.height());
+      engine.Extension<WorldRenderer>().Draw(*frame);
+      page.Present(*frame);
+    }
+    riddlet_frame_done(emscripten_get_now() - started, due, engine.time().realtimeSinceStartup());
     return true;
   }
 

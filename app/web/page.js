@@ -28,8 +28,11 @@
     var ratio = window.devicePixelRatio || 1;
     var width = fixed ? fixed.width : Math.round(cssWidth * ratio);
     var height = fixed ? fixed.height : Math.round(cssHeight * ratio);
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
+    if (canvas.width === width && canvas.height === height) return;
+    // Setting the size blanks the canvas: the next frame is presented whole.
+    canvas.width = width;
+    canvas.height = height;
+    if (window.Module && Module.riddletView) Module.riddletView.shown = false;
   }
   fit();
   window.addEventListener('resize', fit);

@@ -4,7 +4,8 @@
 'use strict';
 
 var CACHE = 'riddlet-@BUILD@';
-var GAME = ['./', 'index.html', 'page.js', 'riddlet.js', 'riddlet.wasm', 'riddlet.data', 'manifest.webmanifest', 'icon.svg'];
+var GAME = ['./', 'index.html', 'page.js', 'riddlet.js', 'riddlet.wasm', 'riddlet.data', 'manifest.webmanifest',
+            'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(GAME); }).then(function () {

@@ -20,8 +20,12 @@ void riddlet_fetch(int id, const char* url, int timeoutMs);
 
 // The canvas's size in device pixels, following the page unless the page fixed it (?size=).
 void riddlet_canvas_size(int* width, int* height);
-// Copies the rectangle x, y, w, h of an RGBA frame of width x height onto the canvas.
-void riddlet_present(const void* rgba, int width, int height, int x, int y, int w, int h);
+// Copies `count` rectangles (x, y, w, h each) of an RGBA frame of width x height onto the canvas,
+// or all of it when the canvas has lost what it showed (resized, its context lost and restored).
+void riddlet_present(const void* rgba, int width, int height, const int* rects, int count);
+// Ends one animation frame of the page, for its figures (Module.riddletFrames): the time the
+// game's code took in it, the game steps it ran and the game's clock after them.
+void riddlet_frame_done(double workMs, int steps, double gameSeconds);
 
 // Web Audio. Voices are numbered by the caller; clips are uploaded once, keyed by `clip`.
 void riddlet_audio_start(double voice, double clip, const int16_t* pcm, int frames, int loop, float gain);

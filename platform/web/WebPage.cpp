@@ -57,11 +57,15 @@ void WebPage::RefreshSize() {
   engine_.application().screenHeight = height_;
 }
 
-void WebPage::Present(const FrameBuffer& frame, const PixelRect& area) {
-  PixelRect clipped = area.Intersect({0, 0, frame.width(), frame.height()});
-  if (clipped.Empty()) return;
-  riddlet_present(frame.pixels.pixels().data(), frame.width(), frame.height(), clipped.x, clipped.y, clipped.width,
-                  clipped.height);
+void WebPage::Present(const FrameBuffer& frame) {
+  rects_.clear();
+  for (const PixelRect& area : frame.dirty()) {
+    PixelRect r = area.Intersect({0, 0, frame.width(), frame.height()});
+    if (!r.Empty()) rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
+  }
+  // Called with no rectangles too: a canvas that lost its pixels is given all of them again.
+  riddlet_present(frame.pixels.pixels().data(), frame.width(), frame.height(), rects_.data(),
+                  static_cast<int>(rects_.size() / 4));
 }
 
 double WebPage::FrameSeconds(double nowMs) {

@@ -4,6 +4,8 @@
 // pointer on it is the one finger, keys and the back key reach the engine, the page hidden is
 // focus lost. Frames are counted in whole 1/60 s steps from the page's animation frames.
 
+#include <vector>
+
 #include "platform/render/Texture.hpp"
 
 class Engine;
@@ -17,8 +19,9 @@ class WebPage {
   int height() const { return height_; }
   // Takes the canvas's current size as the engine's screen size.
   void RefreshSize();
-  // Copies the area of the frame onto the canvas; the rest of the canvas keeps what it showed.
-  void Present(const FrameBuffer& frame, const PixelRect& area);
+  // Copies what the last frame drawn into `frame` changed onto the canvas (all of it when the
+  // canvas lost what it showed); the rest of the canvas keeps what it showed.
+  void Present(const FrameBuffer& frame);
   // Seconds between two animation frames of the page, from their time stamps in milliseconds; the
   // first gives one frame at 60.
   double FrameSeconds(double nowMs);
@@ -27,4 +30,5 @@ class WebPage {
   Engine& engine_;
   int width_ = 1, height_ = 1;
   double lastMs_ = -1;
+  std::vector<int> rects_;  // x, y, w, h of each rectangle presented
 };

@@ -1,5 +1,5 @@
 // The page's side of the web backend: browser storage, fetch, the canvas, Web Audio and links.
-// The C declarations are in platform/web/Browser.hpp; the page (tools/web/riddlet-page.js) sets up
+// The C declarations are in platform/web/Browser.hpp; the page (app/web/page.js) sets up
 // the canvas and sends pointer, key and visibility events to the exported riddlet_* functions.
 
 mergeInto(LibraryManager.library, {
@@ -104,28 +104,51 @@ mergeInto(LibraryManager.library, {
     HEAP32[widthOut >> 2] = canvas.width;
     HEAP32[heightOut >> 2] = canvas.height;
   },
-  riddlet_present: function (rgba, width, height, x, y, w, h) {
+  // One ImageData over the frame in the wasm heap (made again when the heap grows): each dirty
+  // rectangle is one putImageData of it. The canvas's own pixels go when it is resized or its
+  // context is lost (page.js and riddlet_page_listen clear `shown`); then all of it goes again.
+  riddlet_present: function (rgba, width, height, rects, count) {
     var canvas = Module['canvas'];
     if (canvas.width !== width || canvas.height !== height) return;  // resized since it was drawn
     var view = Module['riddletView'];
-    if (!view || view.data.data.buffer !== HEAPU8.buffer || view.rgba !== rgba || view.width !== width ||
-        view.height !== height) {
-      view = Module['riddletView'] = {
-        data: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height),
-        rgba: rgba, width: width, height: height,
-        context: canvas.getContext('2d', { alpha: false }),
-      };
+    if (!view || view.width !== width || view.height !== height) {
+      view = Module['riddletView'] = { width: width, height: height, shown: false, data: null,
+                                       context: canvas.getContext('2d', { alpha: false }) };
     }
-    view.context.putImageData(view.data, 0, 0, x, y, w, h);
+    if (!view.data || view.data.data.buffer !== HEAPU8.buffer || view.rgba !== rgba) {
+      view.data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      view.rgba = rgba;
+    }
+    var pixels = 0;
+    if (!view.shown) {
+      view.context.putImageData(view.data, 0, 0);
+      view.shown = true;
+      pixels = width * height;
+    } else {
+      for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
+        var w = HEAP32[at + 2], h = HEAP32[at + 3];
+        view.context.putImageData(view.data, 0, 0, HEAP32[at], HEAP32[at + 1], w, h);
+        pixels += w * h;
+      }
+    }
+    Module['riddletPresented'] = (Module['riddletPresented'] || 0) + pixels;
     // For the figures: when the first frame showed, in ms since the page started loading.
     if (Module['riddletFirstFrame'] === undefined) Module['riddletFirstFrame'] = performance.now();
+  },
+  // The last 1200 animation frames (20 s at 60 a second), for the figures and the browser test.
+  riddlet_frame_done: function (workMs, steps, gameSeconds) {
+    var frames = Module['riddletFrames'] || (Module['riddletFrames'] = []);
+    frames.push({ at: performance.now(), work: workMs, steps: steps, game: gameSeconds,
+                  pixels: Module['riddletPresented'] || 0 });
+    if (frames.length > 1200) frames.shift();
+    Module['riddletPresented'] = 0;
   },
 
   // Voices play AudioBuffers made once per clip. Web Audio cannot pause a source: a paused voice
   // keeps its offset and starts a new source there on resume.
   $riddletAudio: {
     // The Maps are made on first use: a library object is written out as source, not as a value.
-    context: null, clips: null, voices: null,
+    context: null, clips: null, voices: null, unlocked: false,
     get: function () {
       if (!this.clips) {
         this.clips = new Map();
@@ -161,7 +184,8 @@ mergeInto(LibraryManager.library, {
     var ctx = riddletAudio.get();
     if (!ctx || frames <= 0) return;
     // Until the first tap the context is suspended: a one-shot then would all play at once later.
-    if (ctx.state !== 'running' && !loop) return;
+    // From the tap on it plays, even while the context is still resuming.
+    if (!riddletAudio.unlocked && ctx.state !== 'running' && !loop) return;
     var buffer = riddletAudio.clips.get(clip);
     if (!buffer) {
       buffer = ctx.createBuffer(2, frames, 44100);
@@ -219,6 +243,7 @@ mergeInto(LibraryManager.library, {
     };
     canvas.addEventListener('pointerdown', function (e) {
       var ctx = riddletAudio.get();
+      riddletAudio.unlocked = true;
       if (ctx && ctx.state !== 'running') ctx.resume();
       if (finger !== null) return;
       finger = e.pointerId;
@@ -237,6 +262,10 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointerup', lift);
     canvas.addEventListener('pointercancel', lift);
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // A restored 2D context starts blank.
+    canvas.addEventListener('contextrestored', function () {
+      if (Module['riddletView']) Module['riddletView'].shown = false;
+    });
 
     var keyName = function (e) {
       var code = e.code || '';

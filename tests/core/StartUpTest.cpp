@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/GameManager.hpp"
 #include "core/LevelTable.hpp"
 #include "core/Loading.hpp"
 #include "core/PluginManager.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/FirebaseRemoteConfig.hpp"
 #include "platform/sdk/Simulation.hpp"
@@ -119,6 +121,19 @@ TEST_F(StartUpTest, MissingDependenciesAreReportedAndTheStartGoesOn) {
   EXPECT_EQ(GameManager::Instance()->GetDataLevel(), "");
 }
 
+namespace {
+// What a mechanic, running after the driver, sees of the flag in a release frame.
+class ReleaseWitness : public Behaviour {
+ public:
+  std::vector<bool> seen;
+
+ protected:
+  void Update() override {
+    if (Input::GetMouseButtonUp(0)) seen.push_back(GameManager::IsClickOnUi());
+  }
+};
+}  // namespace
+
 TEST_F(StartUpTest, APressThatBeginsOnTheUiCountsAsUiUntilTheRelease) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->SetLayer(GameManager::kUiLayer);
@@ -132,6 +147,7 @@ TEST_F(StartUpTest, APressThatBeginsOnTheUiCountsAsUiUntilTheRelease) {
   rect->sizeDelta = {0, 0};
   panel->AddComponent<Image>();
   GameManager::Instance();
+  auto* witness = GameObject::Create("Mechanic")->AddComponent<ReleaseWitness>();
   engine->StepFrames(1);
 
   InputState& input = engine->input();
@@ -153,6 +169,8 @@ TEST_F(StartUpTest, APressThatBeginsOnTheUiCountsAsUiUntilTheRelease) {
   input.QueuePointerUp();
   engine->StepFrames(1);
   EXPECT_FALSE(GameManager::IsClickOnUi());
+  // The mechanics judge no release of a press that began on the UI, a one-frame tap included.
+  EXPECT_EQ(witness->seen, (std::vector<bool>{true, true}));
 }
 
 TEST_F(StartUpTest, TheLoadingScreenRunsItsStepsOnTimeAndLastsAtLeastEightSeconds) {

@@ -1,7 +1,11 @@
 // The web build in a real browser: Debian's Chromium, driven by puppeteer-core, plays level 1
-// with real pointer events to a win, reloads and finds the progress kept, takes the same
-// screenshot as the native headless program (same pixels), starts offline from the service
-// worker's copy and checks what the page downloads. Prints the figures of the page.
+// with real pointer events to a win and Next, with the remote level order and the connection
+// probe answered through fetch by a server on 127.0.0.1; checks that sound starts only with the
+// first tap, that the canvas, given only the rectangles that changed, shows the whole frame, and
+// that a level at rest presents nothing; reloads and finds the progress and the
+// cached level order kept; takes the same screenshot as the native headless program (same
+// pixels), starts offline from the service worker's copy and checks what the
+// page downloads. Prints the figures of the page.
 //   node tests/web/browser-test.mjs BUILD_FOLDER NATIVE_RIDDLET
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -40,11 +44,19 @@ writeFileSync(join(scripts, 'shot.script'), shot);
 
 const server = await serve(build, 0, { '/test/': scripts });
 const origin = `http://127.0.0.1:${server.address().port}`;
+// The outside services on this server: the probe answers, and the remote level order puts
+// Level 3 second (the catalogue has Level 2 there).
+writeFileSync(join(scripts, 'probe'), 'up\n');
+writeFileSync(join(scripts, 'remote-config.json'),
+              JSON.stringify({ android_data_level_9: JSON.stringify({ levelIndex: [1, 3], changeNumber: 1 }) }));
+writeFileSync(join(scripts, 'services.json'), JSON.stringify({
+  network: { probeUrl: `${origin}/test/probe` }, firebase: { remoteConfigUrl: `${origin}/test/remote-config.json` } }));
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: 'new',
+  // Sound as on a phone: nothing plays before the player touches the page.
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-         '--disable-quic', '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${join(work, 'profile')}`,
+         '--disable-quic', '--autoplay-policy=document-user-activation-required', `--user-data-dir=${join(work, 'profile')}`,
          ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
 });
 
@@ -92,48 +104,121 @@ function pngPixels(bytes) {
   return { width, height, pixels: out };
 }
 
-try {
-  // 1. A fresh player: the page loads, the first level is won with a real tap on the big 6.
-  const player = await browser.createBrowserContext();
-  let page = await open(player, 540, 960);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  let downloaded = 0;
-  cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
-  await page.goto(`${origin}/?size=540x960&script=/test/watch.script`);
-  await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable first level');
-  const firstFrameMs = await page.evaluate(() => Module.riddletFirstFrame);
-  // The big 6 where the dump says it is drawn, in canvas pixels, turned into the page's.
-  const before = JSON.parse((await waitFor(page, (l) => l.startsWith('riddlet-dump '), 60, 'first dump')).substring(13));
-  const six = before.objects.find((o) => o.path === 'Level 1(Clone)/items/6' && o.rect);
+// Every Web Audio source the page starts, with the context's state then (Chromium headless is
+// muted, so the test listens here).
+function listenToSound() {
+  window.riddletSounds = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    window.riddletSounds.push({ at: performance.now(), loop: this.loop, state: this.context.state,
+                                seconds: this.buffer ? this.buffer.duration : 0 });
+    return start.apply(this, args);
+  };
+}
+
+// A real click on the middle of what the dump says an object is drawn at (canvas pixels).
+async function tapObject(page, dump, test, what) {
+  const object = dump.objects.find((o) => test(o.path) && o.rect);
+  if (!object) throw new Error(`no ${what} drawn in the dump`);
   const box = await page.evaluate(() => {
     const b = Module.canvas.getBoundingClientRect();
     return { left: b.left, top: b.top, scale: b.width / Module.canvas.width };
   });
-  await page.mouse.click(box.left + (six.rect[0] + six.rect[2] / 2) * box.scale,
-                         box.top + (six.rect[1] + six.rect[3] / 2) * box.scale);
-  await waitFor(page, (l) => l.startsWith('riddlet-dump ') && JSON.parse(l.substring(13)).prefs.CurrentLevel === 1, 60,
-                'won level (CurrentLevel 1)');
-  const won = dumps(page).find((d) => d.prefs.CurrentLevel === 1);
+  const at = await page.evaluate(() => performance.now());
+  await page.mouse.click(box.left + (object.rect[0] + object.rect[2] / 2) * box.scale,
+                         box.top + (object.rect[1] + object.rect[3] / 2) * box.scale);
+  return at;
+}
+// Pixels where the canvas differs from the frame the game drew last (in the wasm heap), read in
+// one turn of the page, so no frame comes between.
+const canvasMismatch = (page) => page.evaluate(() => {
+  const c = Module.canvas, shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const drawn = Module.riddletView.data.data;
+  let differ = 0;
+  for (let i = 0; i < drawn.length; i += 4)
+    if (shown[i] !== drawn[i] || shown[i + 1] !== drawn[i + 1] || shown[i + 2] !== drawn[i + 2] || shown[i + 3] !== drawn[i + 3]) differ++;
+  return differ;
+});
+const untilDump = (page, test, seconds, what) =>
+  waitFor(page, (l) => l.startsWith('riddlet-dump ') && test(JSON.parse(l.substring(13))), seconds, what)
+    .then((l) => JSON.parse(l.substring(13)));
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+// Frame times of the page's animation frames from `from` to `to` (page ms): intervals and the
+// time the game's code took.
+function frameFigures(frames, from, to) {
+  const inside = frames.filter((f) => f.at >= from && f.at < to);
+  const intervals = inside.slice(1).map((f, i) => f.at - inside[i].at);
+  const interval = median(intervals);
+  return `${(1000 / interval).toFixed(1)} fps (interval ${interval.toFixed(1)} ms, work ${median(inside.map((f) => f.work)).toFixed(1)} ms, medians of ${inside.length} frames)`;
+}
+
+try {
+  // 1. A fresh player at 1080 x 1920: the page loads, the first level is won with a real tap on
+  // the big 6 and Next brings the level the remote order (fetched from this server) puts second.
+  const player = await browser.createBrowserContext();
+  let page = await open(player, 540, 960);
+  await page.evaluateOnNewDocument(listenToSound);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  let downloaded = 0, probes = 0;
+  cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
+  page.on('request', (r) => { if (r.url().endsWith('/test/probe')) probes++; });
+  await page.goto(`${origin}/?size=1080x1920&sim=/test/services.json&script=/test/watch.script`);
+  await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable first level');
+  const firstFrameMs = await page.evaluate(() => Module.riddletFirstFrame);
+  const before = await untilDump(page, () => true, 60, 'first dump');
+  const tapped = await tapObject(page, before, (p) => p === 'Level 1(Clone)/items/6', 'big 6');
+  const won = await untilDump(page, (d) => d.prefs.CurrentLevel === 1, 60, 'won level (CurrentLevel 1)');
   check(won.prefs.CurrentLevelDisplayKey === 1, 'a real tap on the 6 wins level 1: both counters stored');
-  await waitFor(page, (l) => l.startsWith('riddlet-dump ') && JSON.parse(l.substring(13)).popups.includes('WinPopup'), 60,
-                'win popup');
+  const popup = await untilDump(page, (d) => d.popups.includes('WinPopup') && d.time >= won.time + 2, 60, 'win popup');
   check(true, 'the win popup opens');
+  const mismatch = [await canvasMismatch(page), await canvasMismatch(page)];
+  const sounds = await page.evaluate(() => window.riddletSounds);
+  const early = sounds.filter((s) => s.at < tapped), late = sounds.filter((s) => s.at >= tapped && !s.loop);
+  check(early.every((s) => s.loop && s.state !== 'running'),
+        `before the first tap nothing plays (${early.length} looping voices started silent)`);
+  check(late.length >= 3 && new Set(late.map((s) => s.seconds)).size >= 3,
+        `after the tap the win's sounds start (${late.length} one-shots of ${new Set(late.map((s) => s.seconds)).size} clips)`);
+  const next = await tapObject(page, popup, (p) => p.endsWith('/Next'), 'Next button');
+  const third = await untilDump(page, (d) => d.level === 'Level 3(Clone)' && d.time >= popup.time + 2, 60, 'the second level');
+  check(probes > 0 && !third.popups.includes('CheckConnection') && !third.objects.some((o) => o.path.startsWith('Check Connect')),
+        `Next brings Level 3, as the remote order fetched from 127.0.0.1 says, and the probe (${probes} asked) finds the network`);
+  // A level at rest presents nothing; the canvas still shows all of it (compared below).
+  await new Promise((r) => setTimeout(r, 1000));
+  const rest = await page.evaluate(() => Module.riddletFrames.slice(-30).map((f) => f.pixels));
+  check(rest.every((p) => p === 0), `a level at rest presents no pixels (last frames: ${rest.slice(-5).join(', ')})`);
+  mismatch.push(await canvasMismatch(page));
+  const partial = (await page.evaluate(() => Module.riddletFrames)).filter((f) => f.pixels > 0 && f.pixels < 1080 * 1920).length;
+  check(partial > 30 && mismatch.every((n) => n === 0),
+        `the canvas, given only what changed (${partial} frames in part), shows the frame drawn (${mismatch.join(', ')} pixels differ)`);
+  const frames = await page.evaluate(() => Module.riddletFrames);
+  const playing = frameFigures(frames, tapped, tapped + 3000), transition = frameFigures(frames, next, next + 500);
   check(downloaded > 0 && downloaded <= kMaxDownload, `the page downloads ${downloaded} bytes (goal ${kMaxDownload})`);
 
-  // 2. The same player comes back: the progress is kept in the browser's storage.
+  const manifest = JSON.parse(readFileSync(join(build, 'manifest.webmanifest'), 'utf8'));
+  const icons = manifest.icons.map((icon) => {
+    const png = pngPixels(readFileSync(join(build, icon.src)));
+    return `${icon.src} ${png.width}x${png.height}` + (icon.sizes === `${png.width}x${png.height}` ? '' : ` (says ${icon.sizes})`);
+  });
+  check(manifest.icons.some((i) => i.sizes === '192x192') && manifest.icons.some((i) => i.sizes === '512x512') &&
+        icons.every((i) => !i.includes('says')), `the manifest's icons are PNGs of their sizes: ${icons.join(', ')}`);
+
+  // 2. The same player comes back, without the remote order: the progress is kept in the
+  // browser's storage, and so is the order the game cached in its data files.
   page.lines = [];
   await page.goto(`${origin}/?size=540x960&script=/test/ready.script`);
-  const back = JSON.parse((await waitFor(page, (l) => l.startsWith('riddlet-dump '), 120, 'dump after reload')).substring(13));
-  check(back.prefs.CurrentLevel === 1 && back.level === 'Level 2(Clone)', `after a reload the game resumes at level 2 (level ${back.level})`);
+  const back = await untilDump(page, () => true, 120, 'dump after reload');
+  check(back.prefs.CurrentLevel === 1 && back.level === 'Level 3(Clone)', `after a reload the game resumes at the order's second level (level ${back.level})`);
   check(back.objects.some((o) => o.text === 'LEVEL 2'), 'the HUD shows LEVEL 2');
+  const sorted = await page.evaluate(() => localStorage.getItem('/riddlet/files/LevelSort.txt'));
+  check(typeof sorted === 'string' && sorted.includes('3'), `the data file LevelSort.txt is kept in the page's storage (${sorted})`);
 
   // 3. Offline: once the service worker holds the game, it starts without a network.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
   page.lines = [];
   await page.goto(`${origin}/?size=540x960`);
-  await waitFor(page, (l) => l.includes('show tutorial'), 120, 'offline start');
+  await waitFor(page, (l) => l.includes('show tutorial') || l.includes('LEVEL'), 120, 'offline start');
   const errors = page.lines.filter((l) => l.startsWith('riddlet-error'));
   check(errors.length === 0, 'offline, the page starts the game from its cached copy' + (errors.length ? ': ' + errors.join('; ') : ''));
   await page.setOfflineMode(false);
@@ -165,21 +250,9 @@ try {
   check(name === 'win.png' && a.width === b.width && a.height === b.height && differ === 0,
         `the browser's ${name} and the native one are the same pixels (${differ} of ${a.width * a.height} differ)`);
 
-  // 5. Figures: frames at 1080 x 1920 while level 1 plays.
-  const big = await browser.createBrowserContext();
-  page = await open(big, 540, 960);
-  await page.goto(`${origin}/?size=1080x1920&script=/test/start.script`);
-  await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable level at 1080x1920');
-  const fps = await page.evaluate(() => new Promise((done) => {
-    let frames = 0;
-    const start = performance.now();
-    const step = () => (++frames, performance.now() - start < 3000 ? requestAnimationFrame(step) : done(frames / 3));
-    requestAnimationFrame(step);
-  }));
-  await big.close();
-  console.log(`figures: first frame ${Math.round(firstFrameMs)} ms after the page started loading; ` +
-              `${fps.toFixed(1)} animation frames a second at 1080x1920 while a level plays; ` +
-              `${downloaded} bytes downloaded (compressed)`);
+  console.log(`figures: first frame ${Math.round(firstFrameMs)} ms after the page started loading; at 1080x1920 ` +
+              `${playing} while level 1 plays and ${transition} through the transition to the next; ` +
+              `${downloaded} bytes downloaded (compressed); machine load ${readFileSync('/proc/loadavg', 'utf8').split(' ')[0]}`);
 } catch (error) {
   check(false, error.message);
 } finally {
