@@ -1,10 +1,11 @@
 #include "platform/render/Rasterizer.hpp"
 
 #include "platform/render/DrawList.hpp"
+#include "platform/render/PixelRuns.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -18,98 +19,16 @@ namespace {
 
 // ---- pixels ----------------------------------------------------------------------------------
 
-// a * b / 255, rounded, for bytes.
-inline uint32_t Mul8(uint32_t a, uint32_t b) {
-  uint32_t t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
 inline uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// A pixel as one word, r in the low byte: two channels at a time fit in its 16-bit lanes.
-static_assert(std::endian::native == std::endian::little, "pixel words assume r, g, b, a in order");
-inline uint32_t Pack(Color32 c) { return std::bit_cast<uint32_t>(c); }
-inline Color32 Unpack(uint32_t v) { return std::bit_cast<Color32>(v); }
-constexpr uint32_t kLanes = 0x00FF00FF;
+using PixelRuns::Mix2;
+using PixelRuns::Modulate;
+using PixelRuns::Pack;
 
-// Straight-alpha "over".
-inline void BlendOver(Color32& dst, Color32 src) {
-  uint32_t sa = src.a;
-  if (sa == 255) {
-    dst = src;
-    return;
-  }
-  if (sa == 0) return;
-  if (dst.a == 255) {
-    uint32_t s = Pack(src), d = Pack(dst), ia = 255 - sa;
-    uint32_t rb = (s & kLanes) * sa + (d & kLanes) * ia + 0x00800080;
-    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-    uint32_t g = ((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * ia + 0x80;
-    g = ((g + (g >> 8)) >> 8) & 0xFF;
-    dst = Unpack(rb | (g << 8) | 0xFF000000u);
-    return;
-  }
-  // A target that is itself see-through (a UI layer, a texture being painted).
-  uint32_t da = Mul8(dst.a, 255 - sa);
-  uint32_t outA = sa + da;
-  auto mix = [&](uint32_t s, uint32_t d) {
-    return static_cast<uint8_t>((s * sa + d * da + outA / 2) / outA);
-  };
-  dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), static_cast<uint8_t>(outA)};
-}
-
-// BlendOver for a run of pixels. Four at a time with SSE2 where the target is opaque (the
-// frame always is): each channel becomes (s * a + d * (255 - a)) / 255 in 16-bit lanes.
-void BlendRun(Color32* dst, const Color32* src, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i lanes255 = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    __m128i sAlpha = _mm_and_si128(s, opaque);
-    int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, opaque));
-    if (solid == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, zero)) == 0xFFFF) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
-      for (int k = 0; k < 4; ++k) BlendOver(dst[i + k], src[i + k]);
-      continue;
-    }
-    auto blend = [&](__m128i s16, __m128i d16) {
-      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-      __m128i t =
-          _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(lanes255, a)));
-      t = _mm_add_epi16(t, half);
-      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    __m128i low = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-    __m128i high = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-    __m128i out = _mm_or_si128(_mm_packus_epi16(low, high), opaque);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-  }
-#endif
-  for (; i < n; ++i) BlendOver(dst[i], src[i]);
-}
-
-// Opaque pixels in a row at memory speed: one byte repeated is a memset, else wide stores.
-void FillRow(Color32* dst, int n, Color32 c) {
-  if (n <= 0) return;
-  if (c.r == c.g && c.g == c.b && c.b == c.a)
-    return void(std::memset(static_cast<void*>(dst), c.r, static_cast<size_t>(n) * sizeof(Color32)));
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i wide = _mm_set1_epi32(static_cast<int>(Pack(c)));
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), wide);
-#endif
-  for (; i < n; ++i) dst[i] = c;
-}
+void BlendRun(Color32* dst, const Color32* src, int n) { PixelRuns::Blend(dst, src, n); }
+void FillRow(Color32* dst, int n, Color32 c) { PixelRuns::Fill(dst, n, c); }
 
 // One colour over a row: whole rows at a time, like any run.
 void BlendRow(Color32* dst, int n, Color32 c) {
@@ -117,33 +36,6 @@ void BlendRow(Color32* dst, int n, Color32 c) {
   Color32 run[kRun];
   std::fill_n(run, kRun, c);
   for (int start = 0; start < n; start += kRun) BlendRun(dst + start, run, std::min(kRun, n - start));
-}
-
-inline Color32 Modulate(Color32 c, Color32 by) {
-  return {static_cast<uint8_t>(Mul8(c.r, by.r)), static_cast<uint8_t>(Mul8(c.g, by.g)),
-          static_cast<uint8_t>(Mul8(c.b, by.b)), static_cast<uint8_t>(Mul8(c.a, by.a))};
-}
-
-// a + (b - a) * w / 256 on all four channels, rounded.
-inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t w) {
-  uint32_t iw = 256 - w;
-  uint32_t rb = (((a & kLanes) * iw + (b & kLanes) * w + 0x00800080) >> 8) & kLanes;
-  uint32_t ga = ((((a >> 8) & kLanes) * iw + ((b >> 8) & kLanes) * w + 0x00800080) >> 8) & kLanes;
-  return rb | (ga << 8);
-}
-
-// Two texels, the second weighted by w (0..255) and both by their alpha, so that a see-through
-// texel does not bleed its colour into an edge. Mixing rows, then columns, gives bilinear.
-inline Color32 Mix2(Color32 a, Color32 b, uint32_t w) {
-  if (a.a == b.a) return Unpack(LerpPacked(Pack(a), Pack(b), w));
-  float wa = static_cast<float>((256 - w) * a.a), wb = static_cast<float>(w * b.a);
-  float sum = wa + wb;
-  if (sum <= 0) return {};
-  float inv = 1.0f / sum;
-  auto mix = [&](uint8_t x, uint8_t y) {
-    return static_cast<uint8_t>((x * wa + y * wb) * inv + 0.5f);
-  };
-  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), static_cast<uint8_t>(sum / 256.0f + 0.5f)};
 }
 
 inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t wx, uint32_t wy) {
@@ -554,6 +446,136 @@ class SpanPainter {
   std::vector<Color32>& columns_;
 };
 
+// ---- upright pictures --------------------------------------------------------------------------
+
+// A textured rectangle with its sides along the axes in one colour, the texture unturned (flips
+// allowed): what a sprite or an image draws. Its two triangles cover exactly its pixels.
+struct UprightQuad {
+  float left, right, top, bottom;              // target pixels
+  float texLeft, texRight, texTop, texBottom;  // texel space at those edges
+  Color32 color;
+};
+
+std::optional<UprightQuad> AsUprightQuad(std::span<const RasterVertex> v,
+                                         std::span<const uint32_t> indices, const Texture& texture,
+                                         Color tint) {
+  if (v.size() != 4 || indices.size() != 6) return {};
+  // Each triangle leaves out one corner; the two left out must be opposite corners.
+  int leftOut[2];
+  for (int t = 0; t < 2; ++t) {
+    unsigned seen = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (indices[t * 3 + k] >= 4) return {};
+      seen |= 1u << indices[t * 3 + k];
+    }
+    if (std::popcount(seen) != 3) return {};
+    leftOut[t] = std::countr_zero(~seen & 15u);
+  }
+  const RasterVertex &a = v[leftOut[0]], &b = v[leftOut[1]];
+  for (float f : {a.position.x, a.position.y, b.position.x, b.position.y, a.uv.x, a.uv.y, b.uv.x, b.uv.y})
+    if (!std::isfinite(f)) return {};
+  if (a.position.x == b.position.x || a.position.y == b.position.y) return {};
+  // Every corner takes its x and u from one of a, b and its y and v from one of them; all four
+  // combinations are there.
+  unsigned corners = 0;
+  for (const RasterVertex& c : v) {
+    if (!(c.color == a.color)) return {};
+    bool xa = c.position.x == a.position.x, ya = c.position.y == a.position.y;
+    if (!xa && c.position.x != b.position.x) return {};
+    if (!ya && c.position.y != b.position.y) return {};
+    if (c.uv.x != (xa ? a.uv.x : b.uv.x) || c.uv.y != (ya ? a.uv.y : b.uv.y)) return {};
+    corners |= 1u << (xa * 2 + ya);
+  }
+  if (corners != 15u) return {};
+  float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+  bool aLeft = a.position.x < b.position.x, aTop = a.position.y < b.position.y;
+  const RasterVertex &l = aLeft ? a : b, &r = aLeft ? b : a, &t = aTop ? a : b, &bt = aTop ? b : a;
+  UprightQuad q{l.position.x, r.position.x,    t.position.y,        bt.position.y,
+                l.uv.x * w,   r.uv.x * w,      (1 - t.uv.y) * h,    (1 - bt.uv.y) * h,
+                Color32::From({a.color.r * tint.r, a.color.g * tint.g, a.color.b * tint.b,
+                               a.color.a * tint.a})};
+  constexpr float kFarthestTexel = 1e7f;  // as for triangles
+  for (float f : {q.texLeft, q.texRight, q.texTop, q.texBottom})
+    if (!(std::fabs(f) < kFarthestTexel)) return {};
+  return q;
+}
+
+// One texel per pixel, centres on centres: bilinear filtering reads single texels, which the
+// triangle path blends straight from the rows.
+bool TexelAligned(const UprightQuad& q) {
+  constexpr float kTolerance = 1e-3f;
+  float du = (q.texRight - q.texLeft) / (q.right - q.left);
+  float dv = (q.texBottom - q.texTop) / (q.bottom - q.top);
+  auto centred = [&](float at) { return std::fabs(at - std::floor(at) - 0.5f) < kTolerance; };
+  return std::fabs(std::fabs(du) - 1) < kTolerance && std::fabs(std::fabs(dv) - 1) < kTolerance &&
+         centred(q.texLeft + (0.5f - q.left) * du) && centred(q.texTop + (0.5f - q.top) * dv);
+}
+
+// Scratch kept between draws, so drawing allocates only when a picture is wider than any before.
+struct UprightScratch {
+  std::vector<PixelRuns::Tap> taps;
+  std::vector<Color32> rows[2];  // source rows stretched to the drawn columns
+  int rowOf[2] = {-1, -1};       // which source row each holds
+};
+
+// Bilinear: each source row is stretched across the drawn columns once (the columns' taps are
+// worked out once per draw), and each target row mixes two stretched rows. Magnified four times,
+// four target rows share a pair. Columns and rows are stepped from where the picture enters the
+// target, as spans are, so clipped draws give the whole draw's pixels.
+PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const UprightQuad& q,
+                              const Texture& texture, TextureWrap wrap) {
+  int entryX = std::max(0, FirstCentreAt(q.left));
+  int x0 = std::max(clip.x, entryX), x1 = std::min(clip.x + clip.width, FirstCentreAt(q.right));
+  int y0 = std::max(clip.y, FirstCentreAt(q.top)), y1 = std::min(clip.y + clip.height, FirstCentreAt(q.bottom));
+  if (x0 >= x1 || y0 >= y1 || q.color.a == 0) return {};
+  const int n = x1 - x0, w = texture.width(), h = texture.height();
+  thread_local UprightScratch scratch;
+  scratch.taps.resize(static_cast<size_t>(n));
+  float du = (q.texRight - q.texLeft) / (q.right - q.left);
+  // Bilinear samples sit half a texel off the texel centres.
+  float uEntry = q.texLeft + (static_cast<float>(entryX) + 0.5f - q.left) * du;
+  int64_t u0 = static_cast<int64_t>(std::floor((uEntry - 0.5f) * 65536.0f));
+  int64_t step = std::llround(static_cast<double>(du) * 65536.0);
+  for (int x = x0; x < x1; ++x) {
+    int64_t u = u0 + step * (x - entryX);
+    auto column = static_cast<int>(u >> 16);
+    scratch.taps[static_cast<size_t>(x - x0)] = {WrapIndex(column, w, wrap),
+                                                 WrapIndex(column + 1, w, wrap),
+                                                 static_cast<uint32_t>((u >> 8) & 255)};
+  }
+  for (auto& row : scratch.rows) row.resize(static_cast<size_t>(n));
+  scratch.rowOf[0] = scratch.rowOf[1] = -1;
+  auto stretched = [&](int sourceRow, int keep) -> const Color32* {
+    for (int k = 0; k < 2; ++k)
+      if (scratch.rowOf[k] == sourceRow) return scratch.rows[k].data();
+    int k = scratch.rowOf[0] == keep ? 1 : 0;
+    PixelRuns::MixTaps(scratch.rows[k].data(), texture.Row(sourceRow), scratch.taps.data(), n);
+    scratch.rowOf[k] = sourceRow;
+    return scratch.rows[k].data();
+  };
+  float dv = (q.texBottom - q.texTop) / (q.bottom - q.top);
+  bool tinted = !(q.color == Color32{255, 255, 255, 255});
+  constexpr int kRun = 128;
+  Color32 run[kRun];
+  for (int y = y0; y < y1; ++y) {
+    float v = q.texTop + (static_cast<float>(y) + 0.5f - q.top) * dv;
+    int fixedV = FloorToInt((v - 0.5f) * 256.0f), sourceY = fixedV >> 8;
+    int rowA = WrapIndex(sourceY, h, wrap), rowB = WrapIndex(sourceY + 1, h, wrap);
+    const Color32* a = stretched(rowA, rowB);
+    const Color32* b = stretched(rowB, rowA);
+    auto wy = static_cast<uint32_t>(fixedV & 255);
+    Color32* out = target.Row(y) + x0;
+    for (int start = 0; start < n; start += kRun) {
+      int count = std::min(kRun, n - start);
+      PixelRuns::MixRows(run, a + start, b + start, wy, count);
+      if (tinted)
+        for (int i = 0; i < count; ++i) run[i] = Modulate(run[i], q.color);
+      BlendRun(out + start, run, count);
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool ValidTriangle(std::span<const RasterVertex> vertices, std::span<const uint32_t> indices,
                    size_t i) {
   return indices[i] < vertices.size() && indices[i + 1] < vertices.size() &&
@@ -660,6 +682,12 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
   const Texture* texture = sampling.texture;
   std::optional<Sampler> sampler;
   if (texture) sampler.emplace(sampling);
+  if (texture && !mask_ && sampling.filter == TextureFilter::Bilinear)
+    if (auto quad = AsUprightQuad(vertices, indices, *texture, tint); quad && !TexelAligned(*quad)) {
+      PixelRect touched = DrawUprightBilinear(target_, clip_, *quad, *texture, sampling.wrap);
+      if (!touched.Empty()) target_.MarkDirty(touched);
+      return;
+    }
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
   PixelRect touchedAll;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {

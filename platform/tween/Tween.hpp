@@ -63,7 +63,7 @@ class TweenSettings : public TweenHandle {
   }
   // Names the tween for Tweens::Kill("id") and the like, and in log lines.
   Self& SetId(std::string id) {
-    if (auto* r = Live()) r->id = std::move(id);
+    if (auto* r = Live()) r->cold->id = std::move(id);
     return self();
   }
   // The object the tween belongs to: picked by Tweens::Kill(target), and once it is destroyed
@@ -71,8 +71,8 @@ class TweenSettings : public TweenHandle {
   Self& SetTarget(const Object* target) {
     if (auto* r = Live()) {
       r->target = target;
-      r->targetHold = target ? target->life() : nullptr;
-      r->targetLife = r->targetHold.get();
+      r->cold->targetHold = target ? target->life() : nullptr;
+      r->targetLife = r->cold->targetHold.get();
     }
     return self();
   }
@@ -89,7 +89,7 @@ class TweenSettings : public TweenHandle {
   template <typename F>
   Self& OnUpdate(F&& f) {
     if (auto* r = Live()) {
-      r->onUpdate.Set(std::forward<F>(f));
+      r->cold->onUpdate.Set(std::forward<F>(f));
       r->hasOnUpdate = true;
     }
     return self();
@@ -97,13 +97,13 @@ class TweenSettings : public TweenHandle {
   // Once, when it reaches its end (inside a sequence: each time the sequence passes it).
   template <typename F>
   Self& OnComplete(F&& f) {
-    if (auto* r = Live()) r->onComplete.Set(std::forward<F>(f));
+    if (auto* r = Live()) r->cold->onComplete.Set(std::forward<F>(f));
     return self();
   }
   // When it ends for any reason but a destroyed target or an exception.
   template <typename F>
   Self& OnKill(F&& f) {
-    if (auto* r = Live()) r->onKill.Set(std::forward<F>(f));
+    if (auto* r = Live()) r->cold->onKill.Set(std::forward<F>(f));
     return self();
   }
 
@@ -142,7 +142,7 @@ class Sequence : public TweenSettings<Sequence> {
   Sequence& AppendCallback(F&& f) {
     if (auto* s = Live())
       if (auto* callback = engine().AppendCallback(*s))
-        callback->onComplete.Set(std::forward<F>(f));
+        callback->cold->onComplete.Set(std::forward<F>(f));
     return *this;
   }
 

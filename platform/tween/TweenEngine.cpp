@@ -50,25 +50,30 @@ double Span(const TweenRecord& r) { return r.delay + r.duration * r.loops; }
 
 // The value path lives here, not in members, so the frame pass can inline it.
 TweenValue Resolve(const TweenRecord& r, const TweenValue& base) {
-  if (!r.relative) return r.given;
+  if (!r.relative) return r.cold->given;
   if (r.spherical) {
     using Q = TweenTraits<Quaternion>;
-    return Q::Pack(Q::Unpack(base) * Q::Unpack(r.given));
+    return Q::Pack(Q::Unpack(base) * Q::Unpack(r.cold->given));
   }
   TweenValue sum;
-  for (int i = 0; i < r.size; ++i) sum.v[i] = base.v[i] + r.given.v[i];
+  for (int i = 0; i < r.size; ++i) sum.v[i] = base.v[i] + r.cold->given.v[i];
   return sum;
 }
 
 void Startup(TweenRecord& r) {
   if (!r.from) {
-    r.start = r.getter();
+    r.start = r.cold->getter();
     r.end = Resolve(r, r.start);
   }
   r.started = true;
 }
 
 [[gnu::always_inline]] inline void Apply(TweenRecord& r, float eased) {
+  if (r.direct) {  // what the setter would write, without the call
+    float from = r.start.v[0], to = r.end.v[0];
+    *r.direct = eased == 0 ? from : (eased == 1 ? to : from + (to - from) * eased);
+    return;
+  }
   if (eased == 0) return r.setter(r.start);
   if (eased == 1) return r.setter(r.end);
   TweenValue value;
@@ -94,7 +99,7 @@ void Startup(TweenRecord& r) {
   if (!r.started) Startup(r);
   LoopPoint at = Locate(r, p, toEnd);
   Apply(r, EaseValue(r.ease, static_cast<float>(at.backward ? 1 - at.u : at.u)));
-  if (r.state == State::Alive && r.hasOnUpdate) r.onUpdate();
+  if (r.state == State::Alive && r.hasOnUpdate) r.cold->onUpdate();
   return at.done;
 }
 
@@ -107,9 +112,14 @@ TweenEngine::~TweenEngine() { life_->alive = false; }
 TweenRecord& TweenEngine::Allocate(Kind kind) {
   if (free_.empty()) {
     auto chunk = std::make_unique<TweenRecord[]>(kChunk);
+    auto cold = std::make_unique<TweenRecord::Cold[]>(kChunk);
     auto first = static_cast<uint32_t>(chunks_.size() * kChunk);
-    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = first + i;
+    for (uint32_t i = 0; i < kChunk; ++i) {
+      chunk[i].index = first + i;
+      chunk[i].cold = &cold[i];
+    }
     chunks_.push_back(std::move(chunk));
+    coldChunks_.push_back(std::move(cold));
     for (uint32_t i = kChunk; i-- > 0;) free_.push_back(first + i);  // lowest index first
   }
   TweenRecord& r = At(free_.back());
@@ -125,11 +135,12 @@ TweenRecord& TweenEngine::Allocate(Kind kind) {
   r.started = false;
   r.finished = false;
   r.hasOnUpdate = false;
+  r.direct = nullptr;
   r.loops = 1;
   r.duration = 0;
   r.delay = 0;
   r.elapsed = 0;
-  r.start = r.end = r.given = TweenValue{};
+  r.start = r.end = r.cold->given = TweenValue{};
   r.relative = false;
   r.from = false;
   r.autoKill = true;
@@ -141,17 +152,17 @@ TweenRecord& TweenEngine::Allocate(Kind kind) {
 }
 
 void TweenEngine::Release(TweenRecord& r) {
-  for (auto& c : r.children) Release(At(c.index));
-  r.children.clear();
+  for (auto& c : r.cold->children) Release(At(c.index));
+  r.cold->children.clear();
   r.setter.Reset();
-  r.getter.Reset();
-  r.onUpdate.Reset();
-  r.onComplete.Reset();
-  r.onKill.Reset();
-  r.targetHold.reset();
+  r.cold->getter.Reset();
+  r.cold->onUpdate.Reset();
+  r.cold->onComplete.Reset();
+  r.cold->onKill.Reset();
+  r.cold->targetHold.reset();
   r.targetLife = nullptr;
   r.target = nullptr;
-  r.id.clear();
+  r.cold->id.clear();
   r.state = State::Free;
   free_.push_back(r.index);
 }
@@ -159,7 +170,7 @@ void TweenEngine::Release(TweenRecord& r) {
 TweenRef TweenEngine::CreateValue(const TweenValue& endValue, int size, bool spherical,
                                   float duration) {
   TweenRecord& r = Allocate(Kind::Value);
-  r.given = endValue;
+  r.cold->given = endValue;
   r.size = static_cast<uint8_t>(size);
   r.spherical = spherical;
   r.duration = std::max(duration, 0.0f);
@@ -187,7 +198,7 @@ TweenRecord& TweenEngine::Root(TweenRecord& r) {
 
 std::string TweenEngine::Describe(const TweenRecord& r) const {
   std::string text = r.kind == Kind::Sequence ? "sequence" : "tween";
-  if (!r.id.empty()) text += " '" + r.id + "'";
+  if (!r.cold->id.empty()) text += " '" + r.cold->id + "'";
   if (r.target && r.targetLife && r.targetLife->alive) {
     if (auto* object = dynamic_cast<const GameObject*>(r.target))
       text += " on '" + object->name() + "'";
@@ -258,7 +269,7 @@ void TweenEngine::Unlist(TweenRecord& r) {
 void TweenEngine::Finish(TweenRecord& r) {
   r.finished = true;
   r.playing = false;
-  if (r.onComplete) r.onComplete();
+  if (r.cold->onComplete) r.cold->onComplete();
   if (r.state == State::Alive && r.autoKill) End(r, true);
 }
 
@@ -268,8 +279,8 @@ void TweenEngine::End(TweenRecord& r, bool callbacks) {
   ++r.generation;
   r.playing = false;
   if (r.parent == TweenRecord::kNone) dirty_[static_cast<int>(r.update)] = true;
-  for (size_t i = 0; i < r.children.size(); ++i) End(At(r.children[i].index), callbacks);
-  if (callbacks && r.onKill) r.onKill();
+  for (size_t i = 0; i < r.cold->children.size(); ++i) End(At(r.cold->children[i].index), callbacks);
+  if (callbacks && r.cold->onKill) r.cold->onKill();
 }
 
 // --- Positioning -----------------------------------------------------------------------------
@@ -287,7 +298,7 @@ bool TweenEngine::EvaluateSequence(TweenRecord& s, bool toEnd, bool callbacks) {
   s.started = true;
   LoopPoint at = Locate(s, p, toEnd);
   Seek(s, at.loop, (at.backward ? 1 - at.u : at.u) * s.duration, callbacks);
-  if (s.state == State::Alive && s.hasOnUpdate) s.onUpdate();
+  if (s.state == State::Alive && s.hasOnUpdate) s.cold->onUpdate();
   return at.done;
 }
 
@@ -320,20 +331,20 @@ void TweenEngine::Seek(TweenRecord& s, int loop, double pos, bool callbacks) {
 // order things were added, backward in reverse. Callbacks run when their position is passed.
 void TweenEngine::Move(TweenRecord& s, double from, double to, bool callbacks) {
   auto step = [&](size_t i) {
-    const TweenRecord::Child c = s.children[i];
+    const TweenRecord::Child c = s.cold->children[i];
     TweenRecord& child = At(c.index);
     if (child.kind == Kind::Callback) {
       bool passed = to >= from ? from < c.start && c.start <= to : to <= c.start && c.start < from;
-      if (callbacks && passed && child.onComplete) child.onComplete();
+      if (callbacks && passed && child.cold->onComplete) child.cold->onComplete();
       return;
     }
     if (to >= from ? to < c.start : !child.started) return;  // not reached yet
     MoveChild(child, std::clamp(to - c.start, 0.0, Span(child)), callbacks);
   };
   if (to >= from) {
-    for (size_t i = 0; i < s.children.size() && s.state == State::Alive; ++i) step(i);
+    for (size_t i = 0; i < s.cold->children.size() && s.state == State::Alive; ++i) step(i);
   } else {
-    for (size_t i = s.children.size(); i-- > 0 && s.state == State::Alive;) step(i);
+    for (size_t i = s.cold->children.size(); i-- > 0 && s.state == State::Alive;) step(i);
   }
 }
 
@@ -347,7 +358,7 @@ void TweenEngine::MoveChild(TweenRecord& child, double local, bool callbacks) {
     child.finished = false;
   } else if (!child.finished) {
     child.finished = true;
-    if (callbacks && child.onComplete) child.onComplete();
+    if (callbacks && child.cold->onComplete) child.cold->onComplete();
   }
 }
 
@@ -396,7 +407,7 @@ void TweenEngine::From(TweenRecord& r) {
     return;
   }
   Guarded(r, [&] {
-    r.end = r.getter();
+    r.end = r.cold->getter();
     r.start = Resolve(r, r.end);
     r.from = true;
     r.started = true;
@@ -448,7 +459,7 @@ void TweenEngine::Insert(TweenRecord& s, double at, TweenRecord& tween) {
   tween.parent = s.index;
   tween.playing = true;
   at = std::max(at, 0.0);
-  s.children.push_back({at, tween.index});
+  s.cold->children.push_back({at, tween.index});
   s.lastInsert = at;
   s.duration = std::max(s.duration, at + Span(tween));
 }
@@ -457,7 +468,7 @@ TweenRecord* TweenEngine::AppendCallback(TweenRecord& s) {
   if (!Buildable(s)) return nullptr;
   TweenRecord& callback = Allocate(Kind::Callback);
   callback.parent = s.index;
-  s.children.push_back({s.duration, callback.index});
+  s.cold->children.push_back({s.duration, callback.index});
   return &callback;
 }
 
@@ -468,7 +479,7 @@ void TweenEngine::AppendInterval(TweenRecord& s, float seconds) {
 void TweenEngine::PrependInterval(TweenRecord& s, float seconds) {
   if (!Buildable(s)) return;
   seconds = std::max(seconds, 0.0f);
-  for (auto& c : s.children) c.start += seconds;
+  for (auto& c : s.cold->children) c.start += seconds;
   s.lastInsert += seconds;
   s.duration += seconds;
 }

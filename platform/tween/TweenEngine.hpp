@@ -28,7 +28,7 @@ struct TweenRef {
   uint32_t generation = 0;  // records start at 1, so a default ref names nothing
 };
 
-// Cache-line aligned, so the lines a frame reads are exactly the first two.
+// Cache-line aligned, so the lines a frame reads are exactly the first two of its four.
 struct alignas(64) TweenRecord {
   enum class State : uint8_t { Free, Alive, Dead };
   enum class Kind : uint8_t { Value, Sequence, Callback };
@@ -52,29 +52,36 @@ struct alignas(64) TweenRecord {
   double delay = 0;
   double elapsed = 0;                      // time since it was started, delay included
   const ObjectLife* targetLife = nullptr;  // held by targetHold
-  InlineFunction<void(const TweenValue&), 24> setter;
+  float* direct = nullptr;                 // a float tweened in place: set without the setter
+  // Room for a setter that captures two pointers; a larger one is boxed. The end value of a
+  // float or a vector's first two floats still lie in the second line.
+  InlineFunction<void(const TweenValue&), 16> setter;
   TweenValue start, end;
 
   // Read when it starts or ends, or by the operations.
-  std::shared_ptr<ObjectLife> targetHold;
-  InlineFunction<void()> onUpdate;
-  InlineFunction<TweenValue(), 48> getter;
-  InlineFunction<void()> onComplete;  // a sequence callback keeps its function here
-  InlineFunction<void()> onKill;
-  TweenValue given;  // the end value as given; with `relative`, the change
   bool relative = false;
   bool from = false;
   bool autoKill = true;
   uint32_t index = 0;
   uint32_t parent = kNone;  // the sequence it is in
   const Object* target = nullptr;
-  std::string id;
 
   struct Child {
     double start;
     uint32_t index;
   };
-  std::vector<Child> children;  // a sequence's tweens and callbacks, in the order they were added
+  // The bulk that a frame never reads, kept apart so that the records a frame walks stay small.
+  struct Cold {
+    std::shared_ptr<ObjectLife> targetHold;
+    InlineFunction<void()> onUpdate;
+    InlineFunction<TweenValue(), 48> getter;
+    InlineFunction<void()> onComplete;  // a sequence callback keeps its function here
+    InlineFunction<void()> onKill;
+    TweenValue given;  // the end value as given; with `relative`, the change
+    std::string id;
+    std::vector<Child> children;  // a sequence's tweens and callbacks, in the order they were added
+  };
+  Cold* cold = nullptr;  // its own, for as long as the engine lives
   double lastInsert = 0;        // where the last added tween starts (Join adds there)
   int lastLoop = 0;             // where the sequence was positioned last
   double lastPos = -1;          // -1: before its start, so callbacks at 0 still run
@@ -87,7 +94,7 @@ class TweenSelector {
   TweenSelector(const std::string& id) : id_(id) {}         // NOLINT
   TweenSelector(const Object* target) : target_(target) {}  // NOLINT: reads as the target
   bool Matches(const TweenRecord& r) const {
-    return target_ ? r.target == target_ : !id_.empty() && r.id == id_;
+    return target_ ? r.target == target_ : !id_.empty() && r.cold->id == id_;
   }
 
  private:
@@ -171,6 +178,7 @@ class TweenEngine {
   void Guarded(TweenRecord& r, Fn&& fn);
 
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+  std::vector<std::unique_ptr<TweenRecord::Cold[]>> coldChunks_;  // the records' cold parts
   std::vector<uint32_t> free_;
   std::vector<uint32_t> running_[2];  // top-level tweens by clock, in start order
   bool dirty_[2] = {};                // a list holds ended tweens or tombstones

@@ -15,7 +15,11 @@ int Each(const TweenSelector& which, void (TweenEngine::*op)(TweenRecord&)) {
 TweenEngine& Current() { return Ambient<TweenEngine>::Get(); }
 
 Tween To(float* value, float endValue, float duration) {
-  return To([value] { return *value; }, [value](float v) { *value = v; }, endValue, duration);
+  TweenEngine& engine = Current();
+  TweenRecord& r = CreateValue(engine, [value] { return *value; }, [value](float v) { *value = v; },
+                               endValue, duration);
+  r.direct = value;
+  return Tween(engine, {r.index, r.generation});
 }
 
 ::Sequence Sequence() {

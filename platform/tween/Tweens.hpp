@@ -19,18 +19,26 @@ namespace Tweens {
 // The running engine's tweens.
 TweenEngine& Current();
 
+// The record of a new value tween, its getter and setter set (what To makes a handle of).
+template <Tweenable T, typename Getter, typename Setter>
+TweenRecord& CreateValue(TweenEngine& engine, Getter getter, Setter setter, T endValue,
+                         float duration) {
+  using Traits = TweenTraits<T>;
+  TweenRef ref =
+      engine.CreateValue(Traits::Pack(endValue), Traits::kSize, Traits::kSpherical, duration);
+  TweenRecord& r = *engine.Find(ref);
+  r.cold->getter.Set([get = std::move(getter)]() mutable { return Traits::Pack(get()); });
+  r.setter.Set([set = std::move(setter)](const TweenValue& v) mutable { set(Traits::Unpack(v)); });
+  return r;
+}
+
 // Tweens what the getter reads to `endValue` through the setter: float, Vector2, Vector3, Color
 // or Quaternion (slerped). The start value is read when the tween starts, after its delay.
 template <Tweenable T, typename Getter, typename Setter>
 Tween To(Getter getter, Setter setter, T endValue, float duration) {
-  using Traits = TweenTraits<T>;
   TweenEngine& engine = Current();
-  TweenRef ref =
-      engine.CreateValue(Traits::Pack(endValue), Traits::kSize, Traits::kSpherical, duration);
-  TweenRecord& r = *engine.Find(ref);
-  r.getter.Set([get = std::move(getter)]() mutable { return Traits::Pack(get()); });
-  r.setter.Set([set = std::move(setter)](const TweenValue& v) mutable { set(Traits::Unpack(v)); });
-  return Tween(engine, ref);
+  TweenRecord& r = CreateValue(engine, std::move(getter), std::move(setter), endValue, duration);
+  return Tween(engine, {r.index, r.generation});
 }
 
 // Tweens a float in place; give it a target when the float lives in an object.

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 
 struct Window::Sdl {
   SDL_Window* window = nullptr;
+  // Frames go to the window's own surface, or else through a renderer's texture.
+  bool surface = false;
+  const SDL_Surface* shownSurface = nullptr;  // the surface the last frame went to
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
@@ -71,16 +75,27 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
     error = std::string("the window cannot be created (") + SDL_GetError() + ")";
     return nullptr;
   }
-  sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_ACCELERATED);
-  if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl->renderer) {
-    error = std::string("no renderer for the window (") + SDL_GetError() + ")";
-    return nullptr;
+  // The frame is drawn in software already: its changed rectangles copied to the window's own
+  // surface show without a renderer's whole-window draw each frame (on a software GL, as a
+  // virtual desktop has, that draw alone took longer than a frame at 60).
+  // The display's own framebuffer (shared memory on X11), not one SDL would back with a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  std::string presenter = "the window surface";
+  if (SDL_GetWindowSurface(sdl->window)) {
+    sdl->surface = true;
+  } else {
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl->renderer) {
+      error = std::string("no renderer for the window (") + SDL_GetError() + ")";
+      return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl->renderer, &info);
+    presenter = std::string("the ") + (info.name ? info.name : "unknown") + " renderer";
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(sdl->renderer, &info);
   Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
-            ", presented by the " + (info.name ? info.name : "unknown") + " renderer");
+            ", presented by " + presenter);
   // SDL keeps the screen saver away by default; the game asks for that itself (NeverSleep).
   SDL_EnableScreenSaver();
   std::unique_ptr<Window> w(new Window(std::move(sdl)));
@@ -94,7 +109,8 @@ Window::~Window() = default;
 
 void Window::RefreshSize() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+  if (sdl_->surface) SDL_GetWindowSizeInPixels(sdl_->window, &w, &h);
+  else SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
   width_ = std::max(w, 1);
   height_ = std::max(h, 1);
 }
@@ -163,6 +179,7 @@ void Window::PumpEvents(Engine& engine) {
 }
 
 void Window::Present(const FrameBuffer& frame) {
+  if (sdl_->surface) return PresentOnSurface(frame);
   bool fresh = !sdl_->texture || sdl_->textureWidth != frame.width() || sdl_->textureHeight != frame.height();
   if (!fresh && frame.dirty().empty() && !sdl_->exposed) return;  // the screen shows it already
   if (fresh) {
@@ -186,6 +203,34 @@ void Window::Present(const FrameBuffer& frame) {
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
   SDL_RenderPresent(sdl_->renderer);
+}
+
+void Window::PresentOnSurface(const FrameBuffer& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl_->window);  // a new one after a resize
+  if (!surface) return;
+  bool whole = sdl_->exposed || surface != sdl_->shownSurface;
+  if (!whole && frame.dirty().empty()) return;  // the screen shows it already
+  PixelRect bounds{0, 0, std::min(surface->w, frame.width()), std::min(surface->h, frame.height())};
+  std::vector<SDL_Rect> areas;
+  auto add = [&](const PixelRect& r) {
+    PixelRect a = r.Intersect(bounds);
+    if (!a.Empty()) areas.push_back({a.x, a.y, a.width, a.height});
+  };
+  if (whole) add(bounds);
+  else
+    for (const PixelRect& r : frame.dirty()) add(r);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const int pitch = frame.width() * static_cast<int>(sizeof(Color32));
+  const int bytes = surface->format->BytesPerPixel;
+  for (const SDL_Rect& a : areas)
+    SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_RGBA32, frame.pixels.Row(a.y) + a.x, pitch,
+                      surface->format->format,
+                      static_cast<uint8_t*>(surface->pixels) + a.y * surface->pitch + a.x * bytes,
+                      surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!areas.empty()) SDL_UpdateWindowSurfaceRects(sdl_->window, areas.data(), static_cast<int>(areas.size()));
+  sdl_->exposed = false;
+  sdl_->shownSurface = surface;
 }
 
 void Window::Pace(int targetFrameRate) {

@@ -38,6 +38,7 @@ class Window {
   struct Sdl;
   explicit Window(std::unique_ptr<Sdl> sdl);
   void RefreshSize();
+  void PresentOnSurface(const FrameBuffer& frame);
 
   std::unique_ptr<Sdl> sdl_;
   int width_ = 0, height_ = 0;

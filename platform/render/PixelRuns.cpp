@@ -1,0 +1,302 @@
+#include "platform/render/PixelRuns.hpp"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define RIDDLET_AVX2 1
+// Compiled for AVX2 whatever the build's baseline; only called once the processor says it has it.
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+#endif
+
+namespace PixelRuns {
+
+Simd Best() {
+#if defined(RIDDLET_AVX2)
+  static const Simd best = __builtin_cpu_supports("avx2") ? Simd::Avx2 : Simd::Sse2;
+  return best;
+#elif defined(__SSE2__)
+  return Simd::Sse2;
+#else
+  return Simd::Plain;
+#endif
+}
+
+Color32 MixWeighted(Color32 a, Color32 b, uint32_t w) {
+  float wa = static_cast<float>((256 - w) * a.a), wb = static_cast<float>(w * b.a);
+  float sum = wa + wb;
+  if (sum <= 0) return {};
+  float inv = 1.0f / sum;
+  auto mix = [&](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>((x * wa + y * wb) * inv + 0.5f);
+  };
+  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), static_cast<uint8_t>(sum / 256.0f + 0.5f)};
+}
+
+namespace {
+
+// ---- plain ---------------------------------------------------------------------------------------
+
+void BlendPlain(Color32* dst, const Color32* src, int n) {
+  for (int i = 0; i < n; ++i) BlendOver(dst[i], src[i]);
+}
+
+void FillPlain(Color32* dst, int n, Color32 c) {
+  for (int i = 0; i < n; ++i) dst[i] = c;
+}
+
+void MixRowsPlain(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n) {
+  for (int i = 0; i < n; ++i) out[i] = Mix2(a[i], b[i], w);
+}
+
+void MixTapsPlain(Color32* out, const Color32* row, const Tap* taps, int n) {
+  for (int i = 0; i < n; ++i) out[i] = Mix2(row[taps[i].a], row[taps[i].b], taps[i].w);
+}
+
+// ---- SSE2: four pixels, each channel in a 16-bit lane ----------------------------------------------
+
+#if defined(__SSE2__)
+
+inline __m128i Alphas128() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// True when every pixel of x has the alpha of its pixel in y.
+inline bool SameAlphas(__m128i x, __m128i y) {
+  __m128i differ = _mm_and_si128(_mm_xor_si128(x, y), Alphas128());
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// (x * (256 - w) + y * w + 128) >> 8 per lane: LerpPacked.
+inline __m128i Lerp16(__m128i x, __m128i y, __m128i w) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(_mm_set1_epi16(256), w)),
+                            _mm_mullo_epi16(y, w));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_set1_epi16(128)), 8);
+}
+
+// Four pixels of x mixed towards y by per-pixel weights (wLow: pixels 0, 1; wHigh: 2, 3).
+inline __m128i Lerp4(__m128i x, __m128i y, __m128i wLow, __m128i wHigh) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i low = Lerp16(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero), wLow);
+  __m128i high = Lerp16(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero), wHigh);
+  return _mm_packus_epi16(low, high);
+}
+
+// (s * a + d * (255 - a)) / 255 per lane, a the source alpha.
+inline __m128i Over16(__m128i s, __m128i d) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, a),
+                            _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+void BlendSse2(Color32* dst, const Color32* src, int n) {
+  const __m128i opaque = Alphas128(), zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i sAlpha = _mm_and_si128(s, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, zero)) == 0xFFFF) continue;
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+      BlendPlain(dst + i, src + i, 4);
+      continue;
+    }
+    __m128i low = Over16(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i high = Over16(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+  }
+  BlendPlain(dst + i, src + i, n - i);
+}
+
+void FillSse2(Color32* dst, int n, Color32 c) {
+  const __m128i wide = _mm_set1_epi32(static_cast<int>(Pack(c)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), wide);
+  FillPlain(dst + i, n - i, c);
+}
+
+void MixRowsSse2(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n) {
+  const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    if (!SameAlphas(x, y)) {
+      MixRowsPlain(out + i, a + i, b + i, w, 4);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Lerp4(x, y, weight, weight));
+  }
+  MixRowsPlain(out + i, a + i, b + i, w, n - i);
+}
+
+void MixTapsSse2(Color32* out, const Color32* row, const Tap* taps, int n) {
+  auto word = [row](int32_t at) { return static_cast<int>(Pack(row[at])); };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    // Built in registers: staging through memory would stall on store forwarding.
+    const Tap* t = taps + i;
+    __m128i x, y;
+    if (t[0].a == t[3].a && t[0].b == t[3].b && t[1].a == t[0].a && t[2].a == t[0].a &&
+        t[1].b == t[0].b && t[2].b == t[0].b) {
+      // Magnified: four pixels between the same two texels.
+      x = _mm_set1_epi32(word(t[0].a));
+      y = _mm_set1_epi32(word(t[0].b));
+    } else if (t[0].b == t[0].a + 1 && t[1].b == t[1].a + 1 && t[2].b == t[2].a + 1 &&
+               t[3].b == t[3].a + 1) {
+      // Neighbours (all but the clamped edges): each pair in one load.
+      auto pair = [row](int32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at)); };
+      __m128i p01 = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(t[0].a), pair(t[1].a)), 0xD8);
+      __m128i p23 = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(t[2].a), pair(t[3].a)), 0xD8);
+      x = _mm_unpacklo_epi64(p01, p23);
+      y = _mm_unpackhi_epi64(p01, p23);
+    } else {
+      x = _mm_setr_epi32(word(t[0].a), word(t[1].a), word(t[2].a), word(t[3].a));
+      y = _mm_setr_epi32(word(t[0].b), word(t[1].b), word(t[2].b), word(t[3].b));
+    }
+    if (!SameAlphas(x, y)) {
+      MixTapsPlain(out + i, row, t, 4);
+      continue;
+    }
+    auto w = [t](int k) { return static_cast<short>(t[k].w); };
+    __m128i wLow = _mm_setr_epi16(w(0), w(0), w(0), w(0), w(1), w(1), w(1), w(1));
+    __m128i wHigh = _mm_setr_epi16(w(2), w(2), w(2), w(2), w(3), w(3), w(3), w(3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Lerp4(x, y, wLow, wHigh));
+  }
+  MixTapsPlain(out + i, row, taps + i, n - i);
+}
+
+#endif
+
+// ---- AVX2: eight pixels, the SSE2 steps on both 128-bit halves -------------------------------------
+// Each clears the upper halves before it hands the tail to SSE2 code: the compiler leaves that
+// out before a tail call, and SSE2 code after dirty upper halves runs several times slower.
+
+#if defined(RIDDLET_AVX2)
+
+AVX2_FUNCTION inline __m256i Alphas256() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+AVX2_FUNCTION inline bool AllEqual32(__m256i x, __m256i y) {
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(x, y)) == -1;
+}
+
+AVX2_FUNCTION inline __m256i Over16x(__m256i s, __m256i d) {
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, a),
+                               _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+  t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+AVX2_FUNCTION void BlendAvx2(Color32* dst, const Color32* src, int n) {
+  const __m256i opaque = Alphas256(), zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i sAlpha = _mm256_and_si256(s, opaque);
+    if (AllEqual32(sAlpha, opaque)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
+    if (AllEqual32(sAlpha, zero)) continue;
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    if (!AllEqual32(_mm256_and_si256(d, opaque), opaque)) {
+      BlendPlain(dst + i, src + i, 8);
+      continue;
+    }
+    __m256i low = Over16x(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    __m256i high = Over16x(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+  }
+  _mm256_zeroupper();
+  BlendSse2(dst + i, src + i, n - i);
+}
+
+AVX2_FUNCTION void FillAvx2(Color32* dst, int n, Color32 c) {
+  const __m256i wide = _mm256_set1_epi32(static_cast<int>(Pack(c)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), wide);
+  _mm256_zeroupper();
+  FillPlain(dst + i, n - i, c);
+}
+
+// (x * inverse + y * weight + 128) >> 8 per lane, inverse = 256 - weight.
+AVX2_FUNCTION inline __m256i Lerp16x(__m256i x, __m256i y, __m256i inverse, __m256i weight) {
+  __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, inverse), _mm256_mullo_epi16(y, weight));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), 8);
+}
+
+AVX2_FUNCTION void MixRowsAvx2(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n) {
+  const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
+  const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), weight);
+  const __m256i zero = _mm256_setzero_si256(), alphas = Alphas256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    if (!AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), alphas), zero)) {
+      MixRowsPlain(out + i, a + i, b + i, w, 8);
+      continue;
+    }
+    __m256i low = Lerp16x(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero), inverse, weight);
+    __m256i high = Lerp16x(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), inverse, weight);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  _mm256_zeroupper();
+  MixRowsSse2(out + i, a + i, b + i, w, n - i);
+}
+
+#endif
+
+}  // namespace
+
+void Blend(Color32* dst, const Color32* src, int n, Simd simd) {
+#if defined(RIDDLET_AVX2)
+  if (simd == Simd::Avx2) return BlendAvx2(dst, src, n);
+#endif
+#if defined(__SSE2__)
+  if (simd != Simd::Plain) return BlendSse2(dst, src, n);
+#endif
+  BlendPlain(dst, src, n);
+}
+
+void Fill(Color32* dst, int n, Color32 c, Simd simd) {
+  if (n <= 0) return;
+  if (c.r == c.g && c.g == c.b && c.b == c.a)
+    return void(std::memset(static_cast<void*>(dst), c.r, static_cast<size_t>(n) * sizeof(Color32)));
+#if defined(RIDDLET_AVX2)
+  if (simd == Simd::Avx2) return FillAvx2(dst, n, c);
+#endif
+#if defined(__SSE2__)
+  if (simd != Simd::Plain) return FillSse2(dst, n, c);
+#endif
+  FillPlain(dst, n, c);
+}
+
+void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n, Simd simd) {
+#if defined(RIDDLET_AVX2)
+  if (simd == Simd::Avx2) return MixRowsAvx2(out, a, b, w, n);
+#endif
+#if defined(__SSE2__)
+  if (simd != Simd::Plain) return MixRowsSse2(out, a, b, w, n);
+#endif
+  MixRowsPlain(out, a, b, w, n);
+}
+
+void MixTaps(Color32* out, const Color32* row, const Tap* taps, int n, Simd simd) {
+#if defined(__SSE2__)
+  if (simd != Simd::Plain) return MixTapsSse2(out, row, taps, n);
+#endif
+  MixTapsPlain(out, row, taps, n);
+}
+
+}  // namespace PixelRuns

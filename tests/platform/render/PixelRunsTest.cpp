@@ -1,0 +1,78 @@
+#include "platform/render/PixelRuns.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using PixelRuns::Simd;
+
+// Pixels with the alphas drawing meets most: opaque, see-through, and anything between, so the
+// vector paths take both their fast lanes and their hand-offs to the plain code.
+std::vector<Color32> RandomPixels(std::mt19937& random, int n) {
+  std::uniform_int_distribution<int> byte(0, 255), kind(0, 3);
+  std::vector<Color32> pixels(static_cast<size_t>(n));
+  for (Color32& p : pixels) {
+    auto channel = [&] { return static_cast<uint8_t>(byte(random)); };
+    int k = kind(random);
+    uint8_t alpha = k == 0 ? 255 : (k == 1 ? 0 : (k == 2 ? 128 : channel()));
+    p = {channel(), channel(), channel(), alpha};
+  }
+  return pixels;
+}
+
+// Every vector form against the plain one, on random rows of awkward lengths.
+TEST(PixelRunsTest, VectorFormsGiveThePlainFormsPixels) {
+  std::mt19937 random(7);
+  for (Simd simd : {Simd::Sse2, Simd::Avx2}) {
+    if (simd > PixelRuns::Best()) continue;
+    for (int round = 0; round < 200; ++round) {
+      int n = static_cast<int>(random() % 70);
+      auto a = RandomPixels(random, n + 1), b = RandomPixels(random, n + 1);
+      // A target either opaque (the frame) or see-through (a texture being painted).
+      auto target = RandomPixels(random, n + 1);
+      if (round % 2)
+        for (Color32& p : target) p.a = 255;
+      auto w = static_cast<uint32_t>(random() % 257);  // 256: all of the second
+      SCOPED_TRACE(::testing::Message() << "simd " << static_cast<int>(simd) << " n " << n);
+
+      auto plain = target, vector = target;
+      PixelRuns::Blend(plain.data(), a.data(), n, Simd::Plain);
+      PixelRuns::Blend(vector.data(), a.data(), n, simd);
+      EXPECT_EQ(plain, vector) << "blend";
+
+      PixelRuns::Fill(plain.data(), n, a[0], Simd::Plain);
+      PixelRuns::Fill(vector.data(), n, a[0], simd);
+      EXPECT_EQ(plain, vector) << "fill";
+
+      PixelRuns::MixRows(plain.data(), a.data(), b.data(), w, n, Simd::Plain);
+      PixelRuns::MixRows(vector.data(), a.data(), b.data(), w, n, simd);
+      EXPECT_EQ(plain, vector) << "rows";
+
+      std::vector<PixelRuns::Tap> taps(static_cast<size_t>(n));
+      // Scattered columns, or stretched ones where neighbouring pixels share their two texels.
+      int stretch = static_cast<int>(round % 6);
+      for (int i = 0; i < n; ++i) {
+        auto column = static_cast<int32_t>(stretch ? (i / stretch) % (n + 1) : random() % static_cast<unsigned>(n + 1));
+        taps[static_cast<size_t>(i)] = {column, std::min(column + 1, n), static_cast<uint32_t>(random() % 256)};
+      }
+      PixelRuns::MixTaps(plain.data(), a.data(), taps.data(), n, Simd::Plain);
+      PixelRuns::MixTaps(vector.data(), a.data(), taps.data(), n, simd);
+      EXPECT_EQ(plain, vector) << "taps";
+    }
+  }
+}
+
+TEST(PixelRunsTest, MixingWeighsTexelsByTheirAlpha) {
+  const Color32 red{255, 0, 0, 255}, clear{0, 0, 255, 0};
+  EXPECT_EQ(PixelRuns::Mix2(red, red, 100), red);
+  Color32 half = PixelRuns::Mix2(red, clear, 128);
+  EXPECT_EQ(half.r, 255) << "the see-through texel lends no colour";
+  EXPECT_EQ(half.b, 0);
+  EXPECT_EQ(half.a, 128);
+  EXPECT_EQ(PixelRuns::Mix2(red, {0, 0, 255, 255}, 256), (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace
