@@ -29,13 +29,14 @@ std::string Read(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Every catalogued level's solution, each followed by Next, from the moment level 1 is playable.
+// A fresh start, then every catalogued level's solution, each followed by Next.
 std::string PlayOfTheShippedLevels(int& levels) {
   auto table = nlohmann::json::parse(Read(kSource / "content" / "LevelTable.json"));
   levels = static_cast<int>(table["levelPrefabs"].size());
-  std::string script = "at 9.8 move 0 0\n";
+  const std::filesystem::path solutions = kSource / "tests" / "solutions";
+  std::string script = Read(solutions / "start.script");
   for (const std::string level : table["levelPrefabs"])
-    script += Read(kSource / "tests" / "solutions" / (level + ".script")) + "\n+2.5 press Next\n";
+    script += Read(solutions / (level + ".script")) + "\n+2.5 press Next\n" + Read(solutions / "interstitial.script");
   return script + "+1.5 quit\n";
 }
 

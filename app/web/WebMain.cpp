@@ -21,6 +21,7 @@
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/StateDump.hpp"
+#include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
 #include "platform/web/Browser.hpp"
 #include "platform/web/WebPage.hpp"
@@ -77,6 +78,7 @@ struct PageGame {
       return true;
     };
     services.network = [this](bool on) { engine.reachability().SetReachable(on); };
+    services.advert = [this](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
     return services;
   }
 

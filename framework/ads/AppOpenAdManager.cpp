@@ -176,6 +176,13 @@ void AppOpenAdManager::ShowAOAIfLoadedInLoadingTime() {
   didShowAoALoadingTime = ShowAppOpenAd(nullptr);
 }
 
+void AppOpenAdManager::SetResumeFromAds(bool value) {
+  // Clearing needs no manager, a new one starts clear; and one made while the scene is torn down
+  // (a dialog closing at exit) would outlive the engine.
+  AppOpenAdManager* manager = value ? Instance() : Existing();
+  if (manager) manager->ResumeFromAds = value;
+}
+
 void AppOpenAdManager::Reflect(TypeBuilder<AppOpenAdManager>& t) {
   t.Field("isTestAds", &AppOpenAdManager::isTestAds)
       .Field("typeAdvertiser", &AppOpenAdManager::typeAdvertiser)

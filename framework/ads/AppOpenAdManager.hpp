@@ -102,6 +102,8 @@ class AppOpenAdManager : public Korvan::Singleton<AppOpenAdManager>, public ISer
   // During a splash scene's loading: one try at most every 0.5 s after the first 5 s, until one
   // has been shown.
   void ShowAOAIfLoadedInLoadingTime();
+  // Sets ResumeFromAds while another full-screen advert or the consent dialog owns the screen.
+  static void SetResumeFromAds(bool value);
 
   static void Reflect(TypeBuilder<AppOpenAdManager>& t);
 

@@ -26,10 +26,6 @@ MediationSdk& Sdk() { return MediationSdk::Instance(); }
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-void SetResumeFromAds(bool value) {
-  if (AppOpenAdManager* appOpen = AppOpenAdManager::Instance()) appOpen->ResumeFromAds = value;
-}
-
 bool CanShowAds() {
   Advertisements* ads = Advertisements::Instance();
   return ads && ads->CanShowAds();
@@ -203,7 +199,7 @@ bool CustomIronSource::ShowInterstitial(std::function<void()> InterstitialClosed
     Ref<CustomIronSource> self(this);
     obInter = Observable::Timer(0.5f, TimerClock::Realtime).Subscribe([self](long) {
       if (!self) return;
-      SetResumeFromAds(true);
+      AppOpenAdManager::SetResumeFromAds(true);
       Sdk().ShowInterstitial();
       Time::SetTimeScale(0);
       self->AwaitClose(FullScreen::Interstitial);
@@ -227,7 +223,7 @@ void CustomIronSource::InterstitialAdClosedEvent() {
 
 Routine CustomIronSource::AfterInterstitialClosed() {
   co_await WaitForSeconds(1);
-  SetResumeFromAds(false);
+  AppOpenAdManager::SetResumeFromAds(false);
   if (auto closed = std::exchange(OnInterstitialClosed, nullptr)) closed();
   LoadInterstitial();
   if (autoDisableLoadingInter) HideLoadingCover();
@@ -254,7 +250,7 @@ void CustomIronSource::InterstitialAdShowFailedEvent(const MediationSdk::Error& 
   awaitingClose_ = FullScreen::None;
   Time::SetTimeScale(1);
   HideLoadingCover();
-  SetResumeFromAds(false);
+  AppOpenAdManager::SetResumeFromAds(false);
   OnInterstitialFailedToShow(error.description);
   RetryInterstitial();
 }
@@ -273,7 +269,7 @@ bool CustomIronSource::ShowRewardVideo(std::function<void(bool)> CompleteMethod,
   }
   OnRewardVideoCompleteMethod = std::move(CompleteMethod);
   rewardGranted_ = false;
-  SetResumeFromAds(true);
+  AppOpenAdManager::SetResumeFromAds(true);
   Time::SetTimeScale(0);
   Sdk().ShowRewardedVideo();
   AwaitClose(FullScreen::Rewarded);
@@ -299,21 +295,21 @@ Routine CustomIronSource::CompleteReward(bool value) {
     OnRewardVideoCompleted();
   }
   co_await WaitForSeconds(1);
-  SetResumeFromAds(false);
+  AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void CustomIronSource::RewardedVideoAdClosedEvent() {
   Log::Info("IronSource Rewarded Video OnAdClosed");
   awaitingClose_ = FullScreen::None;
   Time::SetTimeScale(1);
-  SetResumeFromAds(false);
+  AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void CustomIronSource::RewardedVideoAdShowFailedEvent(const MediationSdk::Error& error) {
   Log::Error("IronSource Rewarded Video OnAdFailedToShow " + ErrorText(error));
   awaitingClose_ = FullScreen::None;
   Time::SetTimeScale(1);
-  SetResumeFromAds(false);
+  AppOpenAdManager::SetResumeFromAds(false);
   OnRewardVideoFailedToShow(error.description);
 }
 

@@ -19,10 +19,6 @@ struct Kept {
   Ref<ConsentDialog> dialog;
 };
 
-void SetResumeFromAds(bool value) {
-  if (Ads::AppOpenAdManager* appOpen = Ads::AppOpenAdManager::Instance()) appOpen->ResumeFromAds = value;
-}
-
 }  // namespace
 
 ConsentDialog* ConsentDialog::instance() { return Engine::Current().Extension<Kept>().dialog.get(); }
@@ -62,13 +58,13 @@ void ConsentDialog::OnDestroy() {
 
 void ConsentDialog::OnEnable() {
   BaseDialog::OnEnable();
-  SetResumeFromAds(true);
+  Ads::AppOpenAdManager::SetResumeFromAds(true);
   Time::SetTimeScale(0);
 }
 
 void ConsentDialog::OnDisable() {
   BaseDialog::OnDisable();
-  SetResumeFromAds(false);
+  Ads::AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void ConsentDialog::OnClickYes() { Answer(1); }

@@ -17,6 +17,14 @@ class Singleton : public Behaviour {
  public:
   static bool IsExist() { return static_cast<bool>(State().instance); }
 
+  // The instance if there is one, never a new one: for callers that only tell an existing
+  // instance something (a new one made while the scene is torn down would outlive the engine).
+  static T* Existing() {
+    auto& state = State();
+    if (!state.instance && !state.applicationIsQuitting) state.instance = FindObjectOfType<T>();
+    return state.instance.get();
+  }
+
   static T* Instance() {
     auto& state = State();
     if (state.applicationIsQuitting) {

@@ -102,8 +102,9 @@ class GameFlow : public ::testing::Test {
 };
 
 TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
-  auto r = Play("at 4 dump loading.json\nat 8.45 dump covering.json\nat 8.75 dump centre.json\n"
-                "at 9.8 dump first.json\n+0 quit\n",
+  // The consent answer at 1 s holds the loading bar for as long as the dialog was up.
+  auto r = Play(std::string(kConsent) + "at 4 dump loading.json\nat 9.3 dump covering.json\nat 9.55 dump centre.json\n" +
+                "+0 ad watch\nat 10.2 dump first.json\n+0 quit\n",
                 R"({ "firebase": { "fetchSeconds": 0 } })");
   ASSERT_EQ(r.status, 0) << r.err;
 
@@ -115,6 +116,7 @@ TEST_F(GameFlow, AFreshStartShowsTheLoadingScreenThenTheFirstLevelWithTheHand) {
   Json covering = Dump("covering.json");
   EXPECT_NE(Object(covering, "Loading(Clone)"), nullptr);
   EXPECT_TRUE(Shows(covering, "TransitionPopup"));
+  EXPECT_NE(Object(covering, "AppOpen(Clone)"), nullptr) << "the app-open advert that ends the loading screen";
   Json centre = Dump("centre.json");
   EXPECT_EQ(Object(centre, "Loading(Clone)"), nullptr) << "destroyed at the centre of the transition";
   EXPECT_TRUE(Shows(centre, "TransitionPopup")) << "still fading out";
@@ -171,7 +173,7 @@ TEST_F(GameFlow, SolvingALevelLeadsThroughTheWinPopupToTheNextAndARestartResumes
   EXPECT_FALSE(Shows(next, "WinPopup"));
   EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1);
 
-  auto again = Play("at 9.8 dump resumed.json\n+0 quit\n");
+  auto again = Play(std::string(kPlayableAgain) + "+0 dump resumed.json\n+0 quit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   Json resumed = Dump("resumed.json");
   EXPECT_EQ(resumed["level"], "Level 2(Clone)");
@@ -187,6 +189,7 @@ TEST_P(ShippedLevel, IsWonByItsSolutionAndNotByItsWrongAttempt) {
   std::vector<std::string> levels = CatalogueLevels();
   int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   for (bool wrong : {true, false}) {
+    fs::remove_all(data);
     Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
     std::string attempt = Solution(level, wrong);
     auto r = Play(std::string(kPlayable) + attempt + After(attempt, 2.5) + " dump after.json\n+0 quit\n");
@@ -203,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCatalogued, ShippedLevel, ::testing::ValuesIn(Cata
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
-  for (const char* level : {"Level 1", "Level 2", "Level 3"}) script += Solution(level) + "+2.5 press Next\n";
+  for (const char* level : {"Level 1", "Level 2", "Level 3"}) script += Solution(level) + kNext;
   script += "+1.5 quit\n";
   auto began = std::chrono::steady_clock::now();
   auto full = Play(script);
@@ -221,14 +224,14 @@ TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
     int won = std::max(*stored, 0);
     int begun = Occurrences(r.err, "Initialize level success");
     EXPECT_GE(won, begun - 1) << "every level after the first began after a stored win";
-    auto next = Play("at 9.8 dump next.json\n+0 quit\n");
+    auto next = Play(std::string(kPlayableAgain) + "+0 dump next.json\n+0 quit\n");
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(Dump("next.json")["prefs"].value("CurrentLevel", 0), won);
   }
 }
 
 TEST_F(GameFlow, TheRemoteOrderIsAppliedAndCachedAndABadOneLeavesTheCatalogueOrder) {
-  auto remote = Play("at 9.8 dump remote.json\n+0 quit\n",
+  auto remote = Play(kPlayable + "+0 dump remote.json\n+0 quit\n",
                      R"({ "firebase": { "remoteConfig": { "android_data_level_9":
                           "{\"version\":1,\"levelIndex\":[3,1],\"changeNumber\":7}" } } })");
   ASSERT_EQ(remote.status, 0) << remote.err;
@@ -239,12 +242,12 @@ TEST_F(GameFlow, TheRemoteOrderIsAppliedAndCachedAndABadOneLeavesTheCatalogueOrd
 
   // A device that lost its fetched values and cannot fetch: the cached order.
   fs::remove(data / "files" / "firebase-remote-config.json");
-  auto cached = Play("at 9.8 dump cached.json\n+0 quit\n", R"({ "firebase": { "fetch": "failure" } })");
+  auto cached = Play(std::string(kPlayableAgain) + "+0 dump cached.json\n+0 quit\n", R"({ "firebase": { "fetch": "failure" } })");
   ASSERT_EQ(cached.status, 0) << cached.err;
   EXPECT_EQ(Dump("cached.json")["level"], "Level 3(Clone)");
 
   fs::remove_all(data);
-  auto bad = Play("at 9.8 dump bad.json\n+0 quit\n",
+  auto bad = Play(kPlayable + "+0 dump bad.json\n+0 quit\n",
                   R"({ "firebase": { "remoteConfig": { "android_data_level_9": "levels 3 and 1" } } })");
   ASSERT_EQ(bad.status, 0) << bad.err;
   EXPECT_EQ(Dump("bad.json")["level"], "Level 1(Clone)");
@@ -253,7 +256,7 @@ TEST_F(GameFlow, TheRemoteOrderIsAppliedAndCachedAndABadOneLeavesTheCatalogueOrd
 
 TEST_F(GameFlow, AnIndexPastTheCatalogueStillPlays) {
   Preset({{"CurrentLevel", 100}, {"CurrentLevelDisplayKey", 100}});
-  auto r = Play("at 9.8 dump past.json\n+0 quit\n");
+  auto r = Play(kPlayable + "+0 dump past.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   Json past = Dump("past.json");
   ASSERT_TRUE(past["level"].is_string());
@@ -264,7 +267,7 @@ TEST_F(GameFlow, AnIndexPastTheCatalogueStillPlays) {
 TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
   auto r = Play(std::string(kPlayable) +
                 "+0 press Settings\n+0.6 press Sound\n+0.1 press Music\n+0.1 press Vibrate\n"
-                "+0.1 press CloseSettings\n+0.5 dump set.json\n" + Solution("Level 1", true) +
+                "+0.1 press CloseSettings\n" + kInterstitialWatched + "+0 dump set.json\n" + Solution("Level 1", true) +
                 "+0.5 dump tapped.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   Json set = Dump("set.json");
@@ -275,15 +278,15 @@ TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
   EXPECT_EQ(Dump("tapped.json")["haptics"], set["haptics"]) << "no vibration once it is off";
 
   // Still off after a restart: wrong taps stay silent to the hand.
-  auto again = Play(std::string(kPlayable) + Solution("Level 1", true) + "+0.5 dump again.json\n+0 quit\n");
+  auto again = Play(std::string(kPlayableAgain) + Solution("Level 1", true) + "+0.5 dump again.json\n+0 quit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   Json after = Dump("again.json");
   EXPECT_EQ(after["prefs"]["vibrate"], 1);
   EXPECT_EQ(Dump("ready.json")["haptics"], after["haptics"]);
 
   // And on again.
-  auto on = Play(std::string(kPlayable) + "+0 press Settings\n+0.6 press Vibrate\n+0.1 press CloseSettings\n" +
-                 "+0.5 dump on.json\n" + Solution("Level 1", true) + "+0.5 dump buzz.json\n+0 quit\n");
+  auto on = Play(std::string(kPlayableAgain) + "+0 press Settings\n+0.6 press Vibrate\n+0.1 press CloseSettings\n" +
+                 kInterstitialWatched + "+0 dump on.json\n" + Solution("Level 1", true) + "+0.5 dump buzz.json\n+0 quit\n");
   ASSERT_EQ(on.status, 0) << on.err;
   EXPECT_EQ(Dump("on.json")["prefs"]["vibrate"], 0);
   EXPECT_NE(Dump("buzz.json")["haptics"], Dump("on.json")["haptics"]);
@@ -297,8 +300,8 @@ int PlaceOf(const std::string& level) {
 
 TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
   Preset({{"CurrentLevel", PlaceOf("Level 4")}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
-  auto r = Play(std::string(kPlayable) + Solution("Level 4") +
-                "+2.5 press Next\n+0.6 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
+  auto r = Play(std::string(kPlayable) + Solution("Level 4") + kNext +
+                "+0 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   Json rate = Dump("rate.json");
   EXPECT_TRUE(HasText(rate, "LEVEL 5"));
@@ -306,14 +309,14 @@ TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
   EXPECT_EQ(rate["prefs"]["RateIndexKey"], 4);
   EXPECT_EQ(Object(Dump("later.json"), "Rate(Clone)"), nullptr);
 
-  auto again = Play("at 9.8 dump again.json\n+0 quit\n");
+  auto again = Play(std::string(kPlayableAgain) + "+0 dump again.json\n+0 quit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Object(Dump("again.json"), "Rate(Clone)"), nullptr) << "a start is not a level change";
 }
 
 TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswers) {
   auto r = Play(std::string(kPlayable) + Solution("Level 1") +
-                "+2.5 net off\n+0 press Next\n+1 dump lost.json\n+0 press Retry\n+1 dump still.json\n"
+                "+2.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump lost.json\n+0 press Retry\n+1 dump still.json\n"
                 // The answer comes on real time, which a headless run outpaces: give it many frames.
                 "+0 net on\n+0 press Retry\n+20 dump back.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -338,17 +341,21 @@ TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
   };
   const std::string level1 = std::string(kPlayable) + Solution("Level 1");
   const Cover covers[] = {
-      {"loading screen", 0, 0, "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2", "items/870/mark",
-       "at 9.8 dump playable.json\n"},
+      {"loading screen", 0, 0, std::string(kConsent) + "at 4 dump up.json\n", "Loading(Clone)", "-3 3.2",
+       "items/870/mark", kPlayableAgain},
+      {"app-open advert", 0, 0, std::string(kConsent) + "at 10.2 dump up.json\n", "AppOpen(Clone)", "-3 3.2",
+       "items/870/mark", "+0 ad watch\n+0.3 dump closed.json\n"},
       {"hint popup", 0, 0, std::string(kPlayable) + "+0 press Hint\n+0.6 dump up.json\n", "Canvas/HintPopup",
        "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
       {"settings popup", 0, 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
-       "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n+0.5 dump closed.json\n"},
-      {"transition", 0, 0, level1 + "+2.5 press Next\n+0.3 dump up.json\n", "Canvas/TransitionPopup",
-       "-3.4 -3.6", "scale/tiltFeathers", "+0.5 dump over.json\n"},
-      {"no-connection panel", 0, 0, level1 + "+2.5 net off\n+0 press Next\n+1 dump up.json\n",
+       "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n" + kInterstitialWatched + "+0 dump closed.json\n"},
+      {"transition", 0, 0, level1 + "+2.5 press Next\n+0.2 dump up.json\n", "Canvas/TransitionPopup",
+       "-3.4 -3.6", "scale/tiltFeathers", "+0 ad watch\n+1.1 dump over.json\n"},
+      {"interstitial", 0, 0, level1 + "+2.5 press Next\n+0.6 dump up.json\n", "Interstitial(Clone)", "-3.4 -3.6",
+       "scale/tiltFeathers", "+0 ad watch\n+1.1 dump over.json\n"},
+      {"no-connection panel", 0, 0, level1 + "+2.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump up.json\n",
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
-      {"rate popup", PlaceOf("Level 4"), 3, std::string(kPlayable) + Solution("Level 4") + "+2.5 press Next\n+0.6 dump up.json\n",
+      {"rate popup", PlaceOf("Level 4"), 3, std::string(kPlayable) + Solution("Level 4") + kNext + "+0 dump up.json\n",
        "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
   };
   for (const Cover& c : covers) {
@@ -413,7 +420,7 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
   Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
   fs::create_directories(shots);
   fs::path shot = shots / (level + ".png");
-  auto r = Play("at 9.8 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
+  auto r = Play(kPlayable + "+0 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
                 {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::cout << "[ layout   ] " << shot.string() << "\n";
@@ -441,12 +448,20 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
       EXPECT_FALSE(BoxOf(*controls[i]).Overlaps(BoxOf(*controls[j])))
           << Describe(*controls[i]) << " overlaps " << Describe(*controls[j]);
 
+  // The bottom banner has a strip of its own, above the safe area's bottom edge.
+  const Json* banner = Object(dump, "Banner(Clone)/AdBanner");
+  ASSERT_NE(banner, nullptr) << "the banner is up";
+  EXPECT_TRUE(BoxOf(*banner).Inside(safe)) << Describe(*banner);
+  EXPECT_NEAR(BoxOf(*banner).y1, safe.y1, 1) << Describe(*banner) << " stands on the safe area's bottom edge";
+  for (const Json* control : controls)
+    EXPECT_FALSE(BoxOf(*control).Overlaps(BoxOf(*banner))) << Describe(*control) << " is under the banner";
+
   // The play area lies between the bars, and everything the level draws lies in it.
   const Json* area = Object(dump, "MainPopup/PlayArea");
   ASSERT_NE(area, nullptr);
   Box play = BoxOf(*area);
   EXPECT_GE(play.y0, BoxOf(*Object(dump, "MainPopup/TitleCard")).y1);
-  for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool"})
+  for (const char* bottom : {"MainPopup/FreeBrain", "MainPopup/Hint", "Canvas/Tool", "Banner(Clone)/AdBanner"})
     EXPECT_LE(play.y1, BoxOf(*Object(dump, bottom)).y0) << bottom;
   int drawn = 0;
   std::vector<std::string> levelCanvases;  // a level's own screen-space layer (a finger hand) covers the screen
@@ -490,9 +505,10 @@ TEST_F(GameFlow, TheGameStartsInItsLoaderSceneWhichLoadsTheGameSceneAndKeepsTheS
 }
 
 TEST_F(GameFlow, TheBackKeyClosesTheTopPopupAndNothingElse) {
+  // Closing the settings brings an interstitial, watched before the hint is opened.
   auto r = Play(std::string(kPlayable) +
-                "+0 press Settings\n+0.6 key Escape\n+0.5 dump settings.json\n"
-                "+0 press Hint\n+0.6 back\n+0.5 dump hint.json\n+0 back\n+0.5 dump nothing.json\n+0 quit\n");
+                "+0 press Settings\n+0.6 key Escape\n+0.5 dump settings.json\n" + kInterstitialWatched + "+0 press Hint\n"
+                "+0.6 back\n+0.5 dump hint.json\n+0 back\n+0.5 dump nothing.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(Shows(Dump("settings.json"), "SettingPopup"));
   EXPECT_EQ(Occurrences(r.err, "Interstitial requested"), 1) << "closed as its close button does";
@@ -508,6 +524,7 @@ TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
   ASSERT_EQ(normal.status, 0) << normal.err;
   EXPECT_EQ(Object(Dump("panel.json"), "CheatPopup(Clone)"), nullptr);
 
+  fs::remove_all(data);
   auto developer = Play(script + "+0 press Level 4\n+0.8 dump jumped.json\n+0 quit\n", "", {"--developer"});
   ASSERT_EQ(developer.status, 0) << developer.err;
   Json panel = Dump("panel.json");

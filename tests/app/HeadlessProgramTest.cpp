@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using shipped::kBinary;
+using shipped::kConsent;
 using shipped::kContent;
+using shipped::kPlayable;
 
 class HeadlessProgram : public ::testing::Test {
  protected:
@@ -49,7 +51,7 @@ class HeadlessProgram : public ::testing::Test {
 }  // namespace
 
 TEST_F(HeadlessProgram, DumpsTheStateInScriptOrder) {
-  auto r = RunScript("at 9.8 dump before.json\n+0 press Settings\n+0.6 dump after.json\n+0 quit\n");
+  auto r = RunScript(kPlayable + "+0 dump before.json\n+0 press Settings\n+0.6 dump after.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
 
   auto before = ReadJson(dir.path() / "before.json");
@@ -57,7 +59,7 @@ TEST_F(HeadlessProgram, DumpsTheStateInScriptOrder) {
     EXPECT_TRUE(before.contains(member)) << member;
   EXPECT_EQ(before["scene"], "Main");
   EXPECT_EQ(before["level"], "Level 1(Clone)");
-  EXPECT_NEAR(before["realtime"].get<double>(), 9.8, 0.02);
+  EXPECT_NEAR(before["realtime"].get<double>(), 10.2, 0.02);
   EXPECT_EQ(before["prefs"]["IsDoneTutorial"], 1);
   EXPECT_EQ(before["popups"], nlohmann::json::array({"MainPopup", "Tool"}))
       << "a press of the same moment comes after the dump";
@@ -195,7 +197,7 @@ TEST_F(HeadlessProgram, WithoutADisplayTheWindowSaysSoAndHowToRunHeadless) {
 }
 
 TEST_F(HeadlessProgram, ScreenshotsShowTheLoadingScreen) {
-  auto r = RunScript("at 1 screenshot shots/frame.png\n+0 quit\n", {"--size", "540x960"});
+  auto r = RunScript(std::string(kConsent) + "at 2 screenshot shots/frame.png\n+0 quit\n", {"--size", "540x960"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto png = PngFile::Load(dir.path() / "shots" / "frame.png");
   ASSERT_TRUE(png.texture) << png.error;

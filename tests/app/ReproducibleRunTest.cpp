@@ -88,7 +88,7 @@ TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
   ProbeServer probe;
   CpuBurners burners;
   std::string solution = Solution(level);
-  std::string script = std::string("at 9.8 screenshot ready.png\n+0 dump ready.json\n") + solution +
+  std::string script = kPlayable + "+0 screenshot ready.png\n" + solution +
                        After(solution, 2.5) + " dump after.json\n+0 screenshot after.png\n+0 quit\n";
   std::vector<Copy> copies(kCopies);
   std::vector<std::future<ProcessResult>> running;
@@ -116,9 +116,10 @@ TEST(ReproducibleRun, AWindowRecordingReplaysHeadlessToTheSameFinalDump) {
     GTEST_SKIP() << "no virtual display (xvfb-run and Xvfb) on this machine: the window is not recorded";
   ProbeServer probe;
   Copy window;
-  // Level 1 won by a tap, a stray drag, the back key, a focus loss and Next, then the state.
-  std::string script = std::string("at 9.8 wdrag -2 2 -1 1.5 0.3\n") + "+0.5 key Escape\n+0.2 focus off\n" +
-                       "+0.3 focus on\n" + Solution("Level 1") + "+3.5 press Next\n+1 dump final.json\n+0 quit\n";
+  // Consent, the app-open advert, a stray drag, the back key, a focus loss (coming back brings
+  // an app-open advert), level 1 won by a tap and Next with its interstitial, then the state.
+  std::string script = kPlayable + "+0 wdrag -2 2 -1 1.5 0.3\n" + "+0.5 key Escape\n+0.2 focus off\n" +
+                       "+0.3 focus on\n+0.1 ad watch\n" + Solution("Level 1") + kNext + "+0 dump final.json\n+0 quit\n";
   auto args = window.Args(script, SimWithProbe(probe), {"--record", (window.dir.path() / "rec.script").string()});
   window.result = RunProcess(UnderVirtualDisplay(args));
   ASSERT_EQ(window.result.status, 0) << window.result.err;
@@ -134,8 +135,16 @@ TEST(ReproducibleRun, AWindowRecordingReplaysHeadlessToTheSameFinalDump) {
   Copy replay;
   replay.result = RunProcess(replay.Args(recording, SimWithProbe(probe), {"--headless", "--size", size}));
   ASSERT_EQ(replay.result.status, 0) << replay.result.err;
-  std::string expected = ReadText(window.dir.path() / "final.json");
+  // The days-played count takes the day of the year from the device's calendar, which the window
+  // reads from the wall clock and a headless run fixes: that one key may differ.
+  auto final = [](const Copy& run) {
+    std::string text = ReadText(run.dir.path() / "final.json");
+    if (text.empty()) return text;
+    auto dump = nlohmann::json::parse(text);
+    dump["prefs"].erase("latest_day");
+    return dump.dump(2);
+  };
+  std::string expected = final(window);
   ASSERT_FALSE(expected.empty());
-  EXPECT_TRUE(ReadText(replay.dir.path() / "final.json") == expected)
-      << "window:\n" << expected << "\nreplay:\n" << ReadText(replay.dir.path() / "final.json");
+  EXPECT_TRUE(final(replay) == expected) << "window:\n" << expected << "\nreplay:\n" << final(replay);
 }

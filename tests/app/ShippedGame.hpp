@@ -23,16 +23,24 @@ inline const std::string kBinary = std::string(RIDDLET_BINARY_DIR) + "/app/riddl
 inline const std::string kContent = std::string(RIDDLET_SOURCE_DIR) + "/content";
 inline const std::filesystem::path kSolutions = std::filesystem::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions";
 
-// The first level is playable once the loading screen (8 s after the fetch) and the first
-// transition (1 s) are over.
-constexpr const char* kPlayable = "at 9.8 dump ready.json\n";
-
 inline std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+// A fresh data folder asks consent first: the player answers at 1 s.
+constexpr const char* kConsent = "at 1 press Yes\n";
+// From a fresh data folder to level 1 playable (start.script: consent, the app-open advert that
+// ends the loading screen watched, the first transition over), dumped as ready.json.
+inline const std::string kPlayable = ReadText(kSolutions / "start.script") + "+0 dump ready.json\n";
+// The same for a later start, which does not ask consent again.
+constexpr const char* kPlayableAgain = "at 9.2 ad watch\nat 10.2 dump ready.json\n";
+// The interstitial that Next or closing the settings brings, watched, and its cover gone.
+inline const std::string kInterstitialWatched = ReadText(kSolutions / "interstitial.script");
+// From a won level to the next one playable.
+inline const std::string kNext = "+2.5 press Next\n" + kInterstitialWatched;
 
 inline std::string Solution(const std::string& level, bool wrong = false) {
   return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));

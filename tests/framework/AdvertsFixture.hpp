@@ -39,8 +39,8 @@ class AdvertsTest : public ::testing::Test {
 
   Simulation::Mediation& Sim() { return engine->Extension<Simulation>().mediation; }
 
-  // The facade on its own object, initialised; the SDK started once `consent` is settled.
-  Korvan::Ads::Advertisements* Ads(bool consentFlow = false) {
+  // The facade on its own object, set up for the mediation SDK, not yet initialised.
+  Korvan::Ads::Advertisements* AdsObject(bool consentFlow = false) {
     using namespace Korvan::Ads;
     auto* ads = GameObject::Create("Advertisements")->AddComponent<Advertisements>();
     ads->typeAdvertiser = SupportedAdvertisers::IronSource;
@@ -48,8 +48,22 @@ class AdvertsTest : public ::testing::Test {
     AdvertiserSettings android;
     android.appId = "secret-app-key";
     ads->advertisers = {{SupportedAdvertisers::IronSource, {android}}};
+    return ads;
+  }
+  // The same, initialised; the SDK is started once `consent` is settled.
+  Korvan::Ads::Advertisements* Ads(bool consentFlow = false) {
+    auto* ads = AdsObject(consentFlow);
     ads->Initialize();
     return ads;
+  }
+  // The app-open manager on its own object, set up for the app-open SDK's three tiers, not yet
+  // initialised.
+  Korvan::Ads::AppOpenAdManager* AppOpenObject() {
+    using namespace Korvan::Ads;
+    auto* manager = GameObject::Create("App Open")->AddComponent<AppOpenAdManager>();
+    manager->typeAdvertiser = SupportedAdvertisers::Admob;
+    manager->appOpenAdvertiserSettings = {{SupportedPlatforms::Android, "", "unit-1", "unit-2", "unit-3"}};
+    return manager;
   }
 
   void OpenGate() {

@@ -12,10 +12,7 @@ namespace {
 class AppOpenTest : public AdvertsTest {
  protected:
   AppOpenAdManager* Manager() {
-    using namespace Korvan::Ads;
-    auto* manager = GameObject::Create("App Open")->AddComponent<AppOpenAdManager>();
-    manager->typeAdvertiser = SupportedAdvertisers::Admob;
-    manager->appOpenAdvertiserSettings = {{SupportedPlatforms::Android, "", "unit-1", "unit-2", "unit-3"}};
+    AppOpenAdManager* manager = AppOpenObject();
     manager->Initialize();
     return manager;
   }

@@ -49,6 +49,19 @@ TEST_F(KorvanSingletonTest, UsesTheOneInTheScene) {
       << log.Joined();
 }
 
+TEST_F(KorvanSingletonTest, ExistingFindsTheOneThereIsAndNeverMakesOne) {
+  EXPECT_EQ(Demo::Notice::Existing(), nullptr);
+  EXPECT_TRUE(FindObjectsOfType<Demo::Notice>().empty()) << "nothing was created";
+  auto* placed = GameObject::Create("Notice")->AddComponent<Demo::Notice>();
+  EXPECT_EQ(Demo::Notice::Existing(), placed);
+  // Going away, as at the end of a run: a dialog closing then must not make a new one.
+  Destroy(&placed->gameObject());
+  EXPECT_EQ(Demo::Notice::Existing(), nullptr);
+  engine->Step();
+  EXPECT_EQ(Demo::Notice::Existing(), nullptr);
+  EXPECT_TRUE(FindObjectsOfType<Demo::Notice>().empty());
+}
+
 TEST_F(KorvanSingletonTest, TwoInTheSceneIsAnErrorAndOneIsReturned) {
   auto* first = GameObject::Create("A")->AddComponent<Demo::Notice>();
   auto* second = GameObject::Create("B")->AddComponent<Demo::Notice>();

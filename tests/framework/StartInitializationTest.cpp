@@ -22,9 +22,7 @@ class StartInitializationTest : public AdvertsTest {
   void Start() { config->StartRoutine(config->StartInitialization()); }
   void AppOpenOn() {
     config->enableAppOpenAd = true;
-    auto* manager = Korvan::Ads::AppOpenAdManager::Instance();
-    manager->typeAdvertiser = Korvan::Ads::SupportedAdvertisers::Admob;
-    manager->appOpenAdvertiserSettings = {{Korvan::Ads::SupportedPlatforms::Android, "", "u1", "u2", "u3"}};
+    AppOpenObject();
   }
   bool Activated() { return engine->world().activeScene().name == "Preload"; }
 

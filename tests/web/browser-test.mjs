@@ -25,14 +25,24 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// Scripts are served from the page's origin, under /test/.
+// Scripts are served from the page's origin, under /test/. A fresh player first answers the
+// consent dialog and watches the app-open advert (tests/solutions/start.script), two seconds
+// later than natively: the dialog comes once the remote values have been fetched, which the page
+// does over HTTP at the pace of the machine. (The loading bar waits for the answer, so the app-open
+// advert comes 8 s after it either way.)
 const scripts = join(work, 'scripts');
 execFileSync('mkdir', ['-p', scripts]);
-const watch = ['at 9 dump watch'];
-for (let t = 10; t <= 60; t++) watch.push(`at ${t} dump watch`);
-writeFileSync(join(scripts, 'watch.script'), watch.join('\n') + '\n');
+const solutions = new URL('../solutions/', import.meta.url);
+const at = (line) => parseFloat(line.split(' ')[1]);
+const startLines = readFileSync(new URL('start.script', solutions), 'utf8').split('\n').filter((l) => l.startsWith('at '))
+  .map((l) => l.replace(/^at \S+/, `at ${(at(l) + 2).toFixed(1)}`));
+const start = startLines.join('\n') + '\n';
+const watch = ['at 11 dump watch'];
+for (let t = 12; t <= 62; t++) watch.push(`at ${t} dump watch`);
+writeFileSync(join(scripts, 'watch.script'), [...startLines, ...watch].sort((a, b) => at(a) - at(b)).join('\n') + '\n');
 writeFileSync(join(scripts, 'ready.script'), 'at 9.5 dump ready\n');
-const shot = '# The first level won by a tap, as the native program plays it.\nat 9.8 wtap 1.6 -2.6\n+3.5 screenshot win.png\n+0 quit\n';
+const shot = start + '# The first level won by a tap, as the native program plays it.\n' +
+  readFileSync(new URL('Level 1.script', solutions), 'utf8') + '\n+3.5 screenshot win.png\n+0 quit\n';
 writeFileSync(join(scripts, 'shot.script'), shot);
 
 const server = await serve(build, 0, { '/test/': scripts });

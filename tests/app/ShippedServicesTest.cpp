@@ -1,13 +1,13 @@
-// The game with its services switched on (a copy of the content pack with enableAds,
-// enableAppOpenAd and enableFirebase on), through the real program: consent, the app-open advert
-// at the end of loading, interstitials after Next with the capping time, the hint's rewarded
-// video, a lost close callback, and what analytics.jsonl and ads.jsonl hold afterwards.
+// The shipped game's services through the real program: consent, the app-open advert at the end
+// of loading, interstitials after Next with the capping time, the hint's rewarded video, a lost
+// close callback, and what analytics.jsonl and ads.jsonl hold afterwards.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/store/SqliteStore.hpp"
 #include "tests/app/ShippedGame.hpp"
 #include "tests/support/Process.hpp"
 #include "tests/support/TempDir.hpp"
@@ -22,26 +22,14 @@ using namespace shipped;
 // Consent answered at 1 s stops the bar for that long; the app-open advert then shows for 3 s.
 constexpr const char* kConsentAndStart = "at 1 dump consent.json\n+0 press Yes\nat 12.5 dump ready.json\n";
 
-class AdvertsOn : public ::testing::Test {
+class ShippedServices : public ::testing::Test {
  protected:
-  AdvertsOn() {
-    fs::copy(kContent, content, fs::copy_options::recursive);
-    std::string scene = ReadText(content / "Scenes/Main.json");
-    for (const char* key : {"\"enableAppOpenAd\": false", "\"enableAds\": false", "\"enableFirebase\": false"}) {
-      std::string on = std::string(key).replace(std::string(key).find("false"), 5, "true");
-      size_t at = scene.find(key);
-      EXPECT_NE(at, std::string::npos) << key;
-      if (at != std::string::npos) scene.replace(at, std::string(key).size(), on);
-    }
-    std::ofstream(content / "Scenes/Main.json") << scene;
-  }
-
   ProcessResult Play(const std::string& script, Json sim = Json::object()) {
     fs::path scriptFile = dir.path() / "run.script";
     std::ofstream(scriptFile) << script;
     sim["network"]["probeUrl"] = probe.url();
     std::ofstream(dir.path() / "sim.json") << sim.dump();
-    return RunProcess({kBinary, "--headless", "--content", content.string(), "--data-dir", data.string(), "--script",
+    return RunProcess({kBinary, "--headless", "--content", kContent, "--data-dir", data.string(), "--script",
                        scriptFile.string(), "--sim", (dir.path() / "sim.json").string()});
   }
   Json Dump(const std::string& name) const { return Json::parse(ReadText(dir.path() / name)); }
@@ -62,17 +50,33 @@ class AdvertsOn : public ::testing::Test {
       if (line.value("event", "") == name) found.push_back(line["parameters"]);
     return found;
   }
+  // The "level" parameter of each event of this name, or each value of the user property.
+  std::vector<std::string> Levels(const std::string& name) const {
+    std::vector<std::string> levels;
+    for (auto& line : Lines("analytics.jsonl")) {
+      if (line.value("event", "") == name) levels.push_back(line["parameters"]["level"]);
+      if (line.value("userProperty", "") == name) levels.push_back(line["value"]);
+    }
+    return levels;
+  }
+  // What the SDKs recorded of this call, in order.
+  std::vector<Json> Calls(const std::string& sdk, const std::string& call) const {
+    std::vector<Json> found;
+    for (auto& line : Lines("ads.jsonl"))
+      if (line["sdk"] == sdk && line["call"] == call) found.push_back(line);
+    return found;
+  }
 
   TempDir dir;
-  fs::path content = dir.path() / "content";
   fs::path data = dir.path() / "data";
   ProbeServer probe;
 };
 
-TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeFollow) {
+TEST_F(ShippedServices, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeFollow) {
   auto r = Play(std::string(kConsentAndStart) + Solution("Level 1") +
-                "+3.5 press Next\n+1 dump inter.json\n+4 dump after.json\n"
-                "+0.5 press Hint\n+1 dump rewarded.json\n+3 dump hint.json\n+0 press CloseHint\n" +
+                "+3.5 press Next\n+1 dump inter.json\n+1 dump inter2.json\n+3 dump after.json\n"
+                "+0.5 press Hint\n+1 dump rewarded.json\n+3 dump hint.json\n+0 press CloseHint\n"
+                "+0.6 press Hint\n+0.6 dump again.json\n+0 press CloseHint\n+0.6 move 0 0\n" +
                 Solution("Level 2") + "+3.5 press Next\n+1.5 dump capped.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
 
@@ -80,10 +84,13 @@ TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeF
   EXPECT_TRUE(Shows(consent, "ConsentDialog(Clone)/Panel/Yes"));
   EXPECT_EQ(consent["timeScale"], 0);
   EXPECT_EQ(Dump("ready.json")["prefs"]["ACCEPT_CONSENT"], 1);
+  EXPECT_EQ(Calls("AppOpen", "show").size(), 1u) << "the app-open advert at the end of loading";
+  EXPECT_FALSE(Calls("Mediation", "loadBanner").empty()) << "a bottom banner";
 
   Json inter = Dump("inter.json");
   EXPECT_TRUE(Shows(inter, "Interstitial(Clone)/Panel/Countdown"));
-  EXPECT_EQ(inter["timeScale"], 0) << "the game clock stands still";
+  EXPECT_EQ(inter["timeScale"], 0);
+  EXPECT_EQ(Dump("inter2.json")["time"], inter["time"]) << "the game clock stands still";
   Json after = Dump("after.json");
   EXPECT_FALSE(Shows(after, "Interstitial(Clone)"));
   EXPECT_EQ(after["timeScale"], 1);
@@ -92,6 +99,10 @@ TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeF
   EXPECT_TRUE(Shows(Dump("rewarded.json"), "Rewarded(Clone)/Panel/Countdown"));
   Json hint = Dump("hint.json");
   EXPECT_NE(std::find(hint["popups"].begin(), hint["popups"].end(), "HintPopup"), hint["popups"].end()) << hint.dump();
+  Json again = Dump("again.json");
+  EXPECT_NE(std::find(again["popups"].begin(), again["popups"].end(), "HintPopup"), again["popups"].end())
+      << "open for the rest of the level, without a second video";
+  EXPECT_FALSE(Shows(again, "Rewarded(Clone)"));
 
   Json capped = Dump("capped.json");
   EXPECT_FALSE(Shows(capped, "Interstitial(Clone)")) << "within 45 s of the first";
@@ -112,7 +123,31 @@ TEST_F(AdvertsOn, AFreshStartAsksConsentThenInterstitialsHintsAndTheCappingTimeF
   EXPECT_EQ(r.err.find("riddlet-sim-app-key"), std::string::npos);
 }
 
-TEST_F(AdvertsOn, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
+// Level flow hands analytics the number the player sees, which here is neither the catalogue
+// index nor the template's number: a remote order puts Level 3 first, and the shown counter was
+// left at the seventh level.
+TEST_F(ShippedServices, LevelEventsCarryTheShownLevelNumberAcrossLevels) {
+  fs::create_directories(data);
+  {
+    auto store = SqliteStore::Open(data / "prefs.sqlite3");
+    ASSERT_TRUE(store);
+    store->SetInt("CurrentLevel", 0);
+    store->SetInt("CurrentLevelDisplayKey", 6);
+  }
+  Json sim;
+  sim["firebase"]["remoteConfig"]["android_data_level_9"] = R"({"levelIndex":[3,1],"changeNumber":1})";
+  std::string last = Solution("Level 2");
+  auto r = Play(kPlayable + Solution("Level 3") + kNext + Solution("Level 1") + kNext + last + After(last, 2.5) +
+                " dump won.json\n+0 quit\n", sim);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Dump("won.json")["prefs"]["CurrentLevel"], 3) << "all three won";
+  const std::vector<std::string> shown{"7", "8", "9"};
+  EXPECT_EQ(Levels("level_start"), shown);
+  EXPECT_EQ(Levels("level_passed"), shown);
+  EXPECT_EQ(Levels("level_reach"), shown);
+}
+
+TEST_F(ShippedServices, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
   Json sim;
   sim["mediation"]["closeCallback"] = "never";
   auto r = Play(std::string(kConsentAndStart) + Solution("Level 1") + "+3.5 press Next\n+5 dump frozen.json\n" +
@@ -126,7 +161,7 @@ TEST_F(AdvertsOn, ACloseCallbackThatNeverArrivesLeavesTheGamePlayable) {
   EXPECT_EQ(Dump("won.json")["prefs"]["CurrentLevel"], 2) << "level 2 still wins";
 }
 
-TEST_F(AdvertsOn, AStoredAnswerIsNotAskedAgain) {
+TEST_F(ShippedServices, AStoredAnswerIsNotAskedAgain) {
   ASSERT_EQ(Play("at 1 press No\nat 2 quit\n").status, 0);
   auto r = Play("at 1 dump again.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
