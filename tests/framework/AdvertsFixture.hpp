@@ -22,15 +22,12 @@
 #include "platform/sdk/FirebaseAnalytics.hpp"
 #include "platform/sdk/MediationSdk.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 class AdvertsTest : public ::testing::Test {
  protected:
-  AdvertsTest() {
-    EngineSettings settings;
-    settings.dataDir = data.path();
-    settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
-    engine = std::make_unique<Engine>(settings);
+  AdvertsTest() : engine(ShippedContentEngine(data.path())) {
     engine->world().SetSceneLoader([](World&, const std::string&) { return true; });
     engine->LoadFirstScene("Test");
     auto* config = GameObject::Create("Sdk")->AddComponent<Korvan::SdkAutoInitializer>();

@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/Engine.hpp"
+
+// A headless engine on the shipped content pack that keeps its store and files in `dataDir`.
+inline std::unique_ptr<Engine> ShippedContentEngine(const std::filesystem::path& dataDir) {
+  EngineSettings settings;
+  settings.dataDir = dataDir;
+  settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
+  return std::make_unique<Engine>(settings);
+}
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -10,18 +10,14 @@
 #include "platform/sdk/AdCard.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 class MediationSdkTest : public ::testing::Test {
  protected:
-  MediationSdkTest() {
-    EngineSettings settings;
-    settings.dataDir = data.path();
-    settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
-    engine = std::make_unique<Engine>(settings);
-  }
+  MediationSdkTest() : engine(ShippedContentEngine(data.path())) {}
   MediationSdk& Started() {
     MediationSdk& sdk = MediationSdk::Instance();
     sdk.Init("key");
