@@ -156,36 +156,52 @@ int Threads() {
   return threads;
 }
 
-// 3,000 level changes one frame apart while every probe hangs (an address that never answers),
-// as the window runs them (frames do not wait for answers). Goals: memory flat after the first
-// ten (at most 5 MB more), threads bounded, the engine gone within 100 ms.
+// 3,000 level changes one frame apart while every probe hangs, as the window runs them (frames
+// do not wait for answers), each dropping the assets nothing holds any more as the game does.
+// The spread of memory on one level, each time it comes round over the last 2,800 changes, shows
+// whether memory keeps growing once the heap has held the largest levels (which may come after
+// the tenth). Goals: memory flat after the first ten (at most 5 MB more), threads
+// bounded, the engine gone within 100 ms. range(0) 0: the probe's address never answers;
+// 1: the probe names a host, whose lookup hangs when run under tools/silent-dns.sh (and fails at
+// once otherwise).
 void BM_FastLevelChanges(benchmark::State& state) {
+  const bool named = state.range(0) != 0;
   for (auto _ : state) {
     EngineSettings settings = GameSettings();
     settings.headless = false;
     GameLevels game(settings);
-    game.engine->Extension<Simulation>().network.probeUrl = "http://10.255.255.1/generate_204";
+    game.engine->Extension<Simulation>().network.probeUrl =
+        named ? "http://probe.riddlet.invalid/generate_204" : "http://10.255.255.1/generate_204";
     auto& engine = game.engine;
     LevelManager* levels = game.levels;
     int count = game.count;
-    double after10 = 0;
+    double after10 = 0, settledLow = 1e9, settledHigh = 0;
     int mostThreads = 0;
     for (int i = 0; i < 3000; ++i) {
       DataManager::SetCurrentLevel(i % count);
       levels->LoadNewLevel();
+      Resources::UnloadUnusedAssets();  // as the win popup's Next does
       engine->Step();
       if (i == 9) after10 = ResidentMegabytes();
+      if (i >= 200 && i % count == count - 1) {  // the same level each time
+        double now = ResidentMegabytes();
+        settledLow = std::min(settledLow, now);
+        settledHigh = std::max(settledHigh, now);
+      }
       mostThreads = std::max(mostThreads, Threads());
     }
     state.counters["rss_after_10_MB"] = after10;
     state.counters["rss_growth_MB"] = ResidentMegabytes() - after10;
+    state.counters["rss_spread_after_200_MB"] = settledHigh - settledLow;
     state.counters["threads_most"] = mostThreads;
+    state.counters["levels"] = count;
     auto start = std::chrono::steady_clock::now();
     engine.reset();
     state.counters["teardown_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
+  state.SetLabel(named ? "probe host lookups" : "probe address unanswered");
 }
-BENCHMARK(BM_FastLevelChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLevelChanges)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include "platform/content/AssetBudget.hpp"
 #include "platform/content/PreparedTree.hpp"
@@ -79,6 +82,10 @@ size_t ContentLibrary::UnloadUnused() {
     dropped +=
         std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
   }
+#ifdef __GLIBC__
+  // Hands the freed pages back: otherwise the heap stays as large as the largest levels made it.
+  if (dropped) malloc_trim(0);
+#endif
   return dropped;
 }
 

@@ -62,15 +62,15 @@ TweenValue Resolve(const TweenRecord& r, const TweenValue& base) {
 
 void Startup(TweenRecord& r) {
   if (!r.from) {
-    r.start = r.cold->getter();
-    r.end = Resolve(r, r.start);
+    TweenValue start = r.cold->getter();
+    r.SetEnds(start, Resolve(r, start));
   }
   r.started = true;
 }
 
 [[gnu::always_inline]] inline void Apply(TweenRecord& r, float eased) {
   if (r.direct) {  // what the setter would write, without the call
-    float from = r.start.v[0], to = r.end.v[0];
+    float from = r.startFloat, to = r.endFloat;
     *r.direct = eased == 0 ? from : (eased == 1 ? to : from + (to - from) * eased);
     return;
   }
@@ -101,6 +101,20 @@ void Startup(TweenRecord& r) {
   Apply(r, EaseValue(r.ease, static_cast<float>(at.backward ? 1 - at.u : at.u)));
   if (r.state == State::Alive && r.hasOnUpdate) r.cold->onUpdate();
   return at.done;
+}
+
+// The common case, a started float tweened in place with nothing to call back, short of its end:
+// no user code can run, so it needs no guard. False leaves the tween to the general path.
+[[gnu::always_inline]] inline bool StepInPlace(TweenRecord& r) {
+  if (r.kind != Kind::Value || !r.direct || !r.started || r.hasOnUpdate) return false;
+  const double p = r.elapsed - r.delay, d = r.duration;  // p >= 0: past its delay
+  if (!(d > 0) || (r.loops >= 0 && p + kTimeSlack >= d * r.loops)) return false;
+  const double n = p / d;
+  const int loop = static_cast<int>(n);
+  double u = n - loop;
+  if (r.loopType == LoopType::Yoyo && (loop & 1)) u = 1 - u;
+  Apply(r, EaseValue(r.ease, static_cast<float>(u)));
+  return true;
 }
 
 }  // namespace
@@ -140,7 +154,8 @@ TweenRecord& TweenEngine::Allocate(Kind kind) {
   r.duration = 0;
   r.delay = 0;
   r.elapsed = 0;
-  r.start = r.end = r.cold->given = TweenValue{};
+  r.SetEnds({}, {});
+  r.cold->given = TweenValue{};
   r.relative = false;
   r.from = false;
   r.autoKill = true;
@@ -174,13 +189,13 @@ TweenRef TweenEngine::CreateValue(const TweenValue& endValue, int size, bool sph
   r.size = static_cast<uint8_t>(size);
   r.spherical = spherical;
   r.duration = std::max(duration, 0.0f);
-  running_[0].push_back(r.index);
+  running_[0].push_back(&r);
   return {r.index, r.generation};
 }
 
 TweenRef TweenEngine::CreateSequence() {
   TweenRecord& r = Allocate(Kind::Sequence);
-  running_[0].push_back(r.index);
+  running_[0].push_back(&r);
   return {r.index, r.generation};
 }
 
@@ -228,41 +243,50 @@ void TweenEngine::Guarded(TweenRecord& r, Fn&& fn) {
 
 void TweenEngine::Tick(TweenUpdate update, float deltaTime) {
   auto& list = running_[static_cast<int>(update)];
+  const double dt = deltaTime;
+  // Held in a register; user code on the general path may start tweens, which can move the list,
+  // so it is read again after that.
+  TweenRecord* const* tweens = list.data();
   for (size_t i = 0, n = list.size(); i < n; ++i) {  // tweens started meanwhile wait a frame
-    if (list[i] == kTombstone) continue;
-    TweenRecord& r = At(list[i]);
+    if (!tweens[i]) continue;  // unlisted
+    TweenRecord& r = *tweens[i];
     if (r.state != State::Alive || !r.playing || TargetGone(r)) continue;
-    r.elapsed += deltaTime;
+    r.elapsed += dt;
     if (r.elapsed < r.delay) continue;
-    Guarded(r, [&] {
-      bool done = r.kind == Kind::Value ? EvaluateValue(r, false)  // inlined: the common case
-                                        : EvaluateSequence(r, false, true);
-      if (done && r.state == State::Alive) Finish(r);
-    });
+    if (StepInPlace(r)) [[likely]]
+      continue;
+    Step(r);
+    tweens = list.data();
   }
   if (dirty_[static_cast<int>(update)]) Compact(update);
+}
+
+void TweenEngine::Step(TweenRecord& r) {
+  Guarded(r, [&] {
+    bool done = r.kind == Kind::Value ? EvaluateValue(r, false) : EvaluateSequence(r, false, true);
+    if (done && r.state == State::Alive) Finish(r);
+  });
 }
 
 void TweenEngine::Compact(TweenUpdate update) {
   auto& list = running_[static_cast<int>(update)];
   dirty_[static_cast<int>(update)] = false;
   size_t kept = 0;
-  for (uint32_t index : list) {
-    if (index == kTombstone) continue;
-    TweenRecord& r = At(index);
-    if (r.state == State::Dead) {
-      Release(r);
+  for (TweenRecord* r : list) {
+    if (!r) continue;
+    if (r->state == State::Dead) {
+      Release(*r);
       continue;
     }
-    list[kept++] = index;
+    list[kept++] = r;
   }
   list.resize(kept);
 }
 
 void TweenEngine::Unlist(TweenRecord& r) {
   auto& list = running_[static_cast<int>(r.update)];
-  auto it = std::find(list.rbegin(), list.rend(), r.index);  // usually a fresh one, at the back
-  if (it != list.rend()) *it = kTombstone;
+  auto it = std::find(list.rbegin(), list.rend(), &r);  // usually a fresh one, at the back
+  if (it != list.rend()) *it = nullptr;
   dirty_[static_cast<int>(r.update)] = true;
 }
 
@@ -407,8 +431,8 @@ void TweenEngine::From(TweenRecord& r) {
     return;
   }
   Guarded(r, [&] {
-    r.end = r.cold->getter();
-    r.start = Resolve(r, r.end);
+    TweenValue end = r.cold->getter();
+    r.SetEnds(Resolve(r, end), end);
     r.from = true;
     r.started = true;
     Apply(r, 0);
@@ -419,7 +443,7 @@ void TweenEngine::SetRelative(TweenRecord& r, bool relative) {
   r.relative = relative;
   if (!r.from) return;
   Guarded(r, [&] {
-    r.start = Resolve(r, r.end);  // a "from" value was placed already: place it again
+    r.SetEnds(Resolve(r, r.end), r.end);  // a "from" value was placed already: place it again
     Apply(r, 0);
   });
 }
@@ -428,7 +452,7 @@ void TweenEngine::SetUpdate(TweenRecord& r, TweenUpdate update) {
   if (r.update == update) return;
   if (r.parent == TweenRecord::kNone) {
     Unlist(r);
-    running_[static_cast<int>(update)].push_back(r.index);
+    running_[static_cast<int>(update)].push_back(&r);
   }
   r.update = update;
 }

@@ -8,6 +8,7 @@
 // touching anything. An exception from a setter or callback is logged once, naming the tween, and
 // ends that tween (the whole sequence it is in); the others go on.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,37 +29,40 @@ struct TweenRef {
   uint32_t generation = 0;  // records start at 1, so a default ref names nothing
 };
 
-// Cache-line aligned, so the lines a frame reads are exactly the first two of its four.
+// Cache-line aligned, so that a frame reads one line of a float tweened in place and two of any
+// other value.
 struct alignas(64) TweenRecord {
   enum class State : uint8_t { Free, Alive, Dead };
   enum class Kind : uint8_t { Value, Sequence, Callback };
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The first two cache lines hold all that a frame reads of a tween of one or two floats.
-  uint32_t generation = 1;
-  State state = State::Free;
-  Kind kind = Kind::Value;
-  Ease ease = Ease::OutQuad;
-  LoopType loopType = LoopType::Restart;
-  TweenUpdate update = TweenUpdate::Scaled;
-  uint8_t size = 1;        // floats in the value
-  bool spherical = false;  // a rotation: slerped
-  bool playing = true;
-  bool started = false;   // value: start and end are known; sequence: it has been positioned
-  bool finished = false;  // reached its end (OnComplete ran)
-  bool hasOnUpdate = false;
-  int loops = 1;        // -1: endless
+  // The first line: all that a frame reads of a float tweened in place.
   double duration = 0;  // of one loop; a sequence's is the span of its children
   double delay = 0;
   double elapsed = 0;                      // time since it was started, delay included
   const ObjectLife* targetLife = nullptr;  // held by targetHold
   float* direct = nullptr;                 // a float tweened in place: set without the setter
-  // Room for a setter that captures two pointers; a larger one is boxed. The end value of a
-  // float or a vector's first two floats still lie in the second line.
+  int loops = 1;                           // -1: endless
+  State state = State::Free;
+  Kind kind = Kind::Value;
+  Ease ease = Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  bool playing = true;
+  bool started = false;  // value: start and end are known; sequence: it has been positioned
+  bool hasOnUpdate = false;
+  bool finished = false;  // reached its end (OnComplete ran)
+  TweenUpdate update = TweenUpdate::Scaled;
+  uint8_t size = 1;        // floats in the value
+  bool spherical = false;  // a rotation: slerped
+  float startFloat = 0, endFloat = 0;  // start.v[0] and end.v[0], kept by SetEnds
+
+  // The second line holds the rest of what a frame reads of a value of one or two floats: room
+  // for a setter that captures two pointers (a larger one is boxed), the start and the end.
   InlineFunction<void(const TweenValue&), 16> setter;
-  TweenValue start, end;
+  TweenValue start, end;  // written only through SetEnds
 
   // Read when it starts or ends, or by the operations.
+  uint32_t generation = 1;
   bool relative = false;
   bool from = false;
   bool autoKill = true;
@@ -85,7 +89,15 @@ struct alignas(64) TweenRecord {
   double lastInsert = 0;        // where the last added tween starts (Join adds there)
   int lastLoop = 0;             // where the sequence was positioned last
   double lastPos = -1;          // -1: before its start, so callbacks at 0 still run
+
+  void SetEnds(const TweenValue& from, const TweenValue& to) {
+    start = from;
+    end = to;
+    startFloat = from.v[0];
+    endFloat = to.v[0];
+  }
 };
+static_assert(offsetof(TweenRecord, endFloat) < 64 && offsetof(TweenRecord, end) + 8 <= 128);
 
 // Picks running tweens by id or by target (a null target or an empty id picks none).
 class TweenSelector {
@@ -149,7 +161,6 @@ class TweenEngine {
   int ForEach(const TweenSelector& selector, Op&& op);
 
  private:
-  static constexpr uint32_t kTombstone = UINT32_MAX;
   static constexpr uint32_t kChunk = 256;
 
   TweenRecord& At(uint32_t index) { return chunks_[index / kChunk][index % kChunk]; }
@@ -159,6 +170,8 @@ class TweenEngine {
   void Unlist(TweenRecord& r);
   bool Buildable(TweenRecord& sequence);
 
+  // One tween's frame on the general path, once its time has moved on.
+  [[gnu::noinline]] void Step(TweenRecord& r);
   // Positions a tween at its `elapsed`; true when it has reached its end.
   bool Evaluate(TweenRecord& r, bool toEnd, bool callbacks);
   bool EvaluateSequence(TweenRecord& s, bool toEnd, bool callbacks);
@@ -180,8 +193,10 @@ class TweenEngine {
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
   std::vector<std::unique_ptr<TweenRecord::Cold[]>> coldChunks_;  // the records' cold parts
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> running_[2];  // top-level tweens by clock, in start order
-  bool dirty_[2] = {};                // a list holds ended tweens or tombstones
+  // Top-level tweens by clock, in start order; records never move, and an unlisted one leaves a
+  // null until the list is compacted.
+  std::vector<TweenRecord*> running_[2];
+  bool dirty_[2] = {};                // a list holds ended tweens or nulls
   std::shared_ptr<ObjectLife> life_ = std::make_shared<ObjectLife>();
 };
 
@@ -190,8 +205,8 @@ int TweenEngine::ForEach(const TweenSelector& selector, Op&& op) {
   int count = 0;
   for (auto& list : running_)
     for (size_t i = 0, n = list.size(); i < n; ++i) {  // tweens the ops start are left alone
-      if (list[i] == kTombstone) continue;
-      TweenRecord& r = At(list[i]);
+      if (!list[i]) continue;
+      TweenRecord& r = *list[i];
       if (r.state != TweenRecord::State::Alive || r.parent != TweenRecord::kNone) continue;
       if (!selector.Matches(r)) continue;
       ++count;

@@ -99,6 +99,38 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
   EXPECT_EQ(completed, 0);
 }
 
+// A float tweened in place takes a short path through the frame; a tween through a getter and
+// a setter takes the general one. Both must place the same values, bit for bit, whatever the curve,
+// loops, delay or direction, from the first frame to past the end.
+TEST_F(TweenTest, AFloatTweenedInPlaceMatchesTheGeneralPathFrameByFrame) {
+  struct Case {
+    int loops;
+    LoopType type;
+    bool from, relative;
+  };
+  const Case cases[] = {{1, LoopType::Restart, false, false},
+                        {3, LoopType::Restart, true, false},
+                        {3, LoopType::Yoyo, false, true},
+                        {-1, LoopType::Yoyo, true, true}};
+  for (const Case& c : cases)
+    for (int e = 0; e < kEaseCount; ++e) {
+      float inPlace = -2, through = -2;
+      auto setUp = [&](Tween tween) {
+        tween.SetEase(static_cast<Ease>(e)).SetLoops(c.loops, c.type).SetDelay(0.1f).SetId("pair");
+        if (c.from) tween.From();
+        if (c.relative) tween.SetRelative();
+      };
+      setUp(Tweens::To(&inPlace, 5.5f, 0.35f));
+      setUp(Tweens::To([&] { return through; }, [&](float v) { through = v; }, 5.5f, 0.35f));
+      for (int frame = 0; frame < 80; ++frame) {
+        engine->Step();
+        ASSERT_EQ(inPlace, through) << EaseName(static_cast<Ease>(e)) << ", loops " << c.loops
+                                    << ", frame " << frame;
+      }
+      Tweens::Kill("pair");
+    }
+}
+
 TEST_F(TweenTest, FromPlacesTheGivenValueAtOnceAndEndsAtTheCurrentOne) {
   value = 2;
   Linear(-1, 1).From();
