@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "bench/ShippedStart.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/WorldRenderer.hpp"
@@ -21,8 +24,9 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-// The game past its loading screen, on level 1 with the HUD up; made once for every benchmark.
+// The game on level 1 playable, with the HUD up; made once for every benchmark.
 Engine& GameOnLevel1() {
+  static AnsweringProbe probe;
   static std::unique_ptr<Engine> engine = [] {
     EngineSettings settings;
     settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
@@ -32,8 +36,8 @@ Engine& GameOnLevel1() {
     settings.screenHeight = kHeight;
     settings.headless = true;
     auto e = std::make_unique<Engine>(settings);
-    e->LoadFirstScene("Main");
-    e->StepFrames(60 * 10);
+    if (std::string error = PlayToLevel1(*e, probe); !error.empty())
+      throw std::runtime_error("cannot reach level 1: " + error);
     return e;
   }();
   return *engine;
@@ -93,6 +97,9 @@ void BM_Level1FullRedraw(benchmark::State& state) {
     level.renderer.Draw(level.frame);
   }
   state.counters["draws"] = static_cast<double>(level.frame.shown->commands().size());
+  for (auto& c : level.frame.shown->commands())
+    std::fprintf(stderr, "kind %d bounds %dx%d at %d,%d tex %dx%d filter %d alpha %.2f idx %u\n", int(c.kind), c.bounds.width, c.bounds.height, c.bounds.x, c.bounds.y,
+      c.texture ? c.texture->width() : 0, c.texture ? c.texture->height() : 0, int(c.filter), c.color.a, c.indexCount);
 }
 BENCHMARK(BM_Level1FullRedraw)->Unit(benchmark::kMillisecond);
 

@@ -4,16 +4,15 @@
 // not wait, in the same run (the ratio should be 1).
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/ShippedStart.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/sdk/Simulation.hpp"
@@ -41,11 +40,7 @@ std::string PlayOfTheShippedLevels(int& levels) {
 }
 
 void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
-  httplib::Server probe;
-  probe.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-  int port = probe.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { probe.listen_after_bind(); });
-  while (!probe.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  AnsweringProbe probe;
   int levels = 0;
   std::string text = PlayOfTheShippedLevels(levels);
   double gameSeconds = 0, wallSeconds = 0;
@@ -56,7 +51,7 @@ void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
     settings.screenWidth = 540;
     settings.screenHeight = 960;
     Engine engine(settings);
-    engine.Extension<Simulation>().network.probeUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+    engine.Extension<Simulation>().network.probeUrl = probe.url();
     engine.store().SetInt("RateIndexKey", 1 << 30);  // no rate popup in the way of the next tap
     auto script = ParseScript(text, "play", kSource);
     ScriptPlayer player(engine, std::move(*script.script), {});
@@ -68,8 +63,6 @@ void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
-  probe.stop();
-  serving.join();
 }
 BENCHMARK(BM_HeadlessPlayOfTheShippedLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShippedStart.hpp"
 #include "core/GameManager.hpp"
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/engine/Engine.hpp"
@@ -30,8 +31,9 @@ void BM_WindowFrames(benchmark::State& state) {
   settings.screenWidth = window->width();
   settings.screenHeight = window->height();
   Engine engine(settings);
-  engine.LoadFirstScene("Main");
-  engine.StepFrames(60 * 10);  // past the loading screen, onto level 1
+  AnsweringProbe probe;
+  if (std::string failed = PlayToLevel1(engine, probe); !failed.empty())
+    return state.SkipWithError(("cannot reach level 1: " + failed).c_str());
   FrameBuffer frame(window->width(), window->height());
   auto& renderer = engine.Extension<WorldRenderer>();
   renderer.Draw(frame);  // the level on screen, as the frames before showed it

@@ -83,6 +83,29 @@ inline __m128i Lerp4(__m128i x, __m128i y, __m128i wLow, __m128i wHigh) {
   return _mm_packus_epi16(low, high);
 }
 
+// Mix2 of four pixels, given the integer lerp of them all: a pixel pair of differing alpha is
+// weighed by its alphas in floats, step by step as MixWeighted does, so the results are the same.
+inline __m128i Mix2x4(__m128i x, __m128i y, __m128i lerped, __m128i weights) {
+  const __m128i alphas = Alphas128();
+  __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(x, y), alphas), _mm_setzero_si128());
+  __m128 wb = _mm_cvtepi32_ps(weights);
+  __m128 wa = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(256), wb), _mm_cvtepi32_ps(_mm_srli_epi32(x, 24)));
+  wb = _mm_mul_ps(wb, _mm_cvtepi32_ps(_mm_srli_epi32(y, 24)));
+  __m128 sum = _mm_add_ps(wa, wb), inv = _mm_div_ps(_mm_set1_ps(1), sum), half = _mm_set1_ps(0.5f);
+  auto channel = [&](int shift) {
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    __m128 cx = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(x, shift), byte));
+    __m128 cy = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(y, shift), byte));
+    __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(cx, wa), _mm_mul_ps(cy, wb)), inv), half);
+    return _mm_slli_epi32(_mm_cvttps_epi32(v), shift);
+  };
+  __m128i alpha = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 256)), half));
+  __m128i weighted = _mm_or_si128(_mm_or_si128(channel(0), channel(8)),
+                                  _mm_or_si128(channel(16), _mm_slli_epi32(alpha, 24)));
+  weighted = _mm_andnot_si128(_mm_castps_si128(_mm_cmple_ps(sum, _mm_setzero_ps())), weighted);
+  return _mm_or_si128(_mm_and_si128(same, lerped), _mm_andnot_si128(same, weighted));
+}
+
 // (s * a + d * (255 - a)) / 255 per lane, a the source alpha.
 inline __m128i Over16(__m128i s, __m128i d) {
   __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
@@ -129,11 +152,9 @@ void MixRowsSse2(Color32* out, const Color32* a, const Color32* b, uint32_t w, i
   for (; i + 4 <= n; i += 4) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    if (!SameAlphas(x, y)) {
-      MixRowsPlain(out + i, a + i, b + i, w, 4);
-      continue;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Lerp4(x, y, weight, weight));
+    __m128i mixed = Lerp4(x, y, weight, weight);
+    if (!SameAlphas(x, y)) mixed = Mix2x4(x, y, mixed, _mm_set1_epi32(static_cast<int>(w)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
   }
   MixRowsPlain(out + i, a + i, b + i, w, n - i);
 }
@@ -162,14 +183,12 @@ void MixTapsSse2(Color32* out, const Color32* row, const Tap* taps, int n) {
       x = _mm_setr_epi32(word(t[0].a), word(t[1].a), word(t[2].a), word(t[3].a));
       y = _mm_setr_epi32(word(t[0].b), word(t[1].b), word(t[2].b), word(t[3].b));
     }
-    if (!SameAlphas(x, y)) {
-      MixTapsPlain(out + i, row, t, 4);
-      continue;
-    }
     auto w = [t](int k) { return static_cast<short>(t[k].w); };
     __m128i wLow = _mm_setr_epi16(w(0), w(0), w(0), w(0), w(1), w(1), w(1), w(1));
     __m128i wHigh = _mm_setr_epi16(w(2), w(2), w(2), w(2), w(3), w(3), w(3), w(3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Lerp4(x, y, wLow, wHigh));
+    __m128i mixed = Lerp4(x, y, wLow, wHigh);
+    if (!SameAlphas(x, y)) mixed = Mix2x4(x, y, mixed, _mm_setr_epi32(w(0), w(1), w(2), w(3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
   }
   MixTapsPlain(out + i, row, taps + i, n - i);
 }
@@ -243,13 +262,18 @@ AVX2_FUNCTION void MixRowsAvx2(Color32* out, const Color32* a, const Color32* b,
   for (; i + 8 <= n; i += 8) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
     __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    if (!AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), alphas), zero)) {
-      MixRowsPlain(out + i, a + i, b + i, w, 8);
-      continue;
-    }
     __m256i low = Lerp16x(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero), inverse, weight);
     __m256i high = Lerp16x(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), inverse, weight);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    __m256i mixed = _mm256_packus_epi16(low, high);
+    if (!AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), alphas), zero)) {
+      const __m128i weights = _mm_set1_epi32(static_cast<int>(w));
+      __m128i first = Mix2x4(_mm256_castsi256_si128(x), _mm256_castsi256_si128(y),
+                             _mm256_castsi256_si128(mixed), weights);
+      __m128i second = Mix2x4(_mm256_extracti128_si256(x, 1), _mm256_extracti128_si256(y, 1),
+                              _mm256_extracti128_si256(mixed, 1), weights);
+      mixed = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
   }
   _mm256_zeroupper();
   MixRowsSse2(out + i, a + i, b + i, w, n - i);

@@ -28,7 +28,7 @@ TEST(PixelRunsTest, VectorFormsGiveThePlainFormsPixels) {
   std::mt19937 random(7);
   for (Simd simd : {Simd::Sse2, Simd::Avx2}) {
     if (simd > PixelRuns::Best()) continue;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 2000; ++round) {
       int n = static_cast<int>(random() % 70);
       auto a = RandomPixels(random, n + 1), b = RandomPixels(random, n + 1);
       // A target either opaque (the frame) or see-through (a texture being painted).
