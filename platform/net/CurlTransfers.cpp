@@ -1,16 +1,22 @@
-// HTTP on libcurl: one worker thread drives every transfer of a client on a multi handle.
+// HTTP on libcurl: one worker thread drives every transfer of a client on a multi handle. Host
+// names are looked up first on the client's one resolver thread and handed to libcurl, so that
+// lookups that hang never hold more than that thread.
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <thread>
 
 #include "platform/log/Log.hpp"
+#include "platform/net/HostResolver.hpp"
 #include "platform/net/HttpTransfers.hpp"
 
 namespace {
@@ -19,9 +25,10 @@ constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
 // The worker sleeps this long at most when idle; new work and shutdown wake it at once.
 constexpr int kIdlePollMs = 10000;
-// Transfers running at once; later ones wait their turn. Each may hold a resolver thread of
-// libcurl's, so this bounds those threads too when lookups hang.
+// Transfers running at once, their lookups included; later ones wait their turn.
 constexpr size_t kMaxRunning = 4;
+
+using Clock = std::chrono::steady_clock;
 
 // Empty when libcurl is ready. curl_global_init is not safe to race, a function-local static is.
 const std::string& CurlInitError() {
@@ -34,9 +41,9 @@ const std::string& CurlInitError() {
 
 long Millis(double seconds) { return std::max(1L, std::lround(seconds * 1000)); }
 
-std::optional<std::string> UrlPart(CURLU* url, CURLUPart which) {
+std::optional<std::string> UrlPart(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
+  if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
   std::string part(text);
   curl_free(text);
   return part;
@@ -64,12 +71,51 @@ UrlCheck CheckUrl(const std::string& url) {
   return {"", forLog};
 }
 
+struct NamedHost {
+  std::string host, port;
+};
+
+// With a proxy, libcurl looks up the proxy, and the host may be known to the proxy only.
+bool ProxySet() {
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+// The host name a transfer looks up first; none for an address or behind a proxy.
+std::optional<NamedHost> HostToLookUp(const std::string& url) {
+  if (ProxySet()) return std::nullopt;
+  std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  NamedHost named{UrlPart(parsed.get(), CURLUPART_HOST).value_or(""),
+                  UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("")};
+  in_addr v4{};
+  if (named.host.empty() || named.port.empty() || named.host.front() == '[' ||
+      inet_pton(AF_INET, named.host.c_str(), &v4) == 1)
+    return std::nullopt;
+  return named;
+}
+
+// "host:port:address,[v6 address]", as CURLOPT_RESOLVE takes it.
+std::string ResolveEntry(const NamedHost& named, const std::vector<std::string>& addresses) {
+  std::string entry = named.host + ":" + named.port + ":";
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    if (i) entry += ',';
+    entry += addresses[i].find(':') == std::string::npos ? addresses[i] : "[" + addresses[i] + "]";
+  }
+  return entry;
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 // The worker thread: one libcurl multi handle drives every transfer of the client at once.
 class HttpClient::Transfers::State {
  public:
-  explicit State(MainThreadQueuePtr queue);
+  State(MainThreadQueuePtr queue, HostLookup lookup);
   ~State();
   State(const State&) = delete;
   State& operator=(const State&) = delete;
@@ -86,13 +132,34 @@ class HttpClient::Transfers::State {
   struct Transfer {
     std::shared_ptr<HttpRequest> request;
     CURL* easy = nullptr;
+    curl_slist* resolved = nullptr;  // the looked-up addresses handed to libcurl
     std::string body;
     char error[CURL_ERROR_SIZE] = {};
   };
+  struct Lookup {
+    Job job;
+    NamedHost named;
+    uint64_t id;
+    Clock::time_point began;
+  };
+  // Where the resolver's thread leaves its answers; closed before the multi handle goes.
+  struct Mailbox {
+    std::mutex mutex;
+    bool closed = false;
+    CURLM* multi = nullptr;
+    std::vector<std::pair<uint64_t, HostResolver::Answer>> answers;
+  };
 
   void Run();
+  size_t Running() const { return active_.size() + lookups_.size(); }
   void StartWaiting();
-  void Start(Job job);
+  void LookUp(Job job, NamedHost named);
+  void TakeAnswers();
+  void ExpireLookups();
+  int PollMillis() const;
+  // `resolved` is a CURLOPT_RESOLVE entry or empty; `spent` the seconds its lookup took.
+  void Start(Job job, const std::string& resolved = {}, double spent = 0);
+  void Close(Transfer& transfer);
   void Finish(Transfer& transfer, CURLcode code);
   void Cancel(std::shared_ptr<HttpRequest> request);
   // Posts the result, then counts the transfer out: once AwaitIdle returns, its result is queued.
@@ -109,13 +176,19 @@ class HttpClient::Transfers::State {
   std::atomic<int> unsettled_ = 0;  // added and not yet posted; written under mutex_
   std::condition_variable settled_;
   std::vector<std::unique_ptr<Transfer>> active_;  // touched by the worker thread only
+  std::vector<Lookup> lookups_;                    // touched by the worker thread only
+  uint64_t lastLookup_ = 0;
+  std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
+  HostResolver resolver_;
   std::thread thread_;
 };
 
-HttpClient::Transfers::State::State(MainThreadQueuePtr queue) : queue_(std::move(queue)) {
+HttpClient::Transfers::State::State(MainThreadQueuePtr queue, HostLookup lookup)
+    : queue_(std::move(queue)), resolver_(std::move(lookup)) {
   unavailable_ = CurlInitError();
   if (unavailable_.empty() && !(multi_ = curl_multi_init()))
     unavailable_ = "curl_multi_init failed";
+  mailbox_->multi = multi_;
   if (!unavailable_.empty()) Log::Error("HTTP is unavailable: " + unavailable_);
 }
 
@@ -130,6 +203,10 @@ HttpClient::Transfers::State::~State() {
     }
     curl_multi_wakeup(multi_);
     thread_.join();
+  }
+  {
+    std::lock_guard lock(mailbox_->mutex);  // a lookup that ends later finds it closed
+    mailbox_->closed = true;
   }
   curl_multi_cleanup(multi_);
 }
@@ -172,14 +249,16 @@ void HttpClient::Transfers::State::Run() {
     if (stop) {
       for (auto& job : fresh) Cancel(std::move(job.request));
       for (auto& job : waiting_) Cancel(std::move(job.request));
+      for (auto& lookup : lookups_) Cancel(std::move(lookup.job.request));
       for (auto& transfer : active_) {
-        curl_multi_remove_handle(multi_, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+        Close(*transfer);
         Cancel(std::move(transfer->request));
       }
       return;
     }
     for (auto& job : fresh) waiting_.push_back(std::move(job));
+    TakeAnswers();
+    ExpireLookups();
     StartWaiting();
 
     int running = 0;
@@ -193,20 +272,71 @@ void HttpClient::Transfers::State::Run() {
       Finish(**it, message->data.result);
       active_.erase(it);
     }
-    if (!waiting_.empty() && active_.size() < kMaxRunning) continue;  // start the next at once
-    curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+    if (!waiting_.empty() && Running() < kMaxRunning) continue;  // start the next at once
+    curl_multi_poll(multi_, nullptr, 0, PollMillis(), nullptr);
   }
 }
 
 void HttpClient::Transfers::State::StartWaiting() {
-  while (active_.size() < kMaxRunning && !waiting_.empty()) {
+  while (Running() < kMaxRunning && !waiting_.empty()) {
     Job job = std::move(waiting_.front());
     waiting_.pop_front();
-    Start(std::move(job));
+    if (auto named = HostToLookUp(job.request->Url()))
+      LookUp(std::move(job), std::move(*named));
+    else
+      Start(std::move(job));
   }
 }
 
-void HttpClient::Transfers::State::Start(Job job) {
+void HttpClient::Transfers::State::LookUp(Job job, NamedHost named) {
+  uint64_t id = ++lastLookup_;
+  std::string host = named.host;
+  lookups_.push_back({std::move(job), std::move(named), id, Clock::now()});
+  resolver_.Resolve(std::move(host), [mailbox = mailbox_, id](HostResolver::Answer answer) {
+    std::lock_guard lock(mailbox->mutex);
+    if (mailbox->closed) return;
+    mailbox->answers.emplace_back(id, std::move(answer));
+    curl_multi_wakeup(mailbox->multi);
+  });
+}
+
+void HttpClient::Transfers::State::TakeAnswers() {
+  std::vector<std::pair<uint64_t, HostResolver::Answer>> answers;
+  {
+    std::lock_guard lock(mailbox_->mutex);
+    answers.swap(mailbox_->answers);
+  }
+  for (auto& [id, answer] : answers) {
+    auto it = std::find_if(lookups_.begin(), lookups_.end(), [id = id](const Lookup& l) { return l.id == id; });
+    if (it == lookups_.end()) continue;  // timed out already
+    Lookup lookup = std::move(*it);
+    lookups_.erase(it);
+    if (answer.addresses.empty())
+      Settle(std::move(lookup.job.request), Failure("cannot resolve host '" + lookup.named.host + "': " + answer.error));
+    else
+      Start(std::move(lookup.job), ResolveEntry(lookup.named, answer.addresses), SecondsSince(lookup.began));
+  }
+}
+
+// A lookup counts against the connect timeout, as libcurl's own would.
+void HttpClient::Transfers::State::ExpireLookups() {
+  std::erase_if(lookups_, [this](Lookup& lookup) {
+    if (SecondsSince(lookup.began) < lookup.job.settings.connectTimeoutSeconds) return false;
+    Settle(std::move(lookup.job.request),
+           Failure("resolving host '" + lookup.named.host + "' timed out after " +
+                   std::to_string(Millis(lookup.job.settings.connectTimeoutSeconds)) + " ms"));
+    return true;
+  });
+}
+
+int HttpClient::Transfers::State::PollMillis() const {
+  long millis = kIdlePollMs;
+  for (const Lookup& lookup : lookups_)
+    millis = std::min(millis, Millis(lookup.job.settings.connectTimeoutSeconds - SecondsSince(lookup.began)));
+  return static_cast<int>(millis);
+}
+
+void HttpClient::Transfers::State::Start(Job job, const std::string& resolved, double spent) {
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(job.request);
   CURL* easy = transfer->easy = curl_easy_init();
@@ -223,8 +353,12 @@ void HttpClient::Transfers::State::Start(Job job) {
   set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, kMaxRedirects);
-  set(CURLOPT_CONNECTTIMEOUT_MS, Millis(job.settings.connectTimeoutSeconds));
-  set(CURLOPT_TIMEOUT_MS, Millis(job.settings.totalTimeoutSeconds));
+  set(CURLOPT_CONNECTTIMEOUT_MS, Millis(job.settings.connectTimeoutSeconds - spent));
+  set(CURLOPT_TIMEOUT_MS, Millis(job.settings.totalTimeoutSeconds - spent));
+  if (!resolved.empty()) {
+    transfer->resolved = curl_slist_append(nullptr, resolved.c_str());
+    set(CURLOPT_RESOLVE, transfer->resolved);
+  }
   set(CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
   // Shutting down never waits for a lookup that hangs: its resolver thread is left to end alone.
@@ -238,10 +372,18 @@ void HttpClient::Transfers::State::Start(Job job) {
     rc = CURLE_FAILED_INIT;
   if (rc != CURLE_OK) {
     curl_easy_cleanup(easy);
+    curl_slist_free_all(transfer->resolved);
     Settle(std::move(transfer->request), Failure(std::string("cannot start a transfer: ") + curl_easy_strerror(rc)));
     return;
   }
   active_.push_back(std::move(transfer));
+}
+
+void HttpClient::Transfers::State::Close(Transfer& transfer) {
+  curl_multi_remove_handle(multi_, transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  curl_slist_free_all(transfer.resolved);
+  transfer.resolved = nullptr;
 }
 
 void HttpClient::Transfers::State::Finish(Transfer& transfer, CURLcode code) {
@@ -254,8 +396,7 @@ void HttpClient::Transfers::State::Finish(Transfer& transfer, CURLcode code) {
     if (!result.ok) result.error = "HTTP " + std::to_string(result.status);
     result.body = std::move(transfer.body);
   }
-  curl_multi_remove_handle(multi_, transfer.easy);
-  curl_easy_cleanup(transfer.easy);
+  Close(transfer);
   Settle(std::move(transfer.request), std::move(result));
 }
 
@@ -269,7 +410,8 @@ size_t HttpClient::Transfers::State::Append(char* data, size_t size, size_t coun
 }
 
 
-HttpClient::Transfers::Transfers(MainThreadQueuePtr queue) : state_(std::make_unique<State>(std::move(queue))) {}
+HttpClient::Transfers::Transfers(MainThreadQueuePtr queue, HostLookup lookup)
+    : state_(std::make_unique<State>(std::move(queue), std::move(lookup))) {}
 HttpClient::Transfers::~Transfers() = default;
 const std::string& HttpClient::Transfers::Unavailable() const { return state_->Unavailable(); }
 void HttpClient::Transfers::Add(std::shared_ptr<HttpRequest> request, HttpSettings settings) {

@@ -19,11 +19,12 @@ void HttpRequest::Deliver(HttpResult result) {
   for (auto& callback : callbacks) callback(result_);
 }
 
-HttpClient::HttpClient(MainThreadQueuePtr queue, HttpSettings settings, Reachability* reachability)
+HttpClient::HttpClient(MainThreadQueuePtr queue, HttpSettings settings, Reachability* reachability,
+                       HostLookup lookup)
     : queue_(std::move(queue)),
       reachability_(reachability),
       settings_(settings),
-      transfers_(std::make_unique<Transfers>(queue_)) {}
+      transfers_(std::make_unique<Transfers>(queue_, std::move(lookup))) {}
 
 HttpClient::~HttpClient() = default;
 

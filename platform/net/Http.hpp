@@ -13,6 +13,10 @@
 
 class Reachability;
 
+// Looks a host name up: its addresses as text, or none and why. May block as long as the
+// system's resolver does; the native client runs it on a thread of its own.
+using HostLookup = std::function<std::vector<std::string>(const std::string& host, std::string& error)>;
+
 struct HttpSettings {
   double connectTimeoutSeconds = 5;
   double totalTimeoutSeconds = 15;
@@ -53,9 +57,10 @@ class HttpRequest {
 
 class HttpClient {
  public:
-  // The reachability, when given, must outlive the client.
+  // The reachability, when given, must outlive the client. The lookup of host names defaults to
+  // the system's (the browser always does its own).
   explicit HttpClient(MainThreadQueuePtr queue, HttpSettings settings = {},
-                      Reachability* reachability = nullptr);
+                      Reachability* reachability = nullptr, HostLookup lookup = {});
   // Cancels the transfers in flight at once; their requests get a "cancelled" result.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;

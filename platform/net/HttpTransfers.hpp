@@ -14,7 +14,7 @@ struct UrlCheck {
 
 class HttpClient::Transfers {
  public:
-  explicit Transfers(MainThreadQueuePtr queue);
+  Transfers(MainThreadQueuePtr queue, HostLookup lookup);
   ~Transfers();
   Transfers(const Transfers&) = delete;
   Transfers& operator=(const Transfers&) = delete;

@@ -74,7 +74,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void riddlet_fetch_done(int id, int status, int 
   deliver(id, std::move(result));
 }
 
-HttpClient::Transfers::Transfers(MainThreadQueuePtr queue) : state_(std::make_unique<State>(std::move(queue))) {}
+// The browser looks host names up itself.
+HttpClient::Transfers::Transfers(MainThreadQueuePtr queue, HostLookup)
+    : state_(std::make_unique<State>(std::move(queue))) {}
 HttpClient::Transfers::~Transfers() = default;
 
 const std::string& HttpClient::Transfers::Unavailable() const {

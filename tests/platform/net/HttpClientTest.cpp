@@ -7,12 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <set>
 #include <thread>
 
 #include "platform/log/Log.hpp"
+#include "platform/net/HostResolver.hpp"
 #include "platform/net/Reachability.hpp"
 
 using namespace std::chrono_literals;
@@ -37,6 +40,37 @@ class RefusingPort {
  private:
   int fd_;
   int port_ = 0;
+};
+
+// Host names this test knows: "riddlet.test" is 127.0.0.1, "hang.test" answers only once
+// released, any other is unknown. Shared with the lookups, which may outlive the client.
+struct TestHosts {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::set<std::thread::id> threads;  // where lookups ran
+
+  static HostLookup Lookup(const std::shared_ptr<TestHosts>& hosts) {
+    return [hosts](const std::string& host, std::string& error) -> std::vector<std::string> {
+      std::unique_lock lock(hosts->mutex);
+      hosts->threads.insert(std::this_thread::get_id());
+      if (host == "riddlet.test") return {"127.0.0.1"};
+      if (host == "hang.test") hosts->opened.wait(lock, [&] { return hosts->open; });
+      error = "unknown host";
+      return {};
+    };
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex);
+      open = true;
+    }
+    opened.notify_all();
+  }
+  size_t Threads() {
+    std::lock_guard lock(mutex);
+    return threads.size();
+  }
 };
 
 class HttpClientTest : public ::testing::Test {
@@ -276,6 +310,52 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsAHangingRequestAtOnce) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("cancelled"), std::string::npos) << result.error;
   }
+}
+
+TEST_F(HttpClientTest, ANamedHostIsFetchedAtTheAddressItsLookupFound) {
+  auto hosts = std::make_shared<TestHosts>();
+  HttpClient client(queue, {}, nullptr, TestHosts::Lookup(hosts));
+  HttpResult found = Await(*client.Get("http://riddlet.test:" + std::to_string(port) + "/moved"));
+  EXPECT_TRUE(found.ok) << found.error;
+  EXPECT_EQ(found.body, "Hello, Riddlet");
+
+  HttpResult unknown = Await(*client.Get("http://nowhere.test/hello"));
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.error, "cannot resolve host 'nowhere.test': unknown host");
+  EXPECT_EQ(log.Count("http://nowhere.test/hello failed: cannot resolve host", LogLevel::Warning), 1)
+      << log.Joined();
+}
+
+// Lookups run one at a time on one thread: those that hang hold it, the requests behind them
+// fail at their connect timeout, and the client goes without waiting for the one in progress.
+TEST_F(HttpClientTest, HangingLookupsHoldOneThreadTimeOutAndNeverHoldUpTheEnd) {
+  auto hosts = std::make_shared<TestHosts>();
+  HttpSettings quick;
+  quick.connectTimeoutSeconds = 0.2;
+  auto client = std::make_unique<HttpClient>(queue, quick, nullptr, TestHosts::Lookup(hosts));
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  for (int i = 0; i < 6; ++i) requests.push_back(client->Get("http://hang.test/hello"));
+  requests.push_back(client->Get("http://riddlet.test:" + std::to_string(port) + "/hello"));
+  for (auto& request : requests) {
+    HttpResult result = Await(*request);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("timed out after 200 ms"), std::string::npos) << result.error;
+  }
+  EXPECT_EQ(hosts->Threads(), 1u);
+  EXPECT_EQ(hits, 0);
+
+  auto late = client->Get("http://hang.test/hello");
+  client.reset();  // returns with the first lookup still hanging
+  EXPECT_NE(Await(*late).error.find("cancelled"), std::string::npos) << late->Result().error;
+  hosts->Release();
+}
+
+TEST(HostResolverTest, TheSystemLookupFindsLocalhost) {
+  std::string error;
+  auto addresses = HostResolver::SystemLookup("localhost", error);
+  EXPECT_TRUE(std::find(addresses.begin(), addresses.end(), "127.0.0.1") != addresses.end() ||
+              std::find(addresses.begin(), addresses.end(), "::1") != addresses.end())
+      << error;
 }
 
 }  // namespace
