@@ -90,11 +90,11 @@ struct alignas(64) TweenRecord {
   int lastLoop = 0;             // where the sequence was positioned last
   double lastPos = -1;          // -1: before its start, so callbacks at 0 still run
 
-  void SetEnds(const TweenValue& from, const TweenValue& to) {
-    start = from;
-    end = to;
-    startFloat = from.v[0];
-    endFloat = to.v[0];
+  void SetEnds(const TweenValue& first, const TweenValue& last) {
+    start = first;
+    end = last;
+    startFloat = first.v[0];
+    endFloat = last.v[0];
   }
 };
 static_assert(offsetof(TweenRecord, endFloat) < 64 && offsetof(TweenRecord, end) + 8 <= 128);
