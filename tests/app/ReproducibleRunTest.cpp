@@ -3,6 +3,7 @@
 // and a window run that was recorded replays headless to the same state.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,11 +24,19 @@ using namespace shipped;
 
 namespace {
 
-// Keeps every core busy while it lives, so that the runs under test fight for the machine.
+// The cores this process may run on: fewer than the machine's when it is pinned (taskset, a
+// container's CPU set), where a burner for each of the machine's would only starve the runs.
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+// Keeps every usable core busy while it lives, so that the runs under test fight for the machine.
 class CpuBurners {
  public:
   CpuBurners() {
-    unsigned n = std::max(2u, std::thread::hardware_concurrency());
+    unsigned n = std::max(2u, UsableCores());
     for (unsigned i = 0; i < n; ++i)
       threads_.emplace_back([this] {
         volatile unsigned long spin = 0;
