@@ -26,7 +26,7 @@ constexpr int kWidth = 1080, kHeight = 1920;
 
 // The game on level 1 playable, with the HUD up; made once for every benchmark.
 Engine& GameOnLevel1() {
-  static AnsweringProbe probe;
+  static ProbeServer probe;
   static std::unique_ptr<Engine> engine = [] {
     EngineSettings settings;
     settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";

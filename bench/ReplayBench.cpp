@@ -40,7 +40,7 @@ std::string PlayOfTheShippedLevels(int& levels) {
 }
 
 void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
-  AnsweringProbe probe;
+  ProbeServer probe;
   int levels = 0;
   std::string text = PlayOfTheShippedLevels(levels);
   double gameSeconds = 0, wallSeconds = 0;

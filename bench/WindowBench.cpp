@@ -31,7 +31,7 @@ void BM_WindowFrames(benchmark::State& state) {
   settings.screenWidth = window->width();
   settings.screenHeight = window->height();
   Engine engine(settings);
-  AnsweringProbe probe;
+  ProbeServer probe;
   if (std::string failed = PlayToLevel1(engine, probe); !failed.empty())
     return state.SkipWithError(("cannot reach level 1: " + failed).c_str());
   FrameBuffer frame(window->width(), window->height());

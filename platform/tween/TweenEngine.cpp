@@ -107,13 +107,9 @@ void Startup(TweenRecord& r) {
 // no user code can run, so it needs no guard. False leaves the tween to the general path.
 [[gnu::always_inline]] inline bool StepInPlace(TweenRecord& r) {
   if (r.kind != Kind::Value || !r.direct || !r.started || r.hasOnUpdate) return false;
-  const double p = r.elapsed - r.delay, d = r.duration;  // p >= 0: past its delay
-  if (!(d > 0) || (r.loops >= 0 && p + kTimeSlack >= d * r.loops)) return false;
-  const double n = p / d;
-  const int loop = static_cast<int>(n);
-  double u = n - loop;
-  if (r.loopType == LoopType::Yoyo && (loop & 1)) u = 1 - u;
-  Apply(r, EaseValue(r.ease, static_cast<float>(u)));
+  LoopPoint at = Locate(r, r.elapsed - r.delay, false);  // past its delay
+  if (at.done) return false;
+  Apply(r, EaseValue(r.ease, static_cast<float>(at.backward ? 1 - at.u : at.u)));
   return true;
 }
 

@@ -1,21 +1,19 @@
 #pragma once
 // What the tests of the real program share: where it and the shipped content are, the solution
-// scripts, and a connection probe that answers (this machine has no way out).
+// scripts, and a connection probe that answers (this machine has no way out; ProbeServer.hpp).
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/script/Script.hpp"
+#include "tests/support/ProbeServer.hpp"
 
 namespace shipped {
 
@@ -72,26 +70,5 @@ inline std::string LevelTestName(const std::string& level) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
-
-// Answers every GET with 204; `net off` in a script still makes the probe fail.
-class ProbeServer {
- public:
-  ProbeServer() {
-    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ProbeServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-};
 
 }  // namespace shipped
