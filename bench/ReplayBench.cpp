@@ -54,7 +54,7 @@ void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
     engine.Extension<Simulation>().network.probeUrl = probe.url();
     engine.store().SetInt("RateIndexKey", 1 << 30);  // no rate popup in the way of the next tap
     auto script = ParseScript(text, "play", kSource);
-    ScriptPlayer player(engine, std::move(*script.script), {});
+    ScriptPlayer player(engine, std::move(*script.script), PlayerServices(engine));
     engine.LoadFirstScene("Main");
     while (!engine.quitRequested() && !player.error()) engine.Step();
     if (player.error()) state.SkipWithError(player.error()->c_str());

@@ -2,17 +2,20 @@
 
 #include <filesystem>
 
-#include "platform/script/ScriptPlayer.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
+
+ScriptPlayer::Services PlayerServices(Engine& engine) {
+  ScriptPlayer::Services services;
+  services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
+  return services;
+}
 
 std::string PlayToLevel1(Engine& engine, const ProbeServer& probe) {
   auto parsed = LoadScript(std::filesystem::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions" / "start.script");
   if (!parsed.script) return parsed.error;
   engine.Extension<Simulation>().network.probeUrl = probe.url();
-  ScriptPlayer::Services services;
-  services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
-  ScriptPlayer player(engine, std::move(*parsed.script), services);
+  ScriptPlayer player(engine, std::move(*parsed.script), PlayerServices(engine));
   engine.LoadFirstScene("Main");
   while (!player.Finished() && !player.error()) engine.Step();
   return player.error().value_or("");

@@ -7,7 +7,12 @@
 #include <string>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/script/ScriptPlayer.hpp"
 #include "tests/support/ProbeServer.hpp"
+
+// What a script played into `engine` needs beyond input: the adverts on screen, watched or
+// closed as the program's `ad` lines do.
+ScriptPlayer::Services PlayerServices(Engine& engine);
 
 // Loads the first scene and plays the start into `engine`, its probe pointed at `probe`; empty
 // when level 1 is playable, else what went wrong.
