@@ -1,7 +1,11 @@
 #include "core/LevelBase.hpp"
 
+#include <algorithm>
+
 #include "common/SoundManager.hpp"
 #include "common/VibrateManager.hpp"
+#include "core/AttemptFeedback.hpp"
+#include "core/GameManager.hpp"
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
 #include "platform/content/Reflect.hpp"
@@ -33,6 +37,35 @@ void LevelBase::Warning() { VibrateManager::Instance()->Haptic(HapticKind::Failu
 
 void LevelBase::Success() { VibrateManager::Instance()->Haptic(HapticKind::SoftImpact); }
 
+void LevelBase::Warning(GameObject* actedOn) {
+  Warning();
+  if (actedOn) AttemptFeedback::Refuse(*actedOn);
+}
+
+void LevelBase::Success(GameObject* actedOn) {
+  Success();
+  if (actedOn) AttemptFeedback::Pop(*actedOn);
+}
+
+void LevelBase::PlaceTickOnWinner() const {
+  if (!tickOnWinner || !winner_ || !tick) return;
+  // A badge on a top corner of the largest picture the winner shows (the right one unless it
+  // leaves the play area), so the answer itself stays readable.
+  std::optional<Bounds> shown;
+  for (SpriteRenderer* sprite : winner_->GetComponentsInChildren<SpriteRenderer>()) {
+    if (!sprite->sprite) continue;
+    Bounds b = sprite->bounds();
+    if (!shown || b.size.x * b.size.y > shown->size.x * shown->size.y) shown = b;
+  }
+  Transform& mark = tick->transform();
+  Vector3 at = winner_->transform().position();
+  Vector3 half = tick->bounds().extents();
+  const Bounds& area = GameManager::Instance()->Bounds;
+  Vector3 lo = area.min() + half, hi = Vector3::Max(lo, area.max() - half);
+  if (shown) at = {shown->max().x > hi.x ? shown->min().x : shown->max().x, shown->max().y, 0};
+  mark.SetPosition({std::clamp(at.x, lo.x, hi.x), std::clamp(at.y, lo.y, hi.y), mark.position().z});
+}
+
 void LevelBase::FindTick() {
   for (Transform* child : transform().children()) {
     if (child->gameObject().name() != "tick") continue;
@@ -44,6 +77,7 @@ void LevelBase::FindTick() {
 void LevelBase::CompleteLevel() {
   if (hintObj) hintObj->SetActive(false);
   if (tick) {
+    PlaceTickOnWinner();
     SpriteRenderer& mark = *tick;
     mark.gameObject().SetActive(true);
     Vector3 scale = mark.transform().localScale();
@@ -72,6 +106,7 @@ void LevelBase::Reflect(TypeBuilder<LevelBase>& t) {
       .Field("delayWin", &LevelBase::delayWin)
       .Field("hintObj", &LevelBase::hintObj)
       .Field("tick", &LevelBase::tick)
+      .Field("tickOnWinner", &LevelBase::tickOnWinner)
       .Method("ShowHint", &LevelBase::ShowHint)
       .Method("FindTick", &LevelBase::FindTick);
 }

@@ -20,6 +20,9 @@ class LevelBase : public Behaviour {
   float delayWin = 1;
   Ref<GameObject> hintObj;
   Ref<SpriteRenderer> tick;
+  // The check mark shows on the object that won the level (MarkWinner) instead of where it was
+  // authored.
+  bool tickOnWinner = false;
 
   virtual void BeginLevel() {}
   virtual void EndLevel() {}
@@ -30,6 +33,12 @@ class LevelBase : public Behaviour {
   void InitLocalized();
   void Warning();
   void Success();
+  // The same, with what the player sees on the object acted on (none: the haptic only): a red
+  // flash and a shake, or a pop.
+  void Warning(GameObject* actedOn);
+  void Success(GameObject* actedOn);
+  // The object whose move won the level: with tickOnWinner the check mark shows on it.
+  void MarkWinner(GameObject& winner) { winner_ = Ref<GameObject>(&winner); }
   // Authoring aid: the sprite of the direct child named "tick".
   void FindTick();
 
@@ -39,4 +48,7 @@ class LevelBase : public Behaviour {
   // For the mechanics: once, when the level is solved.
   void CompleteLevel();
 
+ private:
+  void PlaceTickOnWinner() const;
+  Ref<GameObject> winner_;
 };

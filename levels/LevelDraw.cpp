@@ -1,5 +1,6 @@
 #include "levels/LevelDraw.hpp"
 
+#include "core/AttemptFeedback.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -12,11 +13,13 @@ void LevelDraw::CheckCorrect() {
   int inside = collider2D ? CountInside(collider2D->bounds()) : 0;
   if (Passes(inside)) {
     Success();
+    AttemptFeedback::FadeStroke(*lineRenderer, false);
     Log::Info("Correct");
     Win();
     Mechanics::PlayClip(&SoundTable::correct);
   } else {
     Warning();
+    AttemptFeedback::FadeStroke(*lineRenderer, true);
     Log::Info("Incorrect");
   }
 }

@@ -5,6 +5,7 @@
 
 #include "levels/Mechanics.hpp"
 #include "common/Utils.hpp"
+#include "core/AttemptFeedback.hpp"
 #include "core/GameManager.hpp"
 #include "levels/scenery/VfxManager.hpp"
 #include "platform/content/Instantiate.hpp"
@@ -56,6 +57,8 @@ Vector2 LevelFind::MousePos() const { return Vector2(Mechanics::MousePos(cam.get
 
 void LevelFind::Update() {
   if (GameManager::IsClickOnUi() || !glass) return;
+  // A shake still showing ends before the grab measures where the glass is.
+  if (Input::GetMouseButtonDown(0)) AttemptFeedback::Settle(*glass);
   Vector2 p = MousePos();
   // Outside the input area even a release is not judged, and the stroke keeps its grab.
   if (!Utils::CheckContainBound2D(boundsClick, p)) return;
@@ -81,12 +84,12 @@ void LevelFind::ForceCheck() {
   auto found = std::find_if(dataFinds.begin(), dataFinds.end(),
                             [&](const DataFind& d) { return d.CheckNear(radius, at); });
   if (found == dataFinds.end()) {
-    Warning();
+    Warning(glass.get());
     return;
   }
   found->SetCorrect();
   SetVfx(Vector2(found->item->transform().position()));
-  Success();
+  Success(glass.get());
   Mechanics::PlayClip(&SoundTable::correct);
 }
 

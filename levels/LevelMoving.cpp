@@ -1,5 +1,6 @@
 #include "levels/LevelMoving.hpp"
 
+#include "core/AttemptFeedback.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
@@ -83,6 +84,8 @@ void LevelMoving::PickUp() {
   for (DataMove& entry : data) {
     if (!entry.target || &*entry.target != &shape->gameObject()) continue;
     if (entry.isCorrect()) return;
+    // A wobble home still showing ends first: the grab must measure the object's real place.
+    AttemptFeedback::Settle(*entry.target);
     currentData = &entry;
     defaultPos = entry.target->transform().position();
     offset = MousePos() - defaultPos;
@@ -96,12 +99,21 @@ void LevelMoving::SendBack() const {
   if (currentData->target) currentData->target->transform().SetPosition(defaultPos);
 }
 
+void LevelMoving::SendBackRefused() const {
+  if (!currentData->target) return;
+  GameObject& target = *currentData->target;
+  Vector3 dropped = target.transform().position();
+  SendBack();
+  AttemptFeedback::ReturnHome(target, dropped);
+}
+
 void LevelMoving::CountMove() {
+  GameObject* target = currentData->target.get();
   if (currentData->correctable) {
-    Success();
+    Success(target);
     ++index;
   } else {
-    Warning();
+    Warning(target);
   }
 }
 
@@ -110,12 +122,16 @@ void LevelMoving::Drop() {
   int at = static_cast<int>(&entry - data.data());
   bool counted = false;
   if (isSequence && at != index) {
-    if (entry.rewindPos) SendBack();
-    Warning();
+    if (entry.rewindPos) {
+      SendBackRefused();
+      Warning();
+    } else {
+      Warning(entry.target.get());
+    }
   } else {
     bool inRange = entry.GetRange() < radiusCorrect;
     if (inRange && entry.isInvert) {
-      SendBack();
+      SendBackRefused();
       entry.moveAction.onRelease.Invoke();
       Warning();
     } else if (inRange) {
@@ -125,7 +141,7 @@ void LevelMoving::Drop() {
       counted = true;
     } else if (!entry.isInvert) {
       entry.moveAction.onRelease.Invoke();
-      SendBack();
+      SendBackRefused();
       Warning();
     } else {
       if (entry.rewindPos) SendBack();

@@ -91,6 +91,8 @@ class LevelMoving : public LevelBase {
   void PickUp();
   void Drop();
   void SendBack() const;
+  // The same for a refused drop, which the player sees travel home wobbling.
+  void SendBackRefused() const;
   // A correct move of the current entry: the haptic, the sequence and the snap.
   void CountMove();
 };

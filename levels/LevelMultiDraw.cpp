@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/AttemptFeedback.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -33,6 +34,7 @@ void LevelMultiDraw::CheckCorrect() {
         break;
       }
   }
+  AttemptFeedback::FadeStroke(*lineRenderer, !passed);
   if (!passed) {
     Warning();
     Log::Info("Incorrect");

@@ -58,12 +58,14 @@ void LevelPickItem::Tap(Data& entry) {
     star->transform().SetPosition(entry.item->transform().position());
     star->transform().SetRotation(Quaternion::Identity());
   }
+  GameObject* item = entry.item.get();
+  if (entry.isCorrectable && item) MarkWinner(*item);
   Check();
   if (entry.isCorrectable) {
-    Success();
+    Success(item);
     Mechanics::PlayClip(&SoundTable::correct);
   } else {
-    Warning();
+    Warning(item);
     Mechanics::PlayClip(&SoundTable::wrong);
   }
   currentData = nullptr;

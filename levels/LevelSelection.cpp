@@ -1,5 +1,6 @@
 #include "levels/LevelSelection.hpp"
 
+#include "core/AttemptFeedback.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
@@ -29,13 +30,15 @@ void LevelSelection::BeginLevel() {
 
 void LevelSelection::Check(bool b, int index) {
   if (GameManager::IsClickOnUi() || winScheduled_) return;
+  GameObject& item = selectionItem[static_cast<size_t>(index)]->gameObject();
   if (isSequence) {
     if (index == currentIndex) {
       currentIndex = index + 1;
-      Success();
+      Success(&item);
+      MarkWinner(item);
       Mechanics::PlayClip(&SoundTable::right);
     } else {
-      Warning();
+      Warning(&item);
       Mechanics::PlayClip(&SoundTable::wrong);
     }
     if (currentIndex == static_cast<int>(selectionItem.size())) {
@@ -45,10 +48,13 @@ void LevelSelection::Check(bool b, int index) {
     return;
   }
   if (!b) {
-    Warning();
+    Warning(&item);
     Mechanics::PlayClip(&SoundTable::wrong);
     return;
   }
+  // Answered in the frame of the tap; the haptic and the win follow after delayWin.
+  AttemptFeedback::Pop(item);
+  MarkWinner(item);
   ScheduleWin(true);
   Mechanics::PlayClip(&SoundTable::right);
   StopItems();

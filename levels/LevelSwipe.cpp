@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AttemptFeedback.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
@@ -63,6 +64,9 @@ void LevelSwipe::Update() {
 }
 
 void LevelSwipe::Select() {
+  // A nudge still showing ends before the touch is judged on where the objects are.
+  for (const Data& entry : data)
+    if (entry.item) AttemptFeedback::Settle(entry.item->gameObject());
   Collider2D* shape = Mechanics::Pick(Mechanics::MousePos(), kTouchRadius);
   if (!shape) {
     Warning();
@@ -83,13 +87,19 @@ void LevelSwipe::Select() {
 }
 
 void LevelSwipe::Check(SwipeDirection direction) {
+  GameObject* item = currentData && currentData->item ? &currentData->item->gameObject() : nullptr;
   if (currentData && direction == currentData->swipeDirection) {
     currentData->SetCorrect();
     if (isSequence) ++current;
-    if (currentData->isCorrectable)
-      Success();
-    else
-      Warning();
+    if (currentData->isCorrectable) {
+      if (item) MarkWinner(*item);
+      Success(item);
+    } else {
+      Warning(item);
+    }
+  } else if (item) {
+    // No haptic and no sound beyond the move clip: the object only shows it will not go that way.
+    AttemptFeedback::Nudge(*item, SwipeEx::Direction(direction));
   }
   CheckWin();
 }

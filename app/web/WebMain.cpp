@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
   engine.application().developer = o.developer;
   engine.Extension<AudioSystem>().UseMixer();
   engine.Extension<Haptics>().SetMode(HapticsMode::Log);
+  engine.Extension<Haptics>().SetMotor([](const std::vector<int>& timings) {
+    riddlet_vibrate(timings.data(), static_cast<int>(timings.size()));
+  });
   Log::Info("Riddlet " + engine.application().version + " in the browser, " + std::to_string(game->page.width()) +
             "x" + std::to_string(game->page.height()));
   if (script) {

@@ -1,10 +1,13 @@
 #pragma once
-// The engine's haptics service (engine.Extension<Haptics>()): plays named feedback patterns. There
-// is no vibration motor here, so every pattern played is counted (the state dump shows the counts
-// as "haptics"), and in the window each one also logs a line such as "Haptic: Failure".
+// The engine's haptics service (engine.Extension<Haptics>()): plays named feedback patterns. Every
+// pattern played is counted (the state dump shows the counts as "haptics"); in the window each one
+// also logs a line such as "Haptic: Failure", and where a backend has a motor (the page, through
+// navigator.vibrate) it is handed the pattern's timings.
 
+#include <functional>
 #include <map>
 #include <string_view>
+#include <vector>
 
 enum class HapticKind {
   Selection,
@@ -20,6 +23,8 @@ enum class HapticKind {
 };
 
 std::string_view HapticName(HapticKind kind);
+// A plain motor's rendering of the kind: milliseconds on, off, on, … (empty for None).
+std::vector<int> HapticTimings(HapticKind kind);
 
 // Set by the program: headless counts quietly, the window logs as well.
 enum class HapticsMode { Count, Log };
@@ -28,6 +33,8 @@ class Haptics {
  public:
   void SetMode(HapticsMode mode) { mode_ = mode; }
   HapticsMode mode() const { return mode_; }
+  // Where a device has a vibration motor: called with each pattern's timings.
+  void SetMotor(std::function<void(const std::vector<int>&)> motor) { motor_ = std::move(motor); }
 
   void Play(HapticKind kind);
   // Times the kind was played.
@@ -37,5 +44,6 @@ class Haptics {
 
  private:
   HapticsMode mode_ = HapticsMode::Count;
+  std::function<void(const std::vector<int>&)> motor_;
   std::map<HapticKind, int> counts_;
 };

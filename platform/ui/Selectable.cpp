@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.hpp"
 
 #include "platform/content/Reflect.hpp"
+#include "platform/runtime/Time.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 
 bool Selectable::IsInteractable() const {
@@ -9,11 +10,22 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::SetPressed(bool pressed) {
   pressed_ = pressed;
+  if (pressed) {
+    pressedAt_ = Time::unscaledTime();
+    tinted_ = true;
+  }
   ApplyTint();
 }
 
+void Selectable::Update() {
+  if (tinted_ && !pressed_ && Time::unscaledTime() - pressedAt_ >= kShortestPress) {
+    tinted_ = false;
+    ApplyTint();
+  }
+}
+
 void Selectable::ApplyTint() const {
-  if (targetGraphic) targetGraphic->stateTint = pressed_ ? pressedColor : normalColor;
+  if (targetGraphic) targetGraphic->stateTint = tinted_ ? pressedColor : normalColor;
 }
 
 void Selectable::Awake() {
@@ -21,7 +33,11 @@ void Selectable::Awake() {
   ApplyTint();
 }
 
-void Selectable::OnDisable() { SetPressed(false); }
+void Selectable::OnDisable() {
+  // A hidden button comes back untinted.
+  tinted_ = false;
+  SetPressed(false);
+}
 
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
   t.Field("interactable", &Selectable::interactable)

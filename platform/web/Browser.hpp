@@ -38,6 +38,8 @@ void riddlet_audio_stop(double voice);
 void riddlet_page_listen(void);
 
 void riddlet_open_url(const char* url);
+// navigator.vibrate(pattern) of `count` milliseconds (on, off, on, …) where the browser has it.
+void riddlet_vibrate(const int* pattern, int count);
 // One line on the browser console (console.log).
 void riddlet_console_line(const char* line);
 }

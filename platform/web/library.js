@@ -302,6 +302,17 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  riddlet_vibrate: function (pattern, count) {
+    // Android browsers have it; desktops and iOS do not, and the game shows every pattern anyway.
+    if (typeof navigator.vibrate !== 'function') return;
+    const timings = [];
+    for (let i = 0; i < count; i++) timings.push(HEAP32[(pattern >> 2) + i]);
+    try {
+      navigator.vibrate(timings);
+    } catch (e) {
+      // A page not yet touched may be refused; nothing to do about it.
+    }
+  },
   riddlet_open_url: function (url) {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },

@@ -59,6 +59,7 @@ TEST_F(LevelFindTest, TheGlassKeepsItsDistanceToTheFingerAndStopsAtTheFullSizeOf
   EXPECT_EQ(level->levelType, LevelType::Find);
   // Grabbed 1 unit to its right: it moves with the finger, 1 unit to the left of it.
   Stroke({{1, -4}, {3, -3}});
+  engine->StepSeconds(0.4);  // the miss's shake plays out
   EXPECT_NEAR(Glass().x, 2, 1e-3);
   EXPECT_NEAR(Glass().y, -3, 1e-3);
   EXPECT_EQ(level->offset, level->outside);
@@ -110,6 +111,7 @@ TEST_F(LevelFindTest, AReleaseOutsideTheInputAreaIsNotJudgedAndKeepsTheGrab) {
   EXPECT_NEAR(kept.x, 1, 1e-3);
   // The next stroke moves it with the same offset, wherever it starts.
   Stroke({{-2, -5}, {-2, -6}});
+  engine->StepSeconds(0.4);  // the miss's shake plays out
   EXPECT_NEAR(Glass().x, -3, 1e-3);
   EXPECT_NEAR(Glass().y, -6, 1e-3);
 }

@@ -64,6 +64,12 @@ class LevelMovingTest : public LevelWorld {
     });
   }
 
+  // A drop, and then the time for what it shows (a wobble home, a shake) to play out.
+  void Drag(float x1, float y1, float x2, float y2) {
+    LevelWorld::Drag(x1, y1, x2, y2);
+    engine->StepSeconds(0.4);
+  }
+
   static bool Near(Vector3 at, float x, float y) { return Vector3::Distance(at, {x, y, 0}) < 1e-4f; }
   Vector3 At(const std::string& name) const { return Object(name).transform().position(); }
   GameObject& Object(const std::string& path) const { return level->transform().Find(path)->gameObject(); }

@@ -119,6 +119,15 @@ function listenToSound() {
   };
 }
 
+// A vibration motor, as an Android browser has: every pattern the page asks for.
+function stubVibration() {
+  window.riddletVibrations = [];
+  navigator.vibrate = (pattern) => {
+    window.riddletVibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+    return true;
+  };
+}
+
 // A real click on the middle of what the dump says an object is drawn at (canvas pixels).
 async function tapObject(page, dump, test, what) {
   const object = dump.objects.find((o) => test(o.path) && o.rect);
@@ -161,6 +170,7 @@ try {
   const player = await browser.createBrowserContext();
   let page = await open(player, 540, 960);
   await page.evaluateOnNewDocument(listenToSound);
+  await page.evaluateOnNewDocument(stubVibration);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   let downloaded = 0, probes = 0;
@@ -186,6 +196,19 @@ try {
   const third = await untilDump(page, (d) => d.level === 'Level 3(Clone)' && d.time >= popup.time + 2, 60, 'the second level');
   check(probes > 0 && !third.popups.includes('CheckConnection') && !third.objects.some((o) => o.path.startsWith('Check Connect')),
         `Next brings Level 3, as the remote order fetched from 127.0.0.1 says, and the probe (${probes} asked) finds the network`);
+  // A wrong answer buzzes the motor with the failure pattern (40 on, 50 off, …).
+  await tapObject(page, third, (p) => p === 'Level 3(Clone)/items/1', 'the wrong answer 1');
+  const buzzed = await new Promise((resolve) => {
+    const end = Date.now() + 10000;
+    const poll = async () => {
+      const v = await page.evaluate(() => window.riddletVibrations);
+      if (v.some((p) => p.join(',') === '40,50,40,50,60') || Date.now() > end) resolve(v);
+      else setTimeout(poll, 100);
+    };
+    poll();
+  });
+  check(buzzed.some((p) => p.join(',') === '40,50,40,50,60'),
+        `a wrong answer calls navigator.vibrate with the failure pattern (${JSON.stringify(buzzed)})`);
   // A level at rest presents nothing; the canvas still shows all of it (compared below).
   await new Promise((r) => setTimeout(r, 1000));
   const rest = await page.evaluate(() => Module.riddletFrames.slice(-30).map((f) => f.pixels));

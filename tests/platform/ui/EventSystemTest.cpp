@@ -49,6 +49,9 @@ TEST_F(EventSystemTest, APressAndAReleaseOverTheSameButtonClickIt) {
   Release();
   EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
   EXPECT_FALSE(button->pressed());
+  // The tint stays long enough to be seen, however quick the press.
+  EXPECT_EQ(button->targetGraphic->stateTint, button->pressedColor);
+  engine.StepSeconds(Selectable::kShortestPress);
   EXPECT_EQ(button->targetGraphic->stateTint, button->normalColor);
 
   // Down and up in one frame is a tap too.
