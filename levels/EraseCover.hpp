@@ -32,6 +32,8 @@ class EraseCover : public Behaviour {
   virtual void ClearAll() = 0;
   // The erased share by looking at every working pixel.
   float ScanCount() const;
+  // Working pixels erased so far (the counter behind the share).
+  size_t erasedPixels() const { return erased_; }
   // Why the cover cannot be erased (it has no picture to copy), or empty.
   virtual std::string Problem() const { return problem_; }
 

@@ -13,6 +13,7 @@ void LevelErase::WinData::Reflect(StructBuilder<WinData>& s) {
 }
 
 void LevelErase::BeginLevel() {
+  miss_.Load(*this);
   if (isMulti) {
     if (multiErase2D.empty()) {
       Mechanics::ReportError(*this, "multiErase2D", "empty: there is no cover; the level cannot be won");
@@ -51,8 +52,19 @@ void LevelErase::EndLevel() {
   DataAnimationEx::Play(winData.data);
 }
 
+size_t LevelErase::ErasedPixels() const {
+  size_t erased = 0;
+  for (const Ref<Erase2D>& cover : multiErase2D)
+    if (cover) erased += cover->erasedPixels();
+  if (erase2D) erased += erase2D->erasedPixels();
+  if (erase) erased += erase->erasedPixels();
+  return erased;
+}
+
 void LevelErase::Update() {
   if (GameManager::IsClickOnUi() || isDone || !playable_) return;
+  if (Input::GetMouseButtonDown(0)) erasedAtPress_ = ErasedPixels();
+  if (Input::GetMouseButtonUp(0) && ErasedPixels() == erasedAtPress_) miss_.Show(Mechanics::MousePos());
   if (isMulti) {
     if (!Input::GetMouseButtonUp(0)) return;
     for (const Ref<Erase2D>& cover : multiErase2D) cover->Check();

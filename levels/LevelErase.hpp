@@ -8,6 +8,7 @@
 #include "core/LevelBase.hpp"
 #include "levels/Erase.hpp"
 #include "levels/Erase2D.hpp"
+#include "levels/MissMark.hpp"
 #include "platform/content/AuthoredEvent.hpp"
 
 template <typename S>
@@ -43,7 +44,12 @@ class LevelErase : public LevelBase {
 
  private:
   void ReportCover(const std::string& field, const EraseCover& cover);
+  // Pixels erased so far on every cover of the level.
+  size_t ErasedPixels() const;
 
   // False once a cover was reported unplayable: such a level never completes.
   bool playable_ = true;
+  // A rub that erases nothing leaves a miss mark where the finger lifts.
+  MissMark miss_;
+  size_t erasedAtPress_ = 0;
 };

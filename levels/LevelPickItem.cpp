@@ -23,6 +23,7 @@ void PickItemEntry::Reflect(StructBuilder<PickItemEntry>& s) {
 }
 
 void LevelPickItem::BeginLevel() {
+  miss.Load(*this);
   AssetLoad<Template> star = VfxManager::GetVfx(VfxManager::Star);
   vfx = star.asset;
   if (!vfx) Mechanics::ReportError(*this, "vfx", star.error + "; taps show no star");
@@ -38,8 +39,10 @@ void LevelPickItem::Update() {
   Vector3 p = Mechanics::MousePos();
   Collider2D* shape = Mechanics::Pick(p, kTapRadius);
   if (!shape) {
-    if (Zevra::Common::Utils::CheckContainBound2D(GameManager::Instance()->Bounds, {p.x, p.y}))
+    if (Zevra::Common::Utils::CheckContainBound2D(GameManager::Instance()->Bounds, {p.x, p.y})) {
       Warning();
+      miss.Show(p);
+    }
     return;
   }
   for (Data& entry : data) {

@@ -23,6 +23,7 @@ void SwipeEntry::Reflect(StructBuilder<SwipeEntry>& s) {
 }
 
 void LevelSwipe::BeginLevel() {
+  miss.Load(*this);
   for (size_t i = 0; i < data.size(); ++i) {
     std::string at = "data[" + std::to_string(i) + "]";
     if (!data[i].item)
@@ -67,9 +68,11 @@ void LevelSwipe::Select() {
   // A nudge still showing ends before the touch is judged on where the objects are.
   for (const Data& entry : data)
     if (entry.item) AttemptFeedback::Settle(entry.item->gameObject());
-  Collider2D* shape = Mechanics::Pick(Mechanics::MousePos(), kTouchRadius);
+  Vector3 touched = Mechanics::MousePos();
+  Collider2D* shape = Mechanics::Pick(touched, kTouchRadius);
   if (!shape) {
     Warning();
+    miss.Show(touched);
     return;
   }
   if (isSequence) {

@@ -5,6 +5,7 @@
 
 #include "core/LevelBase.hpp"
 #include "levels/Mechanics.hpp"
+#include "levels/MissMark.hpp"
 #include "platform/content/Reflect.hpp"
 
 template <typename Entry>
@@ -19,6 +20,8 @@ class MarkedLevel : public LevelBase {
   bool isWin = false;
   WinData winData;
   bool isAny = false;
+  // Shown where a touch found nothing to act on.
+  MissMark miss;
 
   static void Reflect(TypeBuilder<MarkedLevel>& t) {
     t.template Base<LevelBase>()

@@ -15,10 +15,12 @@ AssetLoad<Template> VfxManager::GetVfx(const std::string& name) {
   return loaded;
 }
 
-void VfxLifetime::Start() {
+void VfxLifetime::Awake() {
+  // Grown from nothing from the frame it is placed in, never shown whole for a frame first.
   Tweens::Scale(transform(), Vector3{}, popIn).From().SetEase(Ease::OutBack);
-  StartRoutine(Live());
 }
+
+void VfxLifetime::Start() { StartRoutine(Live()); }
 
 Routine VfxLifetime::Live() {
   co_await WaitForSeconds(std::max(0.0f, lifetime - fadeOut));

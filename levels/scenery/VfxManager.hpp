@@ -14,6 +14,7 @@ class TypeBuilder;
 class VfxManager {
  public:
   static constexpr const char* Star = "Star";
+  static constexpr const char* Miss = "Miss";
 
   // The template "Vfx/<name>", or no asset and why; the caller says which level asked.
   static AssetLoad<Template> GetVfx(const std::string& name);
@@ -30,6 +31,7 @@ class VfxLifetime : public Behaviour {
   static void Reflect(TypeBuilder<VfxLifetime>& t);
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:

@@ -29,6 +29,7 @@ class LevelPickItemTest : public LevelWorld {
   LevelPickItemTest() {
     WriteSoundTable();
     Write("Vfx/Star.json", R"({ "name": "Star" })");
+    Write("Vfx/Miss.json", R"({ "name": "Miss" })");
     auto entry = [](const char* name, bool right) {
       return std::string(R"({ "item": ")") + name + R"(", "isCorrectable": )" + (right ? "true" : "false") +
              R"(, "onClick": [ { "target": ")" + name + R"(/mark", "call": "SetActive", "args": [true] } ] })";
@@ -53,12 +54,13 @@ class LevelPickItemTest : public LevelWorld {
   bool Marked(const std::string& name) const {
     return level->transform().Find(name + "/mark")->gameObject().activeSelf();
   }
-  std::vector<Vector3> Stars() const {
+  std::vector<Vector3> Placed(const std::string& effect) const {
     std::vector<Vector3> at;
     for (GameObject* o : World::Current().Objects())
-      if (o->name() == "Star(Clone)" && !o->IsDestroyed()) at.push_back(o->transform().position());
+      if (o->name() == effect + "(Clone)" && !o->IsDestroyed()) at.push_back(o->transform().position());
     return at;
   }
+  std::vector<Vector3> Stars() const { return Placed("Star"); }
   int Wins() const { return DataManager::CurrentLevel(); }
 
   LevelPickItem* level = nullptr;
@@ -129,6 +131,11 @@ TEST_F(LevelPickItemTest, EmptyGroundFailsOnlyInsideThePlayAreaAndAnUnlistedShap
   EXPECT_EQ(Haptic(HapticKind::Failure), 2);
   EXPECT_THAT(clips, IsEmpty());
   EXPECT_THAT(Stars(), IsEmpty());
+  // Each failure is seen where it happened.
+  std::vector<Vector3> misses = Placed("Miss");
+  ASSERT_EQ(misses.size(), 2u);
+  EXPECT_LT(Vector3::Distance(misses[0], {-3, 4, 0}), 1e-3f);
+  EXPECT_LT(Vector3::Distance(misses[1], {4.9f, -4.95f, 0}), 1e-3f);
 }
 
 TEST_F(LevelPickItemTest, WhileChoosingIsDelayedNoTapCountsNotEvenOnEmptyGround) {
