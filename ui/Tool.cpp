@@ -6,8 +6,13 @@
 UIPopup* Tool::Init(const std::vector<std::any>& parameters) {
   const LevelType* kind = parameters.empty() ? nullptr : std::any_cast<LevelType>(&parameters[0]);
   if (!kind) Log::Error("Tool: the first parameter must be the level's LevelType; no icon is shown");
+  const bool* swiped = parameters.size() < 2 ? nullptr : std::any_cast<bool>(&parameters[1]);
+  if (parameters.size() >= 2 && !swiped)
+    Log::Error("Tool: the second parameter must be a bool (the level asks for a swipe); the kind's icon is shown");
+  const bool asksForSwipe = kind && swiped && *swiped;
   for (auto& entry : data)
-    if (entry.graphic) entry.graphic->SetActive(kind && entry.levelType == *kind);
+    if (entry.graphic) entry.graphic->SetActive(kind && !asksForSwipe && entry.levelType == *kind);
+  if (swipe) swipe->SetActive(asksForSwipe);
   return UIPopup::Init(parameters);
 }
 
@@ -17,7 +22,7 @@ void Tool::Data::Reflect(StructBuilder<Data>& s) {
 
 void Tool::Reflect(TypeBuilder<Tool>& t) {
   t.Base<UIPopup>();
-  t.Field("data", &Tool::data);
+  t.Field("data", &Tool::data).Field("swipe", &Tool::swipe);
 }
 
 REGISTER_COMPONENT(Tool)

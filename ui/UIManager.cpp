@@ -5,6 +5,7 @@
 #include "core/DataManager.hpp"
 #include "core/LevelManager.hpp"
 #include "framework/ads/Advertisements.hpp"
+#include "levels/LevelSwipe.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -116,7 +117,9 @@ void UIManager::ShowMainUI() {
 }
 
 void UIManager::InitTool() {
-  if (LevelBase* level = LevelOnScreen()) ShowPopup<Tool>({level->levelType});
+  // The kind stays as authored; the tag asks the mechanic whether the finger must swipe.
+  if (LevelBase* level = LevelOnScreen())
+    ShowPopup<Tool>({level->levelType, dynamic_cast<LevelSwipe*>(level) != nullptr});
 }
 
 void UIManager::StartLevel() {

@@ -518,6 +518,30 @@ TEST_F(GameFlow, TheBackKeyClosesTheTopPopupAndNothingElse) {
   EXPECT_EQ(nothing["level"], "Level 1(Clone)");
 }
 
+TEST_F(GameFlow, TheTagNamesTheGestureALevelAsksForWhateverKindItCarries) {
+  // Both kinds of level carry DragAndDrop; only the moving one is played by dragging.
+  struct Case {
+    const char* level;
+    const char* tag;
+  };
+  std::vector<std::string> levels = CatalogueLevels();
+  for (const Case& c : {Case{"Level 19", "DRAG"}, Case{"Level 27", "SWIPE"}}) {
+    SCOPED_TRACE(c.level);
+    int index = static_cast<int>(std::find(levels.begin(), levels.end(), c.level) - levels.begin());
+    fs::remove_all(data);
+    Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
+    auto r = Play(std::string(kPlayable) + "+0 dump tag.json\n+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json dump = Dump("tag.json");
+    std::vector<std::string> captions;
+    for (const Json& o : dump["objects"]) {
+      std::string path = o["path"];
+      if (path.rfind("Canvas/Tool/", 0) == 0 && o.contains("text")) captions.push_back(o["text"]);
+    }
+    EXPECT_EQ(captions, std::vector<std::string>{c.tag});
+  }
+}
+
 TEST_F(GameFlow, ADevelopersPanelJumpsToAnyLevelAndANormalRunNeverShowsIt) {
   const std::string script = std::string(kPlayable) + "+0 key F1\n+0.6 dump panel.json\n";
   auto normal = Play(script + "+0 quit\n");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "core/LocalizeManager.hpp"
 #include "core/GameManager.hpp"
 #include "core/LevelBase.hpp"
+#include "levels/Hands.hpp"
+#include "levels/LevelSwipe.hpp"
+#include "levels/scenery/Motion.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
@@ -44,15 +48,22 @@ class ShippedLevelsTest : public LevelWorld {
     return level;
   }
 
-  // Plays the script to its end and waits out the win's delay; true when the level was won.
-  bool Play(const std::string& file, float delayWin) {
+  // Plays the script to its end and waits out the win's delay, calling `eachFrame` after every
+  // frame; true when the level was won.
+  bool Play(const std::string& file, float delayWin, const std::function<void()>& eachFrame = [] {}) {
     ScriptParse parse = LoadScript(std::string(RIDDLET_SOURCE_DIR "/tests/solutions/") + file);
     EXPECT_TRUE(parse.script) << parse.error;
     if (!parse.script) return false;
     ScriptPlayer player(*engine, *parse.script, {});
-    while (!player.Finished() && !player.error()) engine->Step();
+    while (!player.Finished() && !player.error()) {
+      engine->Step();
+      eachFrame();
+    }
     EXPECT_FALSE(player.error()) << *player.error();
-    engine->StepSeconds(delayWin + 0.5);
+    for (int frame = 0; frame < (delayWin + 0.5f) * 60; ++frame) {
+      engine->Step();
+      eachFrame();
+    }
     return DataManager::CurrentLevel() == 1;
   }
 };
@@ -91,4 +102,73 @@ TEST_F(ShippedLevelsTest, SolutionsWinAndWrongAttemptsDoNot) {
     }
   }
   EXPECT_EQ(played, static_cast<int>(Catalogue().size()));
+}
+
+// The shared hand picture points along its own x axis; its fingertip lies this far from its centre.
+constexpr Vector3 kFingertip{0.5f, 0.25f, 0};
+
+TEST_F(ShippedLevelsTest, ASwipeHandPointsAtARightEntryAndGoesOnceThatEntryIsDone) {
+  int hands = 0;
+  for (const std::string& name : Catalogue()) {
+    Restart();
+    AddDriver();
+    LevelBase* level = Begin(name);
+    ASSERT_NE(level, nullptr) << name;
+    auto* hand = level->gameObject().GetComponentInChildren<HandSwipe>();
+    if (!hand) continue;
+    SCOPED_TRACE(name);
+    ++hands;
+    auto* swipe = dynamic_cast<LevelSwipe*>(level);
+    ASSERT_NE(swipe, nullptr) << "a swipe hand on a level that takes no swipe";
+    ASSERT_TRUE(hand->graphic);
+    Vector3 tip = hand->graphic->transform().TransformPoint(kFingertip);
+    const SwipeEntry* shown = nullptr;
+    for (const SwipeEntry& entry : swipe->data)
+      if (!shown && entry.item && entry.item->OverlapPoint({tip.x, tip.y})) shown = &entry;
+    ASSERT_NE(shown, nullptr) << "the finger points at no entry";
+    EXPECT_TRUE(shown->isCorrectable) << "the finger points at a decoy";
+    if (hand->_swipeDirection != SwipeDirection::None)
+      EXPECT_EQ(hand->_swipeDirection, shown->swipeDirection);
+    if (swipe->isSequence) EXPECT_EQ(shown, &swipe->data.front()) << "not the entry taken first";
+
+    // From the frame its entry is done to the end of the win, the hand is out of sight.
+    int framesShownAfter = 0;
+    const GameObject& picture = hand->graphic->gameObject();
+    EXPECT_TRUE(Play(name + ".script", level->delayWin, [&] {
+      if (shown->IsCorrect() && picture.activeInHierarchy()) ++framesShownAfter;
+    }));
+    EXPECT_TRUE(shown->IsCorrect());
+    EXPECT_EQ(framesShownAfter, 0);
+  }
+  EXPECT_GT(hands, 0);
+}
+
+// CameraFit shows this square of the level whole on every screen.
+constexpr float kPlayAreaHalf = 5;
+
+TEST_F(ShippedLevelsTest, WhatASolutionMovesAsideEndsWholeInThePlayAreaOrWhollyOutOfIt) {
+  auto inside = [](const Bounds& b) {
+    return b.min().x >= -kPlayAreaHalf && b.max().x <= kPlayAreaHalf && b.min().y >= -kPlayAreaHalf &&
+           b.max().y <= kPlayAreaHalf;
+  };
+  auto outside = [](const Bounds& b) {
+    return b.max().x <= -kPlayAreaHalf || b.min().x >= kPlayAreaHalf || b.max().y <= -kPlayAreaHalf ||
+           b.min().y >= kPlayAreaHalf;
+  };
+  int moved = 0;
+  for (const std::string& name : Catalogue()) {
+    SCOPED_TRACE(name);
+    Restart();
+    AddDriver();
+    LevelBase* level = Begin(name);
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(Play(name + ".script", level->delayWin));
+    for (MoveFunction* move : level->gameObject().GetComponentsInChildren<MoveFunction>())
+      for (SpriteRenderer* sprite : move->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+        Bounds end = sprite->bounds();
+        EXPECT_TRUE(inside(end) || outside(end)) << sprite->gameObject().name() << " hangs off the play area";
+        ++moved;
+      }
+  }
+  EXPECT_GT(moved, 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DataManager.hpp"
+#include "platform/log/Log.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "ui/BrainLabel.hpp"
 #include "ui/HintButton.hpp"
@@ -112,4 +113,29 @@ TEST_F(HintButtonTest, TheToolShowsTheIconOfTheLevelsKindOnly) {
   tool->Init({LevelType::Erase});
   EXPECT_FALSE(choose->activeSelf());
   EXPECT_FALSE(draw->activeSelf());
+}
+
+TEST_F(HintButtonTest, ASwipeLevelShowsTheSwipeTagWhateverItsKind) {
+  auto* tool = GameObject::Create("Tool")->AddComponent<Tool>();
+  auto* drag = GameObject::Create("drag");
+  auto* swipe = GameObject::Create("swipe");
+  tool->data = {{LevelType::DragAndDrop, Ref<GameObject>(drag)}};
+  tool->swipe = swipe;
+  struct Case {
+    std::vector<std::any> parameters;
+    bool dragShown, swipeShown;
+  };
+  for (const Case& c : {Case{{LevelType::DragAndDrop, true}, false, true},
+                        Case{{LevelType::Click, true}, false, true},
+                        Case{{LevelType::DragAndDrop, false}, true, false},
+                        Case{{LevelType::DragAndDrop}, true, false}}) {
+    tool->Init(c.parameters);
+    EXPECT_EQ(drag->activeSelf(), c.dragShown) << c.parameters.size();
+    EXPECT_EQ(swipe->activeSelf(), c.swipeShown) << c.parameters.size();
+  }
+  LogCapture log;
+  tool->Init({LevelType::DragAndDrop, 1});
+  EXPECT_EQ(log.Count("Tool: the second parameter must be a bool"), 1) << log.Joined();
+  EXPECT_TRUE(drag->activeSelf());
+  EXPECT_FALSE(swipe->activeSelf());
 }
