@@ -40,6 +40,8 @@ int DataManager::ReportChangeConfig() { return Prefs::GetInt(ReportChangeConfigK
 void DataManager::SetReportChangeConfig(int value) { Prefs::SetInt(ReportChangeConfigKey, value); }
 bool DataManager::IsDoneTutorials() { return Prefs::GetInt(IsDoneTutorialKey, 0) == 1; }
 void DataManager::SetIsDoneTutorials(bool value) { Prefs::SetInt(IsDoneTutorialKey, value ? 1 : 0); }
+bool DataManager::IsRated() { return Prefs::GetInt(IsRatedKey, 0) == 1; }
+void DataManager::SetIsRated(bool value) { Prefs::SetInt(IsRatedKey, value ? 1 : 0); }
 
 void DataManager::SetBrain(int value) {
   Prefs::SetInt(BrainKey, Clamped(value));
