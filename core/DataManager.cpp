@@ -24,6 +24,10 @@ int Counter(const char* key) {
   return value;
 }
 
+// A flag reads true only when exactly 1 is stored, and is written as 1 or 0.
+bool Flag(const char* key) { return Prefs::GetInt(key, 0) == 1; }
+void SetFlag(const char* key, bool value) { Prefs::SetInt(key, value ? 1 : 0); }
+
 }  // namespace
 
 int DataManager::CurrentLevel() { return Counter(CurrentLevelKey); }
@@ -38,8 +42,10 @@ int DataManager::RateIndex() { return Counter(RateIndexKey); }
 void DataManager::SetRateIndex(int value) { Prefs::SetInt(RateIndexKey, Clamped(value)); }
 int DataManager::ReportChangeConfig() { return Prefs::GetInt(ReportChangeConfigKey, 0); }
 void DataManager::SetReportChangeConfig(int value) { Prefs::SetInt(ReportChangeConfigKey, value); }
-bool DataManager::IsDoneTutorials() { return Prefs::GetInt(IsDoneTutorialKey, 0) == 1; }
-void DataManager::SetIsDoneTutorials(bool value) { Prefs::SetInt(IsDoneTutorialKey, value ? 1 : 0); }
+bool DataManager::IsDoneTutorials() { return Flag(IsDoneTutorialKey); }
+void DataManager::SetIsDoneTutorials(bool value) { SetFlag(IsDoneTutorialKey, value); }
+bool DataManager::IsRated() { return Flag(IsRatedKey); }
+void DataManager::SetIsRated(bool value) { SetFlag(IsRatedKey, value); }
 
 void DataManager::SetBrain(int value) {
   Prefs::SetInt(BrainKey, Clamped(value));

@@ -12,6 +12,7 @@ class DataManager {
   static constexpr const char* RateIndexKey = "RateIndexKey";
   static constexpr const char* ReportChangeConfigKey = "ReportChangeConfigKey";
   static constexpr const char* IsDoneTutorialKey = "IsDoneTutorial";
+  static constexpr const char* IsRatedKey = "IsRated";
 
   // Every counter is read clamped to 0..kMaxCounter (a stored value out of range gets one warning
   // and is stored back clamped), so adding one never overflows.
@@ -35,6 +36,10 @@ class DataManager {
   // True only when the stored value is exactly 1.
   static bool IsDoneTutorials();
   static void SetIsDoneTutorials(bool value);
+  // The player pressed RATE NOW once: the rate popup is not offered again. True only when the
+  // stored value is exactly 1.
+  static bool IsRated();
+  static void SetIsRated(bool value);
   // The first level's hint is free.
   static bool IsFreeHint() { return CurrentLevelDisplay() == 0; }
 

@@ -129,6 +129,7 @@ void LevelManager::PrepareLevel() {
 void LevelManager::CheckConnect() { Korvan::ConnectionProbe::Instance()->CheckAndReport(); }
 
 void LevelManager::CheckRate() {
+  if (DataManager::IsRated()) return;  // asked and answered
   int shown = DataManager::CurrentLevelDisplay();
   if (DataManager::RateIndex() >= shown) return;
   if (std::find(levelRate.begin(), levelRate.end(), shown + 1) == levelRate.end()) return;

@@ -1,5 +1,6 @@
 #include "ui/MainScene.hpp"
 
+#include "framework/app/ConsentDialog.hpp"
 #include "framework/app/DialogManager.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"
@@ -16,6 +17,12 @@ bool TransitionCovers() {
   return cover && cover->gameObject().activeInHierarchy();
 }
 
+// The consent dialog waits for an answer; the back key must not close what lies under it.
+bool ConsentAsks() {
+  Korvan::ConsentDialog* consent = Korvan::ConsentDialog::instance();
+  return consent && consent->gameObject().activeInHierarchy();
+}
+
 }  // namespace
 
 void MainScene::Update() {
@@ -25,7 +32,7 @@ void MainScene::Update() {
 }
 
 void MainScene::ProcessBackBtn() {
-  if (TransitionCovers()) return;
+  if (TransitionCovers() || ConsentAsks()) return;
   BaseScene::ProcessBackBtn();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Asks the player to rate the app in the store; created from "UI/Rate" and destroyed when closed
-// (Later, its close button or the back key, through its BackObj).
+// (RATE NOW, Later, its close button or the back key, through its BackObj).
 #include <string>
 
 #include "platform/runtime/Component.hpp"
@@ -10,9 +10,14 @@ class TypeBuilder;
 
 class RatePopup : public Behaviour {
  public:
-  std::string linkApp = "market://details?id=com.zevra.riddlet";
+  static constexpr const char* kStorePage = "market://details?id=";
 
-  // Opens the store page; the popup stays.
+  // The app's store page, made from the application id of the start-up settings; empty, after
+  // one error line, when that id is no package id.
+  std::string linkApp;
+
+  // Remembers that the player rated (the popup is not offered again), opens the store page and
+  // closes.
   void RateNow();
   void Later() { Close(); }
   void Close();

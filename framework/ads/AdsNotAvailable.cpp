@@ -28,6 +28,11 @@ void LoadingAdsCanvas::ShowLoading() {
 
 void LoadingAdsCanvas::HideLoading() { SetVisible(false); }
 
+bool LoadingAdsCanvas::Covers() {
+  LoadingAdsCanvas* cover = Existing();
+  return cover && cover->IsShowing();
+}
+
 void LoadingAdsCanvas::Reflect(TypeBuilder<LoadingAdsCanvas>& t) {
   t.Field("overlayTemplate", &LoadingAdsCanvas::overlayTemplate);
 }

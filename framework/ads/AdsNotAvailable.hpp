@@ -29,6 +29,8 @@ class LoadingAdsCanvas : public AdsOverlay<LoadingAdsCanvas> {
 
   void ShowLoading();
   void HideLoading();
+  // Whether the cover is on screen now; makes no instance.
+  static bool Covers();
 
   static void Reflect(TypeBuilder<LoadingAdsCanvas>& t);
 };

@@ -31,6 +31,8 @@ class AdsOverlay : public Singleton<T> {
     return obj.get();
   }
 
+  bool IsShowing() const { return obj && obj->activeSelf(); }
+
  protected:
   void SetVisible(bool visible) {
     if (obj && obj->activeSelf() != visible) obj->SetActive(visible);

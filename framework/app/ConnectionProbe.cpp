@@ -1,5 +1,8 @@
 #include "framework/app/ConnectionProbe.hpp"
 
+#include <utility>
+
+#include "framework/ads/AdsNotAvailable.hpp"
 #include "framework/app/CheckConnection.hpp"
 
 #include "platform/content/Instantiate.hpp"
@@ -33,9 +36,23 @@ void ConnectionProbe::CheckAndReport() {
     self->reporting_ = false;
     if (Connected(result)) return;
     Log::Info("lost connection");
-    if (FindObjectOfType<CheckConnection>()) return;  // the open panel stays the one
-    if (auto panel = Resources::Load<Template>(kPanelPath)) Instantiate(panel);
+    if (LoadingAdsCanvas::Covers()) {
+      if (!std::exchange(self->panelWaits_, true)) self->StartRoutine(self->OpenPanelUncovered());
+      return;
+    }
+    self->OpenPanel();
   });
+}
+
+void ConnectionProbe::OpenPanel() {
+  if (FindObjectOfType<CheckConnection>()) return;  // the open panel stays the one
+  if (auto panel = Resources::Load<Template>(kPanelPath)) Instantiate(panel);
+}
+
+Routine ConnectionProbe::OpenPanelUncovered() {
+  co_await WaitUntil([] { return !LoadingAdsCanvas::Covers(); });
+  panelWaits_ = false;
+  OpenPanel();
 }
 
 void ConnectionProbe::Reflect(TypeBuilder<ConnectionProbe>& t) {

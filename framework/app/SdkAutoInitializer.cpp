@@ -165,7 +165,8 @@ void SdkAutoInitializer::Reflect(TypeBuilder<SdkAutoInitializer>& t) {
       .Field("timeLoading", &SdkAutoInitializer::timeLoading)
       .Field("waitTimeout", &SdkAutoInitializer::waitTimeout)
       .Field("progressBar", &SdkAutoInitializer::progressBar)
-      .Field("policyLink", &SdkAutoInitializer::policyLink);
+      .Field("policyLink", &SdkAutoInitializer::policyLink)
+      .Field("applicationId", &SdkAutoInitializer::applicationId);
 }
 
 }  // namespace Korvan

@@ -1,5 +1,6 @@
 #pragma once
-// The authored start-up switches: which outside services this app uses, read at run time only.
+// The authored start-up switches: which outside services this app uses, read at run time only,
+// and how the outside names the app (its store id, its privacy policy).
 // It also carries the framework's start-up routine, which a host scene may run to bring the
 // services up one after another behind a progress bar and activate the first real scene when
 // they are ready, and the connectivity poll. This game's loading screen does not run it.
@@ -32,6 +33,8 @@ class SdkAutoInitializer : public Singleton<SdkAutoInitializer> {
   float waitTimeout = 10;
   Ref<Slider> progressBar;
   std::string policyLink;
+  // The app's package id in the store; the rate popup's link names it.
+  std::string applicationId = "com.korvan.riddlet";
   Subscription internetObservable;
 
   // The switches of the instance, false when there is none (the game is quitting).

@@ -298,20 +298,37 @@ int PlaceOf(const std::string& level) {
   return static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
 }
 
-TEST_F(GameFlow, TheRatePopupComesOnceAtItsLevel) {
-  Preset({{"CurrentLevel", PlaceOf("Level 4")}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
-  auto r = Play(std::string(kPlayable) + Solution("Level 4") + kNext +
-                "+0 dump rate.json\n+0 press Later\n+0.2 dump later.json\n+0 quit\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  Json rate = Dump("rate.json");
-  EXPECT_TRUE(HasText(rate, "LEVEL 5"));
-  EXPECT_NE(Object(rate, "Rate(Clone)"), nullptr);
-  EXPECT_EQ(rate["prefs"]["RateIndexKey"], 4);
-  EXPECT_EQ(Object(Dump("later.json"), "Rate(Clone)"), nullptr);
+// Offered at the levels shown as 5 and 10: after Later it comes again, after RATE NOW never.
+TEST_F(GameFlow, TheRatePopupComesAtItsLevelsUntilThePlayerRates) {
+  const std::string ninth = CatalogueLevels()[8];
+  for (const std::string answer : {"Later", "RateNow"}) {
+    SCOPED_TRACE(answer);
+    const bool rated = answer == "RateNow";
+    fs::remove_all(data);
+    Preset({{"CurrentLevel", PlaceOf("Level 4")}, {"CurrentLevelDisplayKey", 3}});  // the level shown as 4
+    auto r = Play(std::string(kPlayable) + Solution("Level 4") + kNext + "+0 dump rate.json\n+0 press " + answer +
+                  "\n+0.2 dump answered.json\n+0 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json rate = Dump("rate.json");
+    EXPECT_TRUE(HasText(rate, "LEVEL 5"));
+    EXPECT_NE(Object(rate, "Rate(Clone)"), nullptr);
+    EXPECT_EQ(rate["prefs"]["RateIndexKey"], 4);
+    Json answered = Dump("answered.json");
+    EXPECT_EQ(Object(answered, "Rate(Clone)"), nullptr) << "closed by the press";
+    EXPECT_EQ(answered["prefs"].value("IsRated", 0), rated ? 1 : 0);
+    EXPECT_EQ(Occurrences(r.err, "opening the store page market://details?id=com.korvan.riddlet"), rated ? 1 : 0);
 
-  auto again = Play(std::string(kPlayableAgain) + "+0 dump again.json\n+0 quit\n");
-  ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(Object(Dump("again.json"), "Rate(Clone)"), nullptr) << "a start is not a level change";
+    auto again = Play(std::string(kPlayableAgain) + "+0 dump again.json\n+0 quit\n");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Object(Dump("again.json"), "Rate(Clone)"), nullptr) << "a start is not a level change";
+
+    Preset({{"CurrentLevel", 8}, {"CurrentLevelDisplayKey", 8}});  // the level shown as 9, on the same device
+    auto later = Play(std::string(kPlayableAgain) + Solution(ninth) + kNext + "+0 dump tenth.json\n+0 quit\n");
+    ASSERT_EQ(later.status, 0) << later.err;
+    Json tenth = Dump("tenth.json");
+    EXPECT_TRUE(HasText(tenth, "LEVEL 10"));
+    EXPECT_EQ(Object(tenth, "Rate(Clone)") != nullptr, !rated);
+  }
 }
 
 TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswers) {
@@ -324,6 +341,27 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
   EXPECT_NE(Object(Dump("lost.json"), "Check Connect(Clone)"), nullptr);
   EXPECT_NE(Object(Dump("still.json"), "Check Connect(Clone)"), nullptr) << "still offline";
   EXPECT_EQ(Object(Dump("back.json"), "Check Connect(Clone)"), nullptr) << r.err;
+}
+
+// One full-screen cover at a time: the panel of a connection lost on Next waits while the
+// interstitial's loading cover is up, before the advert and in the second after it.
+TEST_F(GameFlow, TheNoConnectionPanelWaitsForTheAdvertsLoadingCoverToGo) {
+  auto r = Play(std::string(kPlayable) + Solution("Level 1") +
+                "+2.5 net off\n+0 press Next\n+0.45 dump opening.json\n+0.15 ad watch\n+0.5 dump closed.json\n"
+                "+0.7 dump gone.json\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const char* cover = "LoadingAdsCanvas/LoadingAds(Clone)";
+  const char* panel = "Check Connect(Clone)";
+  for (const char* name : {"opening.json", "closed.json"}) {
+    SCOPED_TRACE(name);
+    Json covered = Dump(name);
+    EXPECT_NE(Object(covered, cover), nullptr);
+    EXPECT_EQ(Object(covered, panel), nullptr);
+  }
+  EXPECT_LT(r.err.find("lost connection"), r.err.find("show success Interstitial")) << "lost while the cover was up";
+  Json gone = Dump("gone.json");
+  EXPECT_EQ(Object(gone, cover), nullptr);
+  EXPECT_NE(Object(gone, panel), nullptr);
 }
 
 // Covers over a level, and a tap on an item under each: the item hears nothing (no mark, no
@@ -391,7 +429,14 @@ void PrintTo(const Phone& s, std::ostream* out) {
   *out << s.width << "x" << s.height << " safe " << s.top << "," << s.bottom;
 }
 
-class Layout : public GameFlow, public ::testing::WithParamInterface<std::tuple<Phone, std::string>> {
+// "1080x1920": the --size of a run and the name of a case.
+std::string SizeOf(const Phone& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+const Phone kPhones[] = {{720, 1280, 0, 0}, {1080, 1920, 0, 0}, {1080, 2400, 110, 60}, {1440, 3200, 150, 84},
+                         {1536, 2048, 48, 40}};
+
+// Screen rectangles of a dump, on a phone's screen.
+class OnAPhone : public GameFlow {
  protected:
   struct Box {
     double x0, y0, x1, y1;
@@ -407,23 +452,31 @@ class Layout : public GameFlow, public ::testing::WithParamInterface<std::tuple<
     return {x, y, x + w, y + h};
   }
   static std::string Describe(const Json& object) { return object["path"].get<std::string>() + " " + object["rect"].dump(); }
+  static Box SafeOf(const Phone& s) { return {0, double(s.top), double(s.width), double(s.height - s.bottom)}; }
+  // The script played at the phone's size and safe area.
+  ProcessResult PlayOn(const Phone& s, const std::string& script) {
+    return Play(script, "", {"--size", SizeOf(s), "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
+  }
+  // Where a screenshot on this phone goes: the build folder, for a person to look at.
+  static fs::path ShotOn(const Phone& s, const std::string& name) {
+    fs::path shot = fs::path(RIDDLET_BINARY_DIR) / "layout-screenshots" / SizeOf(s) / (name + ".png");
+    fs::create_directories(shot.parent_path());
+    std::cout << "[ layout   ] " << shot.string() << "\n";
+    return shot;
+  }
 };
+
+class Layout : public OnAPhone, public ::testing::WithParamInterface<std::tuple<Phone, std::string>> {};
 
 TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
   const auto& [s, level] = GetParam();
-  const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
   const Box screen{0, 0, double(s.width), double(s.height)};
-  const Box safe{0, double(s.top), double(s.width), double(s.height - s.bottom)};
-  const fs::path shots = fs::path(RIDDLET_BINARY_DIR) / "layout-screenshots" / size;
+  const Box safe = SafeOf(s);
   std::vector<std::string> levels = CatalogueLevels();
   int index = static_cast<int>(std::find(levels.begin(), levels.end(), level) - levels.begin());
   Preset({{"CurrentLevel", index}, {"CurrentLevelDisplayKey", index}});
-  fs::create_directories(shots);
-  fs::path shot = shots / (level + ".png");
-  auto r = Play(kPlayable + "+0 dump layout.json\n+0 screenshot " + shot.string() + "\n+0 quit\n", "",
-                {"--size", size, "--safe-area", std::to_string(s.top) + "," + std::to_string(s.bottom) + ",0,0"});
+  auto r = PlayOn(s, kPlayable + "+0 dump layout.json\n+0 screenshot " + ShotOn(s, level).string() + "\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::cout << "[ layout   ] " << shot.string() << "\n";
   Json dump = Dump("layout.json");
 
   for (const Json& o : dump["objects"]) {
@@ -479,15 +532,41 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, Layout,
-                         ::testing::Combine(::testing::Values(Phone{720, 1280, 0, 0}, Phone{1080, 1920, 0, 0},
-                                                              Phone{1080, 2400, 110, 60}, Phone{1440, 3200, 150, 84},
-                                                              Phone{1536, 2048, 48, 40}),
-                                            ::testing::ValuesIn(CatalogueLevels())),
+                         ::testing::Combine(::testing::ValuesIn(kPhones), ::testing::ValuesIn(CatalogueLevels())),
                          [](const ::testing::TestParamInfo<std::tuple<Phone, std::string>>& param) {
-                           const Phone& phone = std::get<0>(param.param);
-                           return std::to_string(phone.width) + "x" + std::to_string(phone.height) + "_" +
-                                  LevelTestName(std::get<1>(param.param));
+                           return SizeOf(std::get<0>(param.param)) + "_" + LevelTestName(std::get<1>(param.param));
                          });
+
+class SettingsLayout : public OnAPhone, public ::testing::WithParamInterface<Phone> {};
+
+// The settings panel, privacy entry included, stands whole in the safe area of every phone, its
+// rows apart and its controls on the panel.
+TEST_P(SettingsLayout, ThePanelFitsTheSafeAreaWithItsRowsApart) {
+  const Phone& s = GetParam();
+  auto r = PlayOn(s, kPlayable + "+0 press Settings\n+0.6 dump settings.json\n+0 screenshot " +
+                         ShotOn(s, "settings").string() + "\n+0 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json dump = Dump("settings.json");
+  const Json* panel = Object(dump, "Canvas/SettingPopup/Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(BoxOf(*panel).Inside(SafeOf(s))) << Describe(*panel);
+  std::vector<const Json*> rows;
+  for (const char* row : {"Panel/Ribbon", "Panel/SoundRow", "Panel/MusicRow", "Panel/VibrateRow", "Panel/PrivacyRow"}) {
+    rows.push_back(Object(dump, row));
+    ASSERT_NE(rows.back(), nullptr) << row;
+  }
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      EXPECT_FALSE(BoxOf(*rows[i]).Overlaps(BoxOf(*rows[j]))) << Describe(*rows[i]) << " overlaps " << Describe(*rows[j]);
+  for (const char* control : {"SoundRow/Sound", "MusicRow/Music", "VibrateRow/Vibrate", "PrivacyRow/PrivacyChoices"}) {
+    const Json* found = Object(dump, control);
+    ASSERT_NE(found, nullptr) << control;
+    EXPECT_TRUE(BoxOf(*found).Inside(BoxOf(*panel))) << Describe(*found);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SettingsLayout, ::testing::ValuesIn(kPhones),
+                         [](const ::testing::TestParamInfo<Phone>& param) { return SizeOf(param.param); });
 
 }  // namespace
 

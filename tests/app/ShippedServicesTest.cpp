@@ -169,4 +169,30 @@ TEST_F(ShippedServices, AStoredAnswerIsNotAskedAgain) {
   EXPECT_EQ(Dump("again.json")["prefs"]["ACCEPT_CONSENT"], 0);
 }
 
+// The consent text says the answer can be changed in the settings: their privacy entry asks
+// again over the panel, the back key closes nothing under the dialog, and the new answer is
+// stored and reaches the SDK.
+TEST_F(ShippedServices, TheSettingsAskConsentAgainAndTheNewAnswerReachesTheSdk) {
+  auto r = Play(std::string(kPlayable) + "+0 press Settings\n+0.6 press PrivacyChoices\n+0.6 dump asked.json\n"
+                "+0 key Escape\n+0.3 dump back.json\n+0 press No\n+0.3 dump answered.json\n+1.5 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"asked.json", "back.json"}) {
+    SCOPED_TRACE(name);
+    Json asked = Dump(name);
+    EXPECT_TRUE(Shows(asked, "ConsentDialog(Clone)/Panel/No"));
+    EXPECT_TRUE(Shows(asked, "Canvas/SettingPopup/Panel"));
+    EXPECT_EQ(asked["timeScale"], 0);
+  }
+  EXPECT_EQ(r.err.find("Interstitial requested"), std::string::npos) << "the settings stayed open";
+  Json answered = Dump("answered.json");
+  EXPECT_FALSE(Shows(answered, "ConsentDialog(Clone)/Panel"));
+  EXPECT_TRUE(Shows(answered, "Canvas/SettingPopup/Panel"));
+  EXPECT_EQ(answered["timeScale"], 1);
+  EXPECT_EQ(answered["prefs"]["ACCEPT_CONSENT"], 0);
+  auto consents = Calls("Mediation", "setConsent");
+  ASSERT_EQ(consents.size(), 2u);
+  EXPECT_EQ(consents[0]["outcome"], "true");
+  EXPECT_EQ(consents[1]["outcome"], "false");
+}
+
 }  // namespace

@@ -22,18 +22,31 @@ TEST_F(DataManagerTest, EveryPropertyHasItsKeyAndADefaultOfZero) {
   DataManager::SetRateIndex(5);
   DataManager::SetReportChangeConfig(7);
   DataManager::SetIsDoneTutorials(true);
+  DataManager::SetIsRated(true);
   for (auto [key, value] : std::initializer_list<std::pair<const char*, int>>{
            {"CurrentLevel", 4}, {"CurrentLevelDisplayKey", 5}, {"BrainKey", 50}, {"RateIndexKey", 5},
-           {"ReportChangeConfigKey", 7}, {"IsDoneTutorial", 1}})
+           {"ReportChangeConfigKey", 7}, {"IsDoneTutorial", 1}, {"IsRated", 1}})
     EXPECT_EQ(Prefs::GetInt(key, -1), value) << key;
   EXPECT_FALSE(DataManager::IsFreeHint());
 }
 
-TEST_F(DataManagerTest, TheTutorialFlagIsTrueOnlyForOne) {
-  Prefs::SetInt("IsDoneTutorial", 2);
-  EXPECT_FALSE(DataManager::IsDoneTutorials());
-  DataManager::SetIsDoneTutorials(false);
-  EXPECT_EQ(Prefs::GetInt("IsDoneTutorial", -1), 0);
+TEST_F(DataManagerTest, TheFlagsAreTrueOnlyForOne) {
+  struct Flag {
+    const char* key;
+    bool (*get)();
+    void (*set)(bool);
+  };
+  for (const Flag& flag : {Flag{"IsDoneTutorial", DataManager::IsDoneTutorials, DataManager::SetIsDoneTutorials},
+                           Flag{"IsRated", DataManager::IsRated, DataManager::SetIsRated}}) {
+    SCOPED_TRACE(flag.key);
+    EXPECT_FALSE(flag.get());
+    Prefs::SetInt(flag.key, 2);
+    EXPECT_FALSE(flag.get());
+    Prefs::SetInt(flag.key, 1);
+    EXPECT_TRUE(flag.get());
+    flag.set(false);
+    EXPECT_EQ(Prefs::GetInt(flag.key, -1), 0);
+  }
 }
 
 TEST_F(DataManagerTest, BrainWritesRaiseTheEventAndShortPaymentsChangeNothing) {

@@ -125,6 +125,19 @@ TEST_F(LevelFlowTest, TheRatePopupIsOfferedOnceAtEachConfiguredLevel) {
   EXPECT_EQ(CountNamed("Rate(Clone)"), 1) << "not offered again until the count passes RateIndex";
 }
 
+TEST_F(LevelFlowTest, APlayerWhoRatedIsNotAskedAgain) {
+  levels->levelRate = {2, 3};
+  levels->Init("");
+  Current()->Solve();
+  levels->LoadNewLevel();
+  ASSERT_EQ(CountNamed("Rate(Clone)"), 1);
+  DataManager::SetIsRated(true);  // RATE NOW
+  Current()->Solve();
+  levels->LoadNewLevel();  // the level shown as 3, also a rate level
+  EXPECT_EQ(CountNamed("Rate(Clone)"), 1);
+  EXPECT_EQ(DataManager::RateIndex(), 1) << "kept as the last offer";
+}
+
 TEST_F(LevelFlowTest, TheIdleHandIsOfferedOnceAfterTwentySecondsOfPlay) {
   levels->Init("");
   engine->StepSeconds(19.9);

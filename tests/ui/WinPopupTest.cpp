@@ -2,6 +2,7 @@
 
 #include "common/SoundManager.hpp"
 #include "framework/ads/Advertisements.hpp"
+#include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/runtime/World.hpp"
@@ -95,19 +96,51 @@ TEST_F(WinPopupTest, TheWinTextIsTypedOutOverOneSecond) {
   EXPECT_EQ(WinText(), text);
 }
 
-TEST_F(WinPopupTest, RateNowOpensTheStoreAndStaysLaterCloses) {
-  Write("UI/Rate.json",
-        R"({ "name": "Rate", "components": [ { "type": "RatePopup" } ], "children": [
-      { "name": "RateNow", "components": [ { "type": "Image" },
-          { "type": "Button", "onClick": [ { "target": ".", "call": "RatePopup.RateNow" } ] } ] },
-      { "name": "Later", "components": [ { "type": "Image" },
-          { "type": "Button", "onClick": [ { "target": ".", "call": "RatePopup.Later" } ] } ] } ] })");
-  Ref<GameObject> rate(Instantiate(Resources::Load<Template>("UI/Rate")));
-  ASSERT_TRUE(rate);
-  LogCapture log;
-  ASSERT_TRUE(rate->transform().Find("RateNow")->gameObject().GetComponent<Button>()->Click());
-  EXPECT_EQ(log.Count("Open URL: market://details", LogLevel::Info), 1) << log.Joined();
-  EXPECT_TRUE(rate);
-  rate->transform().Find("Later")->gameObject().GetComponent<Button>()->Click();
-  EXPECT_FALSE(rate);
+namespace {
+
+class RatePopupTest : public GameUiTest {
+ protected:
+  RatePopupTest() {
+    Write("UI/Rate.json",
+          R"({ "name": "Rate", "components": [ { "type": "RatePopup" } ], "children": [
+        { "name": "RateNow", "components": [ { "type": "Image" },
+            { "type": "Button", "onClick": [ { "target": ".", "call": "RatePopup.RateNow" } ] } ] },
+        { "name": "Later", "components": [ { "type": "Image" },
+            { "type": "Button", "onClick": [ { "target": ".", "call": "RatePopup.Later" } ] } ] } ] })");
+    engine->application().openLink = [this](const std::string& url) { opened.push_back(url); };
+  }
+  // Opens the popup and presses one of its buttons; the popup afterwards.
+  Ref<GameObject> OpenAndPress(const char* button) {
+    Ref<GameObject> rate(Instantiate(Resources::Load<Template>("UI/Rate")));
+    EXPECT_TRUE(rate);
+    if (rate) EXPECT_TRUE(rate->transform().Find(button)->gameObject().GetComponent<Button>()->Click());
+    return rate;
+  }
+  std::vector<std::string> opened;
+};
+
+}  // namespace
+
+TEST_F(RatePopupTest, RateNowRemembersTheRatingOpensTheAppsStorePageAndCloses) {
+  EXPECT_FALSE(OpenAndPress("Later")) << "Later closes";
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(DataManager::IsRated());
+
+  Korvan::SdkAutoInitializer::Instance()->applicationId = "com.example.Game_2";
+  EXPECT_FALSE(OpenAndPress("RateNow"));
+  EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.example.Game_2"});
+  EXPECT_TRUE(DataManager::IsRated());
+}
+
+TEST_F(RatePopupTest, AnApplicationIdThatIsNoPackageIdIsOneErrorAndOpensNothing) {
+  for (const char* id : {"", "riddlet", "com..riddlet", "com.riddlet.", "1com.riddlet", "com._riddlet",
+                         "com.riddlet&referrer=x", "com.riddlet/../x", "com.rid dlet", "com.riddlé"}) {
+    SCOPED_TRACE(id);
+    Korvan::SdkAutoInitializer::Instance()->applicationId = id;
+    LogCapture log;
+    EXPECT_FALSE(OpenAndPress("RateNow")) << "the popup closes all the same";
+    EXPECT_EQ(log.Count("is no package id", LogLevel::Error), 1) << log.Joined();
+    EXPECT_EQ(log.Count("", LogLevel::Error), 1);
+  }
+  EXPECT_TRUE(opened.empty());
 }
