@@ -25,6 +25,8 @@ class LevelBase : public Behaviour {
   bool tickOnWinner = false;
 
   virtual void BeginLevel() {}
+  // The gesture the level's tag names: swipe levels carry the dragging kind, yet ask for a swipe.
+  virtual bool AsksForSwipe() const { return false; }
   virtual void EndLevel() {}
   // Shows hintObj; overrides that add hint content call this too.
   virtual void ShowHint();

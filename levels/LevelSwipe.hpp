@@ -29,6 +29,7 @@ class LevelSwipe : public MarkedLevel<SwipeEntry> {
   LevelSwipe() { levelType = LevelType::DragAndDrop; }
 
   void BeginLevel() override;
+  bool AsksForSwipe() const override { return true; }
   // Measures the next swipe from where the finger is now.
   void StartSwipe();
   SwipeDirection CheckSwipe() const;

@@ -5,7 +5,6 @@
 #include "core/DataManager.hpp"
 #include "core/LevelManager.hpp"
 #include "framework/ads/Advertisements.hpp"
-#include "levels/LevelSwipe.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
@@ -118,8 +117,7 @@ void UIManager::ShowMainUI() {
 
 void UIManager::InitTool() {
   // The kind stays as authored; the tag asks the mechanic whether the finger must swipe.
-  if (LevelBase* level = LevelOnScreen())
-    ShowPopup<Tool>({level->levelType, dynamic_cast<LevelSwipe*>(level) != nullptr});
+  if (LevelBase* level = LevelOnScreen()) ShowPopup<Tool>({level->levelType, level->AsksForSwipe()});
 }
 
 void UIManager::StartLevel() {
