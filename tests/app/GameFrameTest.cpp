@@ -15,13 +15,19 @@
 
 namespace {
 
-TEST(GameFrames, DrawnOnlyWhereTheyChangedTheyMatchAFullRedrawFromTheStartToTheFirstLevel) {
-  TempDir data;
+// The shipped content on a screen of the given size, its data in `data`.
+EngineSettings Shipped(const TempDir& data, int width, int height) {
   EngineSettings settings;
   settings.contentRoot = shipped::kContent;
   settings.dataDir = data.path();
-  settings.screenWidth = 270;
-  settings.screenHeight = 480;
+  settings.screenWidth = width;
+  settings.screenHeight = height;
+  return settings;
+}
+
+TEST(GameFrames, DrawnOnlyWhereTheyChangedTheyMatchAFullRedrawFromTheStartToTheFirstLevel) {
+  TempDir data;
+  EngineSettings settings = Shipped(data, 270, 480);
   Engine engine(settings);
   engine.LoadFirstScene("Main");
   WorldRenderer& renderer = engine.Extension<WorldRenderer>();
@@ -40,12 +46,7 @@ TEST(GameFrames, DrawnOnlyWhereTheyChangedTheyMatchAFullRedrawFromTheStartToTheF
 
 TEST(GameFrames, TheLoadingBarsFillNeverLeavesItsTrack) {
   TempDir data;
-  EngineSettings settings;
-  settings.contentRoot = shipped::kContent;
-  settings.dataDir = data.path();
-  settings.screenWidth = 540;
-  settings.screenHeight = 960;
-  Engine engine(settings);
+  Engine engine(Shipped(data, 540, 960));
   GameObject* screen = Instantiate(Resources::Load<Template>("Loading"));
   ASSERT_NE(screen, nullptr);
   auto* loading = screen->GetComponent<Loading>();
