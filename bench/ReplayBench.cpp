@@ -35,7 +35,7 @@ std::string PlayOfTheShippedLevels(int& levels) {
   const std::filesystem::path solutions = kSource / "tests" / "solutions";
   std::string script = Read(solutions / "start.script");
   for (const std::string level : table["levelPrefabs"])
-    script += Read(solutions / (level + ".script")) + "\n+2.5 press Next\n" + Read(solutions / "interstitial.script");
+    script += Read(solutions / (level + ".script")) + "\n+3.5 press Next\n" + Read(solutions / "interstitial.script");
   return script + "+1.5 quit\n";
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr float kTypeSeconds = 1;
+constexpr float kNextPopSeconds = 0.25f;
 
 }  // namespace
 
@@ -19,12 +20,26 @@ UIPopup* WinPopup::Init(const std::vector<std::any>& param) {
   std::string text = TextParameter(param, 0);
   if (!titleWin) {
     Log::Error("WinPopup on '" + name() + "': no label to show the win text");
+    RevealNext();
     return UIPopup::Init(param);
   }
   Tweens::Kill(titleWin.get());  // a text still typing from an earlier show
   titleWin->text.clear();
-  Tweens::Typewriter(*titleWin, std::move(text), kTypeSeconds);
+  // Next waits for the text: offered at once, it was tapped before the answer was read.
+  if (nextButton) nextButton->SetActive(false);
+  Ref<WinPopup> self(this);
+  Tweens::Typewriter(*titleWin, std::move(text), kTypeSeconds).OnComplete([self] {
+    if (self) self->RevealNext();
+  });
   return UIPopup::Init(param);
+}
+
+void WinPopup::RevealNext() {
+  if (!nextButton || nextButton->activeSelf()) return;
+  nextButton->SetActive(true);
+  Transform& button = nextButton->transform();
+  button.SetLocalScale(Vector3(0, 0, 0));
+  Tweens::Scale(button, 1.0f, kNextPopSeconds).SetEase(Ease::OutBack);
 }
 
 void WinPopup::Show() {

@@ -20,7 +20,7 @@ class WinPopup : public UIPopup {
   Ref<Text> titleWin;
   bool canPress = false;
   Ref<GameObject> adsButton;
-  Ref<GameObject> nextButton;
+  Ref<GameObject> nextButton;  // hidden until the win text has been typed out
   Vector2 nextPos{};
 
   // [0] the win text.
@@ -35,5 +35,8 @@ class WinPopup : public UIPopup {
   static void Reflect(TypeBuilder<WinPopup>& t);
 
  private:
+  // Pops the Next button in.
+  void RevealNext();
+
   Ref<GameObject> effectClone_;
 };

@@ -333,7 +333,7 @@ TEST_F(GameFlow, TheRatePopupComesAtItsLevelsUntilThePlayerRates) {
 
 TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswers) {
   auto r = Play(std::string(kPlayable) + Solution("Level 1") +
-                "+2.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump lost.json\n+0 press Retry\n+1 dump still.json\n"
+                "+3.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump lost.json\n+0 press Retry\n+1 dump still.json\n"
                 // The answer comes on real time, which a headless run outpaces: give it many frames.
                 "+0 net on\n+0 press Retry\n+20 dump back.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -347,7 +347,7 @@ TEST_F(GameFlow, ALostConnectionOpensThePanelAndARetryClosesItOnceTheProbeAnswer
 // interstitial's loading cover is up, before the advert and in the second after it.
 TEST_F(GameFlow, TheNoConnectionPanelWaitsForTheAdvertsLoadingCoverToGo) {
   auto r = Play(std::string(kPlayable) + Solution("Level 1") +
-                "+2.5 net off\n+0 press Next\n+0.45 dump opening.json\n+0.15 ad watch\n+0.5 dump closed.json\n"
+                "+3.5 net off\n+0 press Next\n+0.45 dump opening.json\n+0.15 ad watch\n+0.5 dump closed.json\n"
                 "+0.7 dump gone.json\n+0 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const char* cover = "LoadingAdsCanvas/LoadingAds(Clone)";
@@ -387,11 +387,11 @@ TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
        "-3 3.2", "items/870/mark", "+0 press CloseHint\n+0.5 dump closed.json\n"},
       {"settings popup", 0, 0, std::string(kPlayable) + "+0 press Settings\n+0.6 dump up.json\n",
        "Canvas/SettingPopup", "-3 3.2", "items/870/mark", "+0 press CloseSettings\n" + kInterstitialWatched + "+0 dump closed.json\n"},
-      {"transition", 0, 0, level1 + "+2.5 press Next\n+0.2 dump up.json\n", "Canvas/TransitionPopup",
+      {"transition", 0, 0, level1 + "+3.5 press Next\n+0.2 dump up.json\n", "Canvas/TransitionPopup",
        "-3.4 -3.6", "scale/tiltFeathers", "+0 ad watch\n+1.1 dump over.json\n"},
-      {"interstitial", 0, 0, level1 + "+2.5 press Next\n+0.6 dump up.json\n", "Interstitial(Clone)", "-3.4 -3.6",
+      {"interstitial", 0, 0, level1 + "+3.5 press Next\n+0.6 dump up.json\n", "Interstitial(Clone)", "-3.4 -3.6",
        "scale/tiltFeathers", "+0 ad watch\n+1.1 dump over.json\n"},
-      {"no-connection panel", 0, 0, level1 + "+2.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump up.json\n",
+      {"no-connection panel", 0, 0, level1 + "+3.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump up.json\n",
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
       {"rate popup", PlaceOf("Level 4"), 3, std::string(kPlayable) + Solution("Level 4") + kNext + "+0 dump up.json\n",
        "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},

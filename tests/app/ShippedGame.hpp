@@ -37,8 +37,8 @@ inline const std::string kPlayable = ReadText(kSolutions / "start.script") + "+0
 constexpr const char* kPlayableAgain = "at 9.2 ad watch\nat 10.2 dump ready.json\n";
 // The interstitial that Next or closing the settings brings, watched, and its cover gone.
 inline const std::string kInterstitialWatched = ReadText(kSolutions / "interstitial.script");
-// From a won level to the next one playable.
-inline const std::string kNext = "+2.5 press Next\n" + kInterstitialWatched;
+// From a won level to the next one playable: Next shows once the win text has been typed out.
+inline const std::string kNext = "+3.5 press Next\n" + kInterstitialWatched;
 
 inline std::string Solution(const std::string& level, bool wrong = false) {
   return ReadText(kSolutions / (level + (wrong ? ".wrong.script" : ".script")));

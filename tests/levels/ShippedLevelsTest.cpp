@@ -16,6 +16,7 @@
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Screenshot.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "tests/levels/LevelWorld.hpp"
 
@@ -127,9 +128,12 @@ TEST_F(ShippedLevelsTest, ASwipeHandPointsAtARightEntryAndGoesOnceThatEntryIsDon
       if (!shown && entry.item && entry.item->OverlapPoint({tip.x, tip.y})) shown = &entry;
     ASSERT_NE(shown, nullptr) << "the finger points at no entry";
     EXPECT_TRUE(shown->isCorrectable) << "the finger points at a decoy";
-    if (hand->_swipeDirection != SwipeDirection::None)
+    if (hand->_swipeDirection != SwipeDirection::None) {
       EXPECT_EQ(hand->_swipeDirection, shown->swipeDirection);
-    if (swipe->isSequence) EXPECT_EQ(shown, &swipe->data.front()) << "not the entry taken first";
+    }
+    if (swipe->isSequence) {
+      EXPECT_EQ(shown, &swipe->data.front()) << "not the entry taken first";
+    }
 
     // From the frame its entry is done to the end of the win, the hand is out of sight.
     int framesShownAfter = 0;
@@ -171,4 +175,42 @@ TEST_F(ShippedLevelsTest, WhatASolutionMovesAsideEndsWholeInThePlayAreaOrWhollyO
       }
   }
   EXPECT_GT(moved, 0);
+}
+
+// Spun about the vertical axis, the coin's back shows its face mirrored: what it shows must read
+// the same as the face turned just as far towards the player.
+TEST_F(ShippedLevelsTest, Level25sSpinningCoinNeverShowsAMirroredFace) {
+  AddDriver();
+  LevelBase* level = Begin("Level 25");
+  ASSERT_NE(level, nullptr);
+  Transform* found = level->transform().Find("coin");
+  ASSERT_NE(found, nullptr);
+  Transform& coin = *found;
+  Vector2 centre = Screen(coin.position().x, coin.position().y);
+  const int half = 110;  // screen pixels: the whole coin
+  auto differing = [&](const FrameBuffer& a, const FrameBuffer& b) {
+    int n = 0;
+    for (int y = static_cast<int>(centre.y) - half; y < static_cast<int>(centre.y) + half; ++y)
+      for (int x = static_cast<int>(centre.x) - half; x < static_cast<int>(centre.x) + half; ++x) {
+        Color32 p = a.pixels.GetPixel(x, y), q = b.pixels.GetPixel(x, y);
+        n += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 48;
+      }
+    return n;
+  };
+  int mirrored = 0;
+  for (int frame = 0; frame < 230; frame += 2) {  // a whole turn at 100 degrees a second
+    engine->StepFrames(2);
+    Vector3 angles = coin.localEulerAngles();
+    float turned = std::fmod(std::fabs(angles.y), 360.0f);
+    if (std::cos(turned * kDeg2Rad) >= 0) continue;
+    ++mirrored;
+    SCOPED_TRACE(turned);
+    FrameBuffer shown = Screenshot::Capture(*engine);
+    float facing = std::acos(std::fabs(std::cos(turned * kDeg2Rad))) / kDeg2Rad;
+    coin.SetLocalEulerAngles({angles.x, facing, angles.z});
+    FrameBuffer front = Screenshot::Capture(*engine);
+    coin.SetLocalEulerAngles(angles);
+    EXPECT_LE(differing(shown, front), 20);
+  }
+  EXPECT_GT(mirrored, 40) << "the back came round";
 }

@@ -96,6 +96,28 @@ TEST_F(WinPopupTest, TheWinTextIsTypedOutOverOneSecond) {
   EXPECT_EQ(WinText(), text);
 }
 
+TEST_F(WinPopupTest, NextComesOnlyOnceTheWinTextIsTypedOutAndEveryShowHidesItAgain) {
+  auto* win = popup().GetComponent<WinPopup>();
+  GameObject& next = Find("WinPopup/Next");
+  win->nextButton = &next;
+  for (const char* text : {"They were on his head all along", ""}) {
+    SCOPED_TRACE(text);
+    ui->ShowWinPopup(text);
+    EXPECT_FALSE(next.activeSelf());
+    engine->StepSeconds(0.9);
+    EXPECT_FALSE(next.activeSelf()) << "still typing: " << WinText();
+    engine->StepSeconds(0.5);
+    EXPECT_TRUE(next.activeSelf());
+    EXPECT_EQ(next.transform().localScale(), Vector3(1, 1, 1)) << "popped in whole";
+    ui->HidePopup<WinPopup>();
+    engine->Step();
+  }
+  // Without a label there is nothing to wait for.
+  win->titleWin = {};
+  ui->ShowWinPopup("lost");
+  EXPECT_TRUE(next.activeSelf());
+}
+
 namespace {
 
 class RatePopupTest : public GameUiTest {

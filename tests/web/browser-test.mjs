@@ -183,7 +183,7 @@ try {
   const tapped = await tapObject(page, before, (p) => p === 'Level 1(Clone)/items/6', 'big 6');
   const won = await untilDump(page, (d) => d.prefs.CurrentLevel === 1, 60, 'won level (CurrentLevel 1)');
   check(won.prefs.CurrentLevelDisplayKey === 1, 'a real tap on the 6 wins level 1: both counters stored');
-  const popup = await untilDump(page, (d) => d.popups.includes('WinPopup') && d.time >= won.time + 2, 60, 'win popup');
+  const popup = await untilDump(page, (d) => d.popups.includes('WinPopup') && d.time >= won.time + 2.5, 60, 'win popup');
   check(true, 'the win popup opens');
   const mismatch = [await canvasMismatch(page), await canvasMismatch(page)];
   const sounds = await page.evaluate(() => window.riddletSounds);
