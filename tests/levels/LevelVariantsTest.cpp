@@ -141,8 +141,10 @@ class LevelVariants : public ShippedLevelWorld, public ::testing::WithParamInter
 
  private:
   ScriptLine Vary(LevelBase& level, const ScriptLine& line, Dice& dice) {
-    EXPECT_TRUE(line.verb == ScriptVerb::WorldPath || line.verb == ScriptVerb::WorldDrag)
-        << "line " << line.number << ": only wpath and wdrag are varied";
+    if (line.verb != ScriptVerb::WorldPath && line.verb != ScriptVerb::WorldDrag) {
+      ADD_FAILURE() << "line " << line.number << ": only wpath and wdrag are varied";
+      return line;
+    }
     Physics2D::SyncTransforms();
     std::vector<Vector2> authored = Points(line);
     std::vector<Vector2> points;
