@@ -1,73 +1,17 @@
-#include <gmock/gmock.h>
-
-#include <functional>
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "core/DataManager.hpp"
-#include "core/LevelTable.hpp"
-#include "core/LocalizeManager.hpp"
-#include "core/GameManager.hpp"
-#include "core/LevelBase.hpp"
 #include "levels/Hands.hpp"
 #include "levels/LevelSwipe.hpp"
 #include "levels/scenery/Motion.hpp"
-#include "platform/content/Instantiate.hpp"
-#include "platform/content/Resources.hpp"
-#include "platform/content/TextAsset.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screenshot.hpp"
-#include "platform/script/ScriptPlayer.hpp"
-#include "tests/levels/LevelWorld.hpp"
+#include "tests/levels/ShippedLevelWorld.hpp"
 
-// The content pack as shipped: every catalogued template, begun and run the way level flow starts
-// it, and played with its solution script and its wrong attempt.
-class ShippedLevelsTest : public LevelWorld {
- protected:
-  ShippedLevelsTest() : LevelWorld(RIDDLET_SOURCE_DIR "/content") {}
-
-  // The driver's play area for the mechanics, without its start sequence.
-  void AddDriver() {
-    GameObject::Create("GameManager")->AddComponent<GameManager>()->SetEnabled(false);
-  }
-
-  std::vector<std::string> Catalogue() const {
-    auto table = Resources::Load<LevelTable>("LevelTable");
-    return table ? table->levelPrefabs : std::vector<std::string>{};
-  }
-
-  // Created, texts applied and begun, as level flow does.
-  LevelBase* Begin(const std::string& name) {
-    LocalizeManager* texts = LocalizeManager::Instance();
-    texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
-    texts->Init();
-    GameObject* root = Instantiate(Resources::Load<Template>("Levels/" + name));
-    auto* level = root ? root->GetComponent<LevelBase>() : nullptr;
-    if (!level) return nullptr;
-    level->InitLocalized();
-    level->BeginLevel();
-    return level;
-  }
-
-  // Plays the script to its end and waits out the win's delay, calling `eachFrame` after every
-  // frame; true when the level was won.
-  bool Play(const std::string& file, float delayWin, const std::function<void()>& eachFrame = [] {}) {
-    ScriptParse parse = LoadScript(std::string(RIDDLET_SOURCE_DIR "/tests/solutions/") + file);
-    EXPECT_TRUE(parse.script) << parse.error;
-    if (!parse.script) return false;
-    ScriptPlayer player(*engine, *parse.script, {});
-    while (!player.Finished() && !player.error()) {
-      engine->Step();
-      eachFrame();
-    }
-    EXPECT_FALSE(player.error()) << *player.error();
-    for (int frame = 0; frame < (delayWin + 0.5f) * 60; ++frame) {
-      engine->Step();
-      eachFrame();
-    }
-    return DataManager::CurrentLevel() == 1;
-  }
-};
+// Every catalogued template, begun and run the way level flow starts it, and played with its
+// solution script and its wrong attempt.
+class ShippedLevelsTest : public ShippedLevelWorld {};
 
 TEST_F(ShippedLevelsTest, EveryCataloguedLevelBeginsAndRunsWithoutErrorsAndHasItsTexts) {
   std::vector<std::string> names = Catalogue();
