@@ -76,11 +76,7 @@ TEST_F(FirebaseAnalyticsTest, AFailedWriteIsOneErrorNamingTheCallAndTheFile) {
                 LogLevel::Error),
       1)
       << log.Joined();
-  EXPECT_EQ(log.Count("[Firebase Analytics] cannot append user property 'level_reach' to " +
-                          File().string(),
-                      LogLevel::Error),
-            1);
-  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines().size(), 1u) << "the file's later records are dropped quietly";
 }
 
 }  // namespace
