@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/log/Log.hpp"
+#include "platform/runtime/Application.hpp"
+#include "platform/runtime/StartHooks.hpp"
+#include "platform/store/KeyValueStore.hpp"
 #include "platform/store/Prefs.hpp"
 
 namespace {
@@ -27,6 +30,42 @@ int Counter(const char* key) {
 // A flag reads true only when exactly 1 is stored, and is written as 1 or 0.
 bool Flag(const char* key) { return Prefs::GetInt(key, 0) == 1; }
 void SetFlag(const char* key, bool value) { Prefs::SetInt(key, value ? 1 : 0); }
+
+// The wins a level counter could not store, as the player numbers them: a win stores the
+// number of the level won. Empty for anything but two numbers.
+std::string LostLevels(const UnsavedChange& change) {
+  const int* first = change.first ? std::get_if<int>(&*change.first) : nullptr;
+  const int* last = change.last ? std::get_if<int>(&*change.last) : nullptr;
+  if (!first || !last) return "";
+  if (*first == *last) return "progress of level " + std::to_string(*first);
+  return "progress of levels " + std::to_string(*first) + "–" + std::to_string(*last);
+}
+
+bool IsLevelCounter(const std::string& key) {
+  return key == DataManager::CurrentLevelKey || key == DataManager::CurrentLevelDisplayKey;
+}
+
+// At quit, after a last try, one line names what the store still could not write.
+void ReportUnsavedAtQuit() {
+  Prefs::Save();
+  UnsavedChanges unsaved = Prefs::Unsaved();
+  if (unsaved.changes.empty()) return;
+  // The shown number names the levels; the index only when it alone was lost.
+  std::string levels;
+  for (const char* counter : {DataManager::CurrentLevelDisplayKey, DataManager::CurrentLevelKey})
+    for (const UnsavedChange& change : unsaved.changes)
+      if (levels.empty() && change.key == counter) levels = LostLevels(change);
+  std::string keys;
+  int keyCount = 0;
+  for (const UnsavedChange& change : unsaved.changes)
+    if (levels.empty() || !IsLevelCounter(change.key)) keys += (keyCount++ ? ", '" : "'") + change.key + "'";
+  if (keyCount) keys = (keyCount == 1 ? "key " : "keys ") + keys;
+  std::string what = levels.empty() ? keys : keys.empty() ? levels : levels + " and " + keys;
+  Log::Error("DataManager: " + what + " not saved: " + unsaved.reason);
+}
+
+void ListenForQuit() { Application::quitting().Subscribe(ReportUnsavedAtQuit); }
+RUN_AT_START(ListenForQuit);
 
 }  // namespace
 

@@ -19,6 +19,17 @@ struct StoreEntry {
   bool operator==(const StoreEntry&) const = default;
 };
 
+// What a store took but could not get into lasting storage, and why ("disk full").
+struct UnsavedChange {
+  std::string key;
+  // The first value that could not be written and the latest one; none is a deletion.
+  std::optional<StoreValue> first, last;
+};
+struct UnsavedChanges {
+  std::string reason;
+  std::vector<UnsavedChange> changes;  // sorted by key
+};
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -36,6 +47,8 @@ class KeyValueStore {
   virtual void Save() = 0;
   // Every key with its value, sorted by key.
   virtual std::vector<StoreEntry> Entries() const = 0;
+  // Nothing for a store that never promised to last.
+  virtual UnsavedChanges Unsaved() const { return {}; }
 
  protected:
   virtual std::optional<StoreValue> Find(std::string_view key) const = 0;

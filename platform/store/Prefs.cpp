@@ -16,3 +16,4 @@ bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
 void Prefs::Save() { Store().Save(); }
+UnsavedChanges Prefs::Unsaved() { return Store().Unsaved(); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct UnsavedChanges;
+
 class Prefs {
  public:
   static int GetInt(std::string_view key, int def = 0);
@@ -17,4 +19,6 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static void Save();
+  // What the store took but could not write yet; it keeps trying.
+  static UnsavedChanges Unsaved();
 };

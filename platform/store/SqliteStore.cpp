@@ -63,12 +63,21 @@ struct Opened {
   std::string message;
   bool readOnly = false;
   int rc = SQLITE_OK;
+  int writeFailure = SQLITE_OK;  // why a file opened read-only could not be opened for writing
 };
 
 bool CannotWrite(int rc) {
   rc &= 0xff;
   return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_AUTH;
 }
+
+// The disk refuses for now (full, or failing): what is in the file can still be read.
+bool DiskFailed(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_FULL || rc == SQLITE_IOERR;
+}
+
+std::string Reason(int rc) { return (rc & 0xff) == SQLITE_FULL ? "disk full" : sqlite3_errstr(rc); }
 
 Opened Fail(sqlite3* db, int rc, std::string message = {}) {
   bool unreadable = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
@@ -120,12 +129,17 @@ Opened OpenWritable(const fs::path& file, int lockWaitMs) {
   return {db, OpenOutcome::Ready, ""};
 }
 
-// A store we may not write (a read-only data folder) is still read: the player's progress shows.
+// A store we may not write (a read-only data folder, a full disk) is still read: the player's
+// progress shows.
 Opened OpenFile(const fs::path& file, int lockWaitMs) {
   Opened opened = OpenWritable(file, lockWaitMs);
   std::error_code ec;
-  if (opened.outcome == OpenOutcome::Failed && CannotWrite(opened.rc) && fs::is_regular_file(file, ec))
-    return OpenReadOnly(file, lockWaitMs);
+  if (opened.outcome == OpenOutcome::Failed && (CannotWrite(opened.rc) || DiskFailed(opened.rc)) &&
+      fs::is_regular_file(file, ec)) {
+    Opened read = OpenReadOnly(file, lockWaitMs);
+    read.writeFailure = opened.rc;
+    return read;
+  }
   return opened;
 }
 
@@ -181,45 +195,61 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::chrono
     return nullptr;
   }
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore(file, opened.db, opened.readOnly, lockWait));
-  if (!store->Prepare()) {
-    Log::Error("Cannot prepare key-value store " + Quoted(file) + ": " +
-               sqlite3_errmsg(store->db_.get()));
+  auto statements = Prepare(opened.db, opened.readOnly);
+  if (!statements) {
+    Log::Error("Cannot prepare key-value store " + Quoted(file) + ": " + sqlite3_errmsg(opened.db));
+    sqlite3_close(opened.db);
     return nullptr;
   }
-  if (opened.readOnly)
+  std::unique_ptr<SqliteStore> store(
+      new SqliteStore(file, opened.db, std::move(*statements), opened.readOnly, lockWait));
+  if (DiskFailed(opened.writeFailure)) {
+    store->reopen_ = true;
+    store->toldPending_ = true;  // this warning says it
+    store->unsavedReason_ = Reason(opened.writeFailure);
+    Log::Warning("Key-value store " + Quoted(file) + " cannot be written (" + store->unsavedReason_ +
+                 "): progress is read from it and changes are kept in memory until it can be");
+  } else if (opened.readOnly) {
+    store->unsavedReason_ = "the file can only be read";
     Log::Warning("Key-value store " + Quoted(file) +
                  " can only be read: progress is read from it but will not be kept");
+  }
   return store;
 }
 
-SqliteStore::SqliteStore(fs::path file, sqlite3* db, bool readOnly, std::chrono::milliseconds lockWait)
-    : file_(std::move(file)), db_(db), readOnly_(readOnly), lockWait_(lockWait) {}
+SqliteStore::SqliteStore(fs::path file, sqlite3* db, Statements statements, bool readOnly,
+                         std::chrono::milliseconds lockWait)
+    : file_(std::move(file)), db_(db), statements_(std::move(statements)), readOnly_(readOnly),
+      lockWait_(lockWait) {}
 
 SqliteStore::~SqliteStore() = default;
 
-bool SqliteStore::Prepare() {
-  auto prepare = [this](Statement& statement, const char* sql) {
+std::optional<SqliteStore::Statements> SqliteStore::Prepare(sqlite3* db, bool readOnly) {
+  auto prepare = [db](Statement& statement, const char* sql) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     statement.reset(raw);
     return rc == SQLITE_OK;
   };
-  bool read = prepare(find_, "SELECT value FROM entries WHERE key = ?1") &&
-              prepare(entries_, "SELECT key, value FROM entries ORDER BY key");
-  if (readOnly_) return read;  // writes stay in memory
-  return read && prepare(put_, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)") &&
-         prepare(delete_, "DELETE FROM entries WHERE key = ?1") &&
-         prepare(deleteAll_, "DELETE FROM entries");
+  Statements s;
+  bool read = prepare(s.find, "SELECT value FROM entries WHERE key = ?1") &&
+              prepare(s.entries, "SELECT key, value FROM entries ORDER BY key");
+  bool ready = read && (readOnly ||  // writes stay in memory
+                        (prepare(s.put, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)") &&
+                         prepare(s.remove, "DELETE FROM entries WHERE key = ?1") &&
+                         prepare(s.removeAll, "DELETE FROM entries")));
+  if (!ready) return std::nullopt;
+  return s;
 }
 
 std::optional<StoreValue> SqliteStore::Find(std::string_view key) const {
   if (!pending_.empty()) WritePending(false);
-  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
-  StatementUse use(find_.get());
-  int rc = BindText(find_.get(), 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(find_.get());
-  if (rc == SQLITE_ROW) return ValueAt(find_.get(), 0, key);
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second.value;
+  sqlite3_stmt* find = statements_.find.get();
+  StatementUse use(find);
+  int rc = BindText(find, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(find);
+  if (rc == SQLITE_ROW) return ValueAt(find, 0, key);
   if (rc != SQLITE_DONE) LogFailure("read", key);
   return std::nullopt;
 }
@@ -232,18 +262,46 @@ void SqliteStore::PutAll(std::vector<std::pair<std::string, StoreValue>> values)
   // Waits for the lock only when nothing is kept yet: once the file is known to be held, the
   // game goes on from memory without stalling a frame on every write.
   bool wait = pending_.empty();
-  for (auto& [key, value] : values) pending_[key] = std::move(value);
-  WritePending(wait);
+  for (auto& [key, value] : values) Keep(std::move(key), std::move(value));
+  Flush(wait);
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
   bool wait = pending_.empty();
-  pending_[std::string(key)] = std::nullopt;
-  WritePending(wait);
+  Keep(std::string(key), std::nullopt);
+  Flush(wait);
+}
+
+void SqliteStore::Keep(std::string key, std::optional<StoreValue> value) {
+  auto [it, added] = pending_.try_emplace(std::move(key));
+  if (added) it->second.first = value;
+  it->second.value = std::move(value);
+}
+
+bool SqliteStore::Flush(bool wait) {
+  // Not on reads: opening checks the whole file, too much for every frame.
+  if (reopen_ && !pending_.empty()) Reopen();
+  return WritePending(wait);
+}
+
+void SqliteStore::Reopen() {
+  Opened opened = OpenWritable(file_, static_cast<int>(lockWait_.count()));
+  if (opened.outcome != OpenOutcome::Ready) {
+    unsavedReason_ = Reason(opened.rc);
+    return;
+  }
+  auto statements = Prepare(opened.db, false);
+  if (!statements) {
+    sqlite3_close(opened.db);
+    return;
+  }
+  statements_ = std::move(*statements);  // the old ones go before their connection
+  db_.reset(opened.db);
+  readOnly_ = reopen_ = false;
 }
 
 int SqliteStore::Apply(const std::string& key, const std::optional<StoreValue>& value) const {
-  sqlite3_stmt* statement = value ? put_.get() : delete_.get();
+  sqlite3_stmt* statement = value ? statements_.put.get() : statements_.remove.get();
   StatementUse use(statement);
   int rc = BindText(statement, 1, key);
   if (rc == SQLITE_OK && value) {
@@ -262,10 +320,12 @@ bool SqliteStore::WritePending(bool wait) const {
   sqlite3* db = db_.get();
   sqlite3_busy_timeout(db, wait ? static_cast<int>(lockWait_.count()) : 0);
   int rc = Run(db, "BEGIN IMMEDIATE");
-  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = Apply(it->first, it->second);
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it)
+    rc = Apply(it->first, it->second.value);
   if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
   if (rc != SQLITE_OK) {
     std::string reason = sqlite3_errmsg(db);
+    unsavedReason_ = Reason(rc);
     if (!sqlite3_get_autocommit(db)) Run(db, "ROLLBACK");
     if (!toldPending_)
       Log::Error("Key-value store " + Quoted(file_) + " cannot be written (" + reason +
@@ -282,14 +342,14 @@ bool SqliteStore::WritePending(bool wait) const {
 void SqliteStore::DeleteAll() {
   pending_.clear();
   if (readOnly_) return;
-  StatementUse use(deleteAll_.get());
-  if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE)
+  StatementUse use(statements_.removeAll.get());
+  if (sqlite3_step(statements_.removeAll.get()) != SQLITE_DONE)
     Log::Error("Key-value store " + Quoted(file_) + ": cannot delete every key: " +
                sqlite3_errmsg(db_.get()));
 }
 
 void SqliteStore::Save() {
-  if (!WritePending(true)) return;
+  if (!Flush(true)) return;
   // Copies the log into the main file; with synchronous=NORMAL a completed checkpoint syncs both.
   std::string busy;
   int rc = Run(db_.get(), "PRAGMA wal_checkpoint(FULL)", &busy);
@@ -302,17 +362,19 @@ void SqliteStore::Save() {
 
 std::vector<StoreEntry> SqliteStore::Entries() const {
   std::vector<StoreEntry> entries;
-  StatementUse use(entries_.get());
+  sqlite3_stmt* rows = statements_.entries.get();
+  StatementUse use(rows);
   int rc;
-  while ((rc = sqlite3_step(entries_.get())) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(entries_.get(), 0));
-    std::string key = text ? std::string(text, sqlite3_column_bytes(entries_.get(), 0)) : "";
-    if (auto value = ValueAt(entries_.get(), 1, key)) entries.push_back({key, std::move(*value)});
+  while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    std::string key = text ? std::string(text, sqlite3_column_bytes(rows, 0)) : "";
+    if (auto value = ValueAt(rows, 1, key)) entries.push_back({key, std::move(*value)});
   }
   if (rc != SQLITE_DONE)
     Log::Error("Key-value store " + Quoted(file_) + ": cannot list the keys: " +
                sqlite3_errmsg(db_.get()));
-  for (const auto& [key, value] : pending_) {
+  for (const auto& [key, change] : pending_) {
+    const std::optional<StoreValue>& value = change.value;
     auto at = std::lower_bound(entries.begin(), entries.end(), key,
                                [](const StoreEntry& e, const std::string& k) { return e.key < k; });
     bool there = at != entries.end() && at->key == key;
@@ -321,6 +383,14 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
     else if (there) entries.erase(at);
   }
   return entries;
+}
+
+UnsavedChanges SqliteStore::Unsaved() const {
+  UnsavedChanges unsaved;
+  if (pending_.empty()) return unsaved;
+  unsaved.reason = unsavedReason_;
+  for (const auto& [key, change] : pending_) unsaved.changes.push_back({key, change.first, change.value});
+  return unsaved;
 }
 
 std::optional<StoreValue> SqliteStore::ValueAt(sqlite3_stmt* row, int column,

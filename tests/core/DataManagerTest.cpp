@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <climits>
+#include <functional>
 
 #include "platform/log/Log.hpp"
 
 #include "platform/store/Prefs.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/FailingDisk.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 class DataManagerTest : public EngineTest {};
@@ -87,4 +92,50 @@ TEST_F(DataManagerTest, AStoredCounterOutOfRangeIsClampedOnReadWithOneWarningAnd
   DataManager::SetLevelProgress(DataManager::CurrentLevel() + 1, DataManager::kMaxCounter + 1);
   EXPECT_EQ(DataManager::CurrentLevel(), DataManager::kMaxCounter);
   EXPECT_EQ(DataManager::CurrentLevelDisplay(), DataManager::kMaxCounter);
+}
+
+TEST(DataManagerQuitTest, AtQuitOneLineNamesTheProgressTheDiskDidNotTake) {
+  struct Case {
+    const char* name;
+    int failure;
+    std::function<void()> play;
+    const char* line;  // the error at quit; none when everything was written
+  };
+  auto winFourToThirteen = [] {
+    for (int level = 4; level <= 13; ++level) DataManager::SetLevelProgress(level, level);
+  };
+  FailingDisk disk;
+  for (const Case& c : {
+           Case{"ten wins, full disk", SQLITE_FULL, winFourToThirteen,
+                "DataManager: progress of levels 4–13 not saved: disk full"},
+           Case{"a win and settings, failing disk", SQLITE_IOERR_WRITE,
+                [] {
+                  DataManager::SetLevelProgress(4, 4);
+                  DataManager::SetBrain(60);
+                  Prefs::SetInt("sound", 0);
+                },
+                "DataManager: progress of level 4 and keys 'BrainKey', 'sound' not saved: disk I/O error"},
+           Case{"a setting only", SQLITE_FULL, [] { Prefs::SetInt("sound", 0); },
+                "DataManager: key 'sound' not saved: disk full"},
+           Case{"space back before quit", SQLITE_FULL,
+                [&] {
+                  winFourToThirteen();
+                  disk.Recover();
+                },
+                nullptr},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    EngineSettings settings;
+    settings.dataDir = data.path();
+    auto engine = std::make_unique<Engine>(settings);
+    DataManager::SetLevelProgress(3, 3);
+    disk.Fail(c.failure);
+    c.play();
+    LogCapture log;
+    engine.reset();
+    disk.Recover();
+    EXPECT_EQ(log.Count("", LogLevel::Error), c.line ? 1 : 0) << log.Joined();
+    if (c.line) EXPECT_TRUE(log.Has(c.line)) << log.Joined();
+  }
 }

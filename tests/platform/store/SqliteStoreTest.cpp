@@ -16,6 +16,7 @@
 
 #include "platform/log/Log.hpp"
 #include "tests/platform/store/ChildProcess.hpp"
+#include "tests/support/FailingDisk.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -249,6 +250,115 @@ TEST_F(SqliteStoreTest, AStoreThatCanOnlyBeReadIsReadAndChangesStayInMemory) {
   fs::permissions(file, perms::owner_read | perms::owner_write);
   EXPECT_EQ(findings, "");
   EXPECT_EQ(Open()->GetInt("CurrentLevel"), 4) << "nothing was written";
+}
+
+class FullDiskTest : public SqliteStoreTest {
+ protected:
+  // The player's progress at level 3, stored before the disk fails.
+  void StoreLevelThree() {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInts({{"CurrentLevel", 3}, {"CurrentLevelDisplayKey", 3}});
+    store->SetInt("ACCEPT_CONSENT", 1);
+  }
+  // Ten wins, of levels 4 to 13.
+  static void WinLevelsFourToThirteen(SqliteStore& store) {
+    for (int level = 4; level <= 13; ++level)
+      store.SetInts({{"CurrentLevel", level}, {"CurrentLevelDisplayKey", level}});
+  }
+
+  FailingDisk disk;
+};
+
+TEST_F(FullDiskTest, AStoreThatCannotBeWrittenAtStartIsReadAndWrittenOnceTheDiskAnswers) {
+  struct Case {
+    const char* name;
+    int failure;
+    const char* journal;  // the store's journal mode when the disk fails
+    const char* reason;
+  };
+  for (const Case& c : {
+           // Opening a WAL store needs its shared-memory file to grow, which no full disk allows.
+           Case{"full disk", SQLITE_FULL, "WAL", "disk I/O error"},
+           Case{"failing disk", SQLITE_IOERR_WRITE, "WAL", "disk I/O error"},
+           Case{"full disk, rollback journal", SQLITE_FULL, "DELETE", "disk full"},
+       }) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file.parent_path());
+    StoreLevelThree();
+    {
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      EXPECT_EQ(sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + c.journal).c_str(), nullptr, nullptr,
+                             nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    log.Clear();
+    disk.Fail(c.failure);
+
+    auto store = SqliteStore::Open(file);
+    ASSERT_TRUE(store) << log.Joined();
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_EQ(store->GetInt("CurrentLevelDisplayKey"), 3);
+    EXPECT_EQ(store->GetInt("ACCEPT_CONSENT"), 1) << "consent is not asked again";
+    WinLevelsFourToThirteen(*store);
+    store->Save();
+    EXPECT_EQ(store->GetInt("CurrentLevelDisplayKey"), 13) << "play goes on from memory";
+    EXPECT_EQ(log.Lines().size(), 1u) << log.Joined();
+    EXPECT_EQ(log.Count(std::string("cannot be written (") + c.reason + "): progress is read from it",
+                        LogLevel::Warning), 1) << log.Joined();
+    UnsavedChanges unsaved = store->Unsaved();
+    EXPECT_EQ(unsaved.reason, c.reason);
+    ASSERT_EQ(unsaved.changes.size(), 2u);
+    EXPECT_EQ(unsaved.changes[1].key, "CurrentLevelDisplayKey");
+    EXPECT_EQ(unsaved.changes[1].first, StoreValue(4));
+    EXPECT_EQ(unsaved.changes[1].last, StoreValue(13));
+
+    disk.Recover();
+    store->SetInt("BrainKey", 50);  // the next write opens the file for writing and writes it all
+    EXPECT_FALSE(store->readOnly());
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_TRUE(store->Unsaved().changes.empty());
+    EXPECT_TRUE(log.Has("answers again; the kept changes are written")) << log.Joined();
+    store.reset();
+    auto later = Open();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->GetInt("CurrentLevelDisplayKey"), 13);
+    EXPECT_EQ(later->GetInt("BrainKey"), 50);
+  }
+}
+
+TEST_F(FullDiskTest, WinsOnADiskThatFillsMidRunStayInMemoryUntilItAnswers) {
+  for (bool spaceReturns : {false, true}) {
+    SCOPED_TRACE(spaceReturns ? "space returns" : "full until quit");
+    fs::remove_all(file.parent_path());
+    StoreLevelThree();
+    auto store = Open();
+    ASSERT_TRUE(store);
+    log.Clear();
+    disk.Fail(SQLITE_FULL);
+    WinLevelsFourToThirteen(*store);
+    store->Save();
+    EXPECT_EQ(store->GetInt("CurrentLevelDisplayKey"), 13);
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line, at the first failure: " << log.Joined();
+    EXPECT_EQ(log.Count("cannot be written (database or disk is full); the changes are kept in memory",
+                        LogLevel::Error), 1) << log.Joined();
+    UnsavedChanges unsaved = store->Unsaved();
+    EXPECT_EQ(unsaved.reason, "disk full");
+    ASSERT_EQ(unsaved.changes.size(), 2u);
+    EXPECT_EQ(unsaved.changes[0].key, "CurrentLevel");
+    EXPECT_EQ(unsaved.changes[0].first, StoreValue(4));
+    EXPECT_EQ(unsaved.changes[0].last, StoreValue(13));
+
+    if (spaceReturns) {
+      disk.Recover();
+      store->Save();
+      EXPECT_TRUE(store->Unsaved().changes.empty());
+    }
+    store.reset();
+    disk.Recover();
+    EXPECT_EQ(Open()->GetInt("CurrentLevelDisplayKey"), spaceReturns ? 13 : 3);
+  }
 }
 
 }  // namespace
