@@ -36,6 +36,41 @@ TEST_F(AdvertsTest, AShownInterstitialStopsTheGameClockAndCallsBackAboutASecondA
   EXPECT_EQ(Events("ad_Impression_ironsource").size(), 2u) << "the banner's and the interstitial's";
 }
 
+TEST_F(AdvertsTest, ASecondInterstitialRequestWithinTheShowDelayReplacesThePendingOne) {
+  Advertisements* ads = Ads();
+  engine->StepSeconds(3);
+  int first = 0, second = 0;
+  ads->ShowInterstitial([&] { ++first; }, "", true);
+  engine->StepSeconds(0.3);
+  ads->ShowInterstitial([&] { ++second; }, "", true);
+  engine->StepSeconds(0.3);
+  EXPECT_FALSE(CardUp()) << "the first request's show was cancelled";
+  engine->StepSeconds(0.3);
+  EXPECT_TRUE(CardUp());
+  engine->StepSeconds(5);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  int shows = 0;  // shown, or refused by the SDK
+  for (auto& line : Lines(MediationSdk::kRecordFile)) shows += line["call"] == "show" || line["call"] == "showInterstitial";
+  EXPECT_EQ(shows, 1);
+}
+
+TEST_F(AdvertsTest, AFailedBannerIsAskedForAgainASecondLaterWithoutEnd) {
+  Sim().banner = Simulation::Fill::loadError;
+  Ads();
+  const char* failed = "IronSource Banner -> Error code";
+  for (int frame = 0; frame < 600 && !log.Has(failed); ++frame) engine->Step();
+  const char* load = "IronSource Start Loading Banner";
+  ASSERT_EQ(log.Count(load), 1) << log.Joined();
+  engine->StepSeconds(0.95);
+  EXPECT_EQ(log.Count(load), 1);
+  engine->StepSeconds(0.1);
+  EXPECT_EQ(log.Count(load), 2);
+  engine->StepSeconds(3.5);  // each try fails after a second and the next comes a second later
+  EXPECT_EQ(log.Count(failed), 3);
+  EXPECT_EQ(log.Count(load), 3);
+}
+
 TEST_F(AdvertsTest, TheCappingTimeRefusesASecondInterstitialAndStillReportsTheRequest) {
   OpenGate();
   Korvan::FirebaseRemoteConfigManager::interstitialCappingTime() = 45;

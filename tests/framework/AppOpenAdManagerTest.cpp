@@ -30,7 +30,7 @@ TEST_F(AppOpenTest, AFailedTierFallsToTheNextAndTheNextLoadStartsAtTierOneAgain)
   EXPECT_TRUE(manager->ShowAppOpenAd([&] { ++closed; }));
   engine->StepSeconds(3.1);
   EXPECT_EQ(closed, 1);
-  EXPECT_TRUE(log.Has("Start request Open App Ads: Tier1- ID:unit-1"));
+  EXPECT_EQ(log.Count("Start request Open App Ads: Tier1- ID:unit-1"), 2) << "the reload after the close";
   EXPECT_EQ(Events("ad_OnAdDidRecordImpression_aoa").size(), 0u) << "gate closed";
 }
 
@@ -86,6 +86,17 @@ TEST_F(AppOpenTest, AnAdvertThatFailsToPresentIsDroppedWithoutTheCloseCallback) 
   EXPECT_TRUE(log.Has("Failed to present the ad (reason: Simulated failure to present)"));
   EXPECT_FALSE(manager->IsShowingAd());
   EXPECT_EQ(closed, 0);
+}
+
+TEST_F(AppOpenTest, WithTheSwitchOffAShowCallsTheCloseAtOnceAndSucceeds) {
+  Korvan::SdkAutoInitializer::Instance()->enableAppOpenAd = false;
+  AppOpenAdManager* manager = Manager();
+  engine->StepSeconds(1.5);
+  int closed = 0;
+  EXPECT_TRUE(manager->ShowAppOpenAd([&] { ++closed; }));
+  EXPECT_EQ(closed, 1) << "a loading screen waiting for the close goes on";
+  EXPECT_FALSE(CardUp());
+  EXPECT_TRUE(manager->ShowAppOpenAd({})) << "no callback to call is no failure";
 }
 
 TEST_F(AppOpenTest, LoadingTimeTriesAtMostTwiceASecondAfterFiveSecondsAndShowsOne) {

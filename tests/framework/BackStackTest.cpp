@@ -127,6 +127,24 @@ TEST_F(BackStackTest, EmptyingTheStackByClosingRunsItsActionButClearingItDoesNot
   EXPECT_EQ(emptied, 1);
 }
 
+TEST_F(BackStackTest, ThePopupsOwnCloseOfTheLastOneRunsTheEmptyStackActionOnce) {
+  int emptied = 0;
+  BaseScene::actionStackEmty() = [&] { ++emptied; };
+  BackObj* below = Popup("Below");
+  Popup("Top");
+  Back();
+  engine->Step();
+  EXPECT_EQ(emptied, 0);
+  Back();  // the last one, closed by the back key's DoOff
+  EXPECT_EQ(emptied, 1);
+  engine->Step();
+  ASSERT_FALSE(below->gameObject().activeSelf());
+  EXPECT_EQ(emptied, 1) << "its deactivation finds it gone from the stack already";
+
+  Popup("Quick")->DoOffNotDelay();
+  EXPECT_EQ(emptied, 2);
+}
+
 TEST_F(BackStackTest, TheCloseButtonClosesOnceAndAPopupHiddenOtherwiseLeavesTheStack) {
   BackObj* popup = Popup("Popup");
   int closings = 0;

@@ -25,6 +25,7 @@ class StartInitializationTest : public AdvertsTest {
     AppOpenObject();
   }
   bool Activated() { return engine->world().activeScene().name == "Preload"; }
+  static int Banners() { return Korvan::Ads::Advertisements::Instance()->bannerRequests; }
 
   SdkAutoInitializer* config;
   Slider* bar;
@@ -40,9 +41,11 @@ TEST_F(StartInitializationTest, WithEverySwitchOffItWaitsForTheBarAndActivatesTh
   EXPECT_EQ(config->progressBar.get(), bar) << "found in the scene";
   engine->StepSeconds(6.5);
   EXPECT_FALSE(Activated());
+  EXPECT_EQ(Banners(), 0);
   EXPECT_GT(bar->value(), 0.5f);
   engine->StepSeconds(0.6);
   EXPECT_TRUE(Activated());
+  EXPECT_EQ(Banners(), 1) << "the bottom banner is asked for as the scene activates";
   EXPECT_FLOAT_EQ(bar->value(), 1);
 }
 
@@ -54,6 +57,21 @@ TEST_F(StartInitializationTest, AnAppOpenAdvertHoldsTheSceneUntilItClosesAndFill
   EXPECT_TRUE(CardUp());
   engine->StepSeconds(10);
   EXPECT_FALSE(Activated()) << "the viewer is still looking at it";
+  EXPECT_EQ(Banners(), 0);
+  engine->Extension<AdvertScreen>().Act("close");
+  engine->StepFrames(2);
+  EXPECT_TRUE(Activated());
+  EXPECT_EQ(Banners(), 1);
+  EXPECT_FLOAT_EQ(bar->value(), 1);
+}
+
+TEST_F(StartInitializationTest, ClosingTheAppOpenAdvertBeforeTheBarIsFullFillsItAtOnce) {
+  AppOpenOn();
+  engine->Extension<Simulation>().mediation.viewer = "wait";
+  Start();
+  engine->StepSeconds(3);
+  ASSERT_TRUE(CardUp());
+  ASSERT_LT(bar->value(), 0.9f);
   engine->Extension<AdvertScreen>().Act("close");
   engine->StepFrames(2);
   EXPECT_TRUE(Activated());

@@ -172,7 +172,7 @@ TEST_F(LevelDrawTest, AStrokeThatBeganOnTheUiDrawsNothing) {
   EXPECT_EQ(Haptic(HapticKind::Failure), 0);
 }
 
-TEST_F(LevelDrawTest, TheHintShowsThePreviewWhosePatternRunsAlongTheLine) {
+TEST_F(LevelDrawTest, TheHintShowsThePreviewWhosePatternRunsAlongTheLineUntilTheWin) {
   Begin();
   EXPECT_FALSE(Child("preview").activeSelf());
   level->ShowHint();
@@ -183,6 +183,9 @@ TEST_F(LevelDrawTest, TheHintShowsThePreviewWhosePatternRunsAlongTheLine) {
   EXPECT_FLOAT_EQ(m.textureScale.x, 4);  // one over the line's start width
   EXPECT_NEAR(m.textureOffset.x, Time::time(), 1e-6);
   EXPECT_GT(m.textureOffset.x, 0.5f);
+  Stroke({{-1.5f, 0}, {1.5f, 0}});
+  ASSERT_TRUE(level->isWin);
+  EXPECT_FALSE(Child("preview").activeSelf());
 }
 
 TEST_F(LevelDrawTest, AMissingTargetIsReportedOnceAndNoStrokeWins) {

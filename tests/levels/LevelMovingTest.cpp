@@ -106,7 +106,13 @@ TEST_F(LevelMovingTest, ADropOutOfRangeOrExactlyAtTheToleranceGoesBack) {
   Begin();
   for (float x : {5.0f, 4.0f}) {  // 2 away, then exactly radiusCorrect away
     SCOPED_TRACE(x);
-    Drag(-3, 0, x, 0);
+    Down(-3, 0);
+    MoveTo(x, 0);
+    // Screen-to-world rounding would leave the drop a hair off; the release frame moves nothing.
+    Object("a").transform().SetPosition({x, 0, 0});
+    ASSERT_EQ(level->data[0].GetRange(), x - 3);
+    Up();
+    engine->StepSeconds(0.4);
     EXPECT_TRUE(Near(At("a"), -3, 0));
     EXPECT_TRUE(Shown("a released"));
     EXPECT_FALSE(level->data[0].isCorrect());

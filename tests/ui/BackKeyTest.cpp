@@ -136,7 +136,9 @@ TEST_F(CheatPopupTest, EveryTemplateIsAnEntryAndATapJumpsToItsLevel) {
     if (list.ItemAt(i) == reused.get()) shows = i;
   ASSERT_GE(shows, 250) << "the first item object shows a later entry now";
   EXPECT_EQ(reused->name(), "Level " + std::to_string(shows + 1));
-  ASSERT_TRUE(reused->GetComponent<Button>()->Click());
+  Button& button = *reused->GetComponent<Button>();
+  EXPECT_EQ(button.onClick.ListenerCount(), 1u) << "the jump of the entry it showed first is gone";
+  ASSERT_TRUE(button.Click());
   EXPECT_EQ(DataManager::CurrentLevel(), shows);
   EXPECT_EQ(DataManager::CurrentLevelDisplay(), shows);
   EXPECT_FALSE(panel->gameObject().activeSelf()) << "the panel closes";
