@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ double DirtyPixels(const FrameBuffer& frame) {
   for (const PixelRect& r : frame.dirty()) pixels += static_cast<double>(r.width) * r.height;
   return pixels;
 }
+
+// The commands of the last full redraw, for the reference to draw the same frame.
+std::optional<size_t> redrawCommands;
 
 // A frame of level 1, drawn once.
 struct Level1Frame {
@@ -96,36 +100,13 @@ void BM_Level1FullRedraw(benchmark::State& state) {
     level.frame.shown.reset();  // as if the frame showed nothing yet
     level.renderer.Draw(level.frame);
   }
-  state.counters["draws"] = static_cast<double>(level.frame.shown->commands().size());
-  for (auto& c : level.frame.shown->commands())
-    std::fprintf(stderr, "kind %d bounds %dx%d at %d,%d tex %dx%d filter %d alpha %.2f idx %u\n", int(c.kind), c.bounds.width, c.bounds.height, c.bounds.x, c.bounds.y,
-      c.texture ? c.texture->width() : 0, c.texture ? c.texture->height() : 0, int(c.filter), c.color.a, c.indexCount);
+  redrawCommands = level.frame.shown->commands().size();
+  state.counters["draws"] = static_cast<double>(*redrawCommands);
 }
 BENCHMARK(BM_Level1FullRedraw)->Unit(benchmark::kMillisecond);
 
-// The same frame again with nothing changed: recorded, compared, nothing drawn.
-void BM_Level1UnchangedFrame(benchmark::State& state) {
-  Level1Frame level;
-  for (auto _ : state) level.renderer.Draw(level.frame);
-  state.counters["dirty_pixels"] = DirtyPixels(level.frame);
-}
-BENCHMARK(BM_Level1UnchangedFrame)->Unit(benchmark::kMillisecond);
-
-// The idle level as the window runs it: one step of the game, then its frame.
-void BM_Level1IdleStepAndFrame(benchmark::State& state) {
-  Level1Frame level;
-  double dirty = 0;
-  for (auto _ : state) {
-    level.engine.Step();
-    level.renderer.Draw(level.frame);
-    dirty += DirtyPixels(level.frame);
-  }
-  state.counters["dirty_pixels"] = benchmark::Counter(dirty, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_Level1IdleStepAndFrame)->Unit(benchmark::kMillisecond);
-
-// SDL2's software renderer on the commands of the same frame (without the mask stamps: it has
-// no stencil; the level and HUD use none). Vertices are converted before the clock runs.
+// SDL2's software renderer on the commands of the same frame (it has no stencil for mask stamps;
+// the level and HUD use none). Vertices are converted before the clock runs.
 class SdlFrame {
  public:
   explicit SdlFrame(const DrawList& list) {
@@ -256,13 +237,41 @@ class SdlFrame {
   std::vector<Call> draws_;
 };
 
+// The reference draws the frame a full redraw draws now, command for command: the benchmarks
+// above and this one see the game before the idle step below moves it on.
 void BM_Level1SdlSoftwareRenderer(benchmark::State& state) {
-  Level1Frame level;
-  SdlFrame sdl(*level.frame.shown);
+  Level1Frame level;  // its first frame is a full redraw
+  const DrawList& list = *level.frame.shown;
+  SdlFrame sdl(list);
   if (!sdl.ok()) return state.SkipWithError(SDL_GetError());
+  if (sdl.draws() != list.commands().size())
+    return state.SkipWithError("the frame holds commands SDL cannot draw");
+  if (redrawCommands && *redrawCommands != sdl.draws())
+    return state.SkipWithError("not the frame the full redraw drew");
   for (auto _ : state) sdl.Draw();
   state.counters["draws"] = static_cast<double>(sdl.draws());
 }
 BENCHMARK(BM_Level1SdlSoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+// The same frame again with nothing changed: recorded, compared, nothing drawn.
+void BM_Level1UnchangedFrame(benchmark::State& state) {
+  Level1Frame level;
+  for (auto _ : state) level.renderer.Draw(level.frame);
+  state.counters["dirty_pixels"] = DirtyPixels(level.frame);
+}
+BENCHMARK(BM_Level1UnchangedFrame)->Unit(benchmark::kMillisecond);
+
+// The idle level as the window runs it: one step of the game, then its frame.
+void BM_Level1IdleStepAndFrame(benchmark::State& state) {
+  Level1Frame level;
+  double dirty = 0;
+  for (auto _ : state) {
+    level.engine.Step();
+    level.renderer.Draw(level.frame);
+    dirty += DirtyPixels(level.frame);
+  }
+  state.counters["dirty_pixels"] = benchmark::Counter(dirty, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Level1IdleStepAndFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ShippedStart.hpp"
 #include "core/DataManager.hpp"
 #include "core/GameManager.hpp"
 #include "core/LevelManager.hpp"
@@ -20,12 +21,13 @@ namespace {
 
 // `level` on screen in the game scene, the finger down on world point (x, y).
 void LevelFrame(benchmark::State& state, const char* level, float x, float y) {
+  ProbeServer probe;
   EngineSettings settings;
   settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
   Engine engine(settings);
-  engine.LoadFirstScene("Main");
-  // Past the loading screen (no remote order arrives here: the start waits its 5 s first).
-  engine.StepSeconds(15);
+  // Consent answered and the loading screen over, as a player starts.
+  if (std::string error = PlayToLevel1(engine, probe); !error.empty())
+    return state.SkipWithError(("cannot reach level 1: " + error).c_str());
   LevelManager* levels = LevelManager::Instance();
   const auto& names = levels->Table().levelPrefabs;
   // Created as a level change creates it (the network probe after a change is left out).
@@ -33,7 +35,7 @@ void LevelFrame(benchmark::State& state, const char* level, float x, float y) {
   levels->InitLevel();
   engine.StepSeconds(1);
   if (!levels->CurrentLevel() || levels->CurrentLevel()->gameObject().name() != std::string(level) + "(Clone)")
-    state.SkipWithError("the level is not on screen");
+    return state.SkipWithError("the level is not on screen");
   Vector3 at = Camera::main()->WorldToScreenPoint({x, y, 0});
   engine.input().QueuePointerDown({at.x, at.y});
   engine.Step();

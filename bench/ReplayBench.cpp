@@ -5,10 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,26 +17,35 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "tests/app/ShippedGame.hpp"
 
 namespace {
 
 const std::filesystem::path kSource = RIDDLET_SOURCE_DIR;
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The display numbers at which the level manager of the shipped scene offers the rate popup.
+std::vector<int> RateLevels() {
+  auto scene = nlohmann::json::parse(shipped::ReadText(kSource / "content" / "Scenes" / "Main.json"));
+  for (const auto& object : scene["objects"])
+    for (const auto& component : object.value("components", nlohmann::json::array()))
+      if (component.value("type", "") == "LevelManager") return component.value("levelRate", std::vector<int>{});
+  return {};
 }
 
-// A fresh start, then every catalogued level's solution, each followed by Next.
+// A fresh start, then every catalogued level's solution, each followed by Next, and Later where
+// the rate popup comes.
 std::string PlayOfTheShippedLevels(int& levels) {
-  auto table = nlohmann::json::parse(Read(kSource / "content" / "LevelTable.json"));
-  levels = static_cast<int>(table["levelPrefabs"].size());
-  const std::filesystem::path solutions = kSource / "tests" / "solutions";
-  std::string script = Read(solutions / "start.script");
-  for (const std::string level : table["levelPrefabs"])
-    script += Read(solutions / (level + ".script")) + "\n+3.5 press Next\n" + Read(solutions / "interstitial.script");
+  std::vector<std::string> catalogue = shipped::CatalogueLevels();
+  std::vector<int> rate = RateLevels();
+  levels = static_cast<int>(catalogue.size());
+  std::string script = shipped::ReadText(shipped::kSolutions / "start.script");
+  for (int i = 0; i < levels; ++i) {
+    // Next shows once the win text has typed out, 3.5 s after the last stroke ends.
+    std::string solution = shipped::Solution(catalogue[i]);
+    script += solution + shipped::After(solution, 3.5) + " press Next\n" + shipped::kInterstitialWatched;
+    // Next brings the level shown as i + 2.
+    if (std::find(rate.begin(), rate.end(), i + 2) != rate.end()) script += "+0 press Later\n";
+  }
   return script + "+1.5 quit\n";
 }
 
@@ -52,7 +62,6 @@ void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
     settings.screenHeight = 960;
     Engine engine(settings);
     engine.Extension<Simulation>().network.probeUrl = probe.url();
-    engine.store().SetInt("RateIndexKey", 1 << 30);  // no rate popup in the way of the next tap
     auto script = ParseScript(text, "play", kSource);
     ScriptPlayer player(engine, std::move(*script.script), PlayerServices(engine));
     engine.LoadFirstScene("Main");

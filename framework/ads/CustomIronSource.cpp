@@ -168,8 +168,8 @@ void CustomIronSource::InitRewardVideo() {
     Log::Info("IronSource Rewarded Video Ready");
     self.OnRewardVideoAvailable();
   });
-  Listen(sdk.onRewardedVideoClicked, [](CustomIronSource&) {
-    Log::Info("IronSource Rewarded Video Clicked, name = Virtual Item");
+  Listen(sdk.onRewardedVideoClicked, [](CustomIronSource&, const MediationSdk::RewardPlacement& placement) {
+    Log::Info("IronSource Rewarded Video Clicked, name = " + placement.rewardName);
     AnalyticsManager::LogEventClickRewardedVideoAds();
   });
   Listen(sdk.onRewardedVideoShowFailed, &CustomIronSource::RewardedVideoAdShowFailedEvent);

@@ -162,8 +162,10 @@ void MediationSdk::ShowRewardedVideo() {
   rewarded_ = Stock::None;
   AdvertScreen::Callbacks callbacks;
   callbacks.shown = [this] { Impression("rewarded_video", kRewardedPlacement); };
-  callbacks.clicked = [this] { onRewardedVideoClicked.Invoke(); };
-  callbacks.rewarded = [this] { onRewardedVideoRewarded.Invoke({kRewardedPlacement, "Virtual Item", 1}); };
+  // The click and the reward both name the placement the video was shown for.
+  const RewardPlacement placement{kRewardedPlacement, "Virtual Item", 1};
+  callbacks.clicked = [this, placement] { onRewardedVideoClicked.Invoke(placement); };
+  callbacks.rewarded = [this, placement] { onRewardedVideoRewarded.Invoke(placement); };
   callbacks.closed = [this] { onRewardedVideoClosed.Invoke(); };
   callbacks.failed = [this](const std::string& why) { onRewardedVideoShowFailed.Invoke({520, why}); };
   engine_.Extension<AdvertScreen>().Show(AdvertScreen::Kind::Rewarded, kSdk, kRewardedPlacement, std::move(callbacks));

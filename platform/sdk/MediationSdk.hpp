@@ -82,7 +82,7 @@ class MediationSdk {
   Event<const Error&> onRewardedVideoShowFailed;
   Event<> onRewardedVideoClosed;
   Event<const RewardPlacement&> onRewardedVideoRewarded;
-  Event<> onRewardedVideoClicked;
+  Event<const RewardPlacement&> onRewardedVideoClicked;
 
  private:
   enum class Stock { None, Loading, Ready };

@@ -60,7 +60,8 @@ inline std::string After(const std::string& script, double seconds) {
       last = std::max(last, line.time);
       end = std::max(end, line.time + StrokeSeconds(line));
     }
-  return "+" + std::to_string(end - last + seconds);
+  // Appended, not "+" + string: GCC 12 warns falsely on that once inlined.
+  return std::string("+").append(std::to_string(end - last + seconds));
 }
 
 // "Level_19" for the test's name.

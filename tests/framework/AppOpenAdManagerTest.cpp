@@ -114,4 +114,20 @@ TEST_F(AppOpenTest, LoadingTimeTriesAtMostTwiceASecondAfterFiveSecondsAndShowsOn
   EXPECT_EQ(log.Count("=== Show AOA ==="), 1);
 }
 
+// Settings without an Android entry: one error, and the manager still counts as initialised, or
+// the loading screen that waits for it would never end; no advert is loaded or shown.
+TEST_F(AppOpenTest, SettingsWithoutAnAndroidEntryStillInitialiseTheManager) {
+  AppOpenAdManager* manager = AppOpenObject();
+  manager->appOpenAdvertiserSettings = {{Korvan::Ads::SupportedPlatforms::IOS, "", "unit-1", "unit-2", "unit-3"}};
+  manager->Initialize();
+  EXPECT_TRUE(manager->initialized);
+  EXPECT_EQ(log.Count("AppOpenAdManager: the settings hold no Android entry; no app-open advert unit is known"), 1);
+  engine->StepSeconds(2.5);
+  EXPECT_FALSE(manager->IsAppOpenAdAvailable());
+  int closed = 0;
+  EXPECT_FALSE(manager->ShowAppOpenAd([&] { ++closed; }));
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(log.Count("Start request Open App Ads"), 0) << log.Joined();
+}
+
 }  // namespace

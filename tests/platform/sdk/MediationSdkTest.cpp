@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
@@ -109,6 +110,22 @@ TEST_F(MediationSdkTest, TheBannerComesUpAtTheBottomAndGoesAway) {
   sdk.DestroyBanner();
   engine->Step();
   EXPECT_EQ(FindObjectOfType<AdCard>(), nullptr);
+}
+
+// A click on a rewarded video names the placement it was shown for, as its reward does.
+TEST_F(MediationSdkTest, AClickOnARewardedVideoNamesItsPlacement) {
+  engine->Extension<Simulation>().mediation.viewer = "click";
+  MediationSdk& sdk = Started();
+  std::vector<MediationSdk::RewardPlacement> clicks, rewards;
+  sdk.onRewardedVideoClicked.Subscribe([&](const MediationSdk::RewardPlacement& p) { clicks.push_back(p); });
+  sdk.onRewardedVideoRewarded.Subscribe([&](const MediationSdk::RewardPlacement& p) { rewards.push_back(p); });
+  sdk.ShowRewardedVideo();
+  engine->StepSeconds(5);
+  ASSERT_EQ(clicks.size(), 1u);
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_EQ(clicks[0].placementName, "DefaultRewardedVideo");
+  EXPECT_EQ(clicks[0].rewardName, rewards[0].rewardName);
+  EXPECT_EQ(clicks[0].rewardAmount, rewards[0].rewardAmount);
 }
 
 }  // namespace
