@@ -10,6 +10,7 @@
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/net/Web.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace {
 
@@ -45,6 +46,14 @@ std::string Cell(const nlohmann::json& row, const char* column) {
   return it->dump();
 }
 
+// A label shows no more than Text::kMaxCharacters; a longer cell is cut here, where it can be named.
+void CutLongText(std::string& cell, const char* column, const std::string& level, const std::string& source) {
+  if (size_t had = Text::CutToLimit(cell))
+    Log::Warning("LocalizeManager: " + source + " level " + Log::Excerpt(level) + ", column \"" + column +
+                 "\": a text of " + std::to_string(had) + " characters is cut to its first " +
+                 std::to_string(Text::kMaxCharacters));
+}
+
 bool ValidSheetId(const std::string& id) {
   if (id.size() != 44) return false;
   for (unsigned char c : id)
@@ -67,8 +76,10 @@ void LocalizeManager::LoadSheet(std::string_view text, const std::string& source
   std::string error;
   std::optional<nlohmann::json> parsed = ParseJsonDocument(text, source, error);
   if (!parsed || !parsed->is_array()) {
+    // The parser's reason says where the text breaks; it already names the source.
+    std::string reason = parsed ? "" : " (" + error.substr(error.starts_with(source + ": ") ? source.size() + 2 : 0) + ")";
     Log::Error("LocalizeManager: " + source + " is not a JSON array of rows; the " +
-               std::to_string(levelData.size()) + " loaded rows stay");
+               std::to_string(levelData.size()) + " loaded rows stay" + reason);
     return;
   }
   const nlohmann::json& sheet = *parsed;
@@ -80,8 +91,12 @@ void LocalizeManager::LoadSheet(std::string_view text, const std::string& source
       Log::Warning("LocalizeManager: " + source + " row " + std::to_string(i) + " is not an object; skipped");
       continue;
     }
-    rows.push_back({Cell(row, "Level"), Cell(row, "English version"), Cell(row, "Hint (English version)"),
-                    Cell(row, "Text Win (English)")});
+    LevelData data{Cell(row, "Level"), Cell(row, "English version"), Cell(row, "Hint (English version)"),
+                   Cell(row, "Text Win (English)")};
+    CutLongText(data.title, "English version", data.level, source);
+    CutLongText(data.hint, "Hint (English version)", data.level, source);
+    CutLongText(data.textWin, "Text Win (English)", data.level, source);
+    rows.push_back(std::move(data));
   }
   levelData = std::move(rows);
 }

@@ -73,6 +73,10 @@ std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std
     // The library's message starts with its own "[json.exception...] " tag.
     std::string what = e.what();
     if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+    // It ends with the token it was reading, which may be a whole long string of the text.
+    constexpr std::string_view kLastRead = "; last read: ";
+    if (auto at = what.find(kLastRead); at != std::string::npos)
+      what = what.substr(0, at + kLastRead.size()) + Log::Excerpt(std::string_view(what).substr(at + kLastRead.size()));
     error = file + ": not valid JSON: " + what;
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "platform/content/AssetBudget.hpp"
@@ -139,21 +140,28 @@ int Font::LineHeight(int size) const {
 int Font::Ascent(int size) const { return faces_->AscentPx(size); }
 
 std::shared_ptr<Texture> Font::Render(std::string_view utf8, int size) const {
-  if (utf8.empty()) return nullptr;
+  return Render(utf8, size, 0, std::numeric_limits<int>::max()).picture;
+}
+
+Font::LinePart Font::Render(std::string_view utf8, int size, int from, int to) const {
+  if (utf8.empty()) return {};
   std::vector<char32_t> text = CodePoints(utf8);
   std::vector<float> pen = faces_->PenAfter(text, size);
   TextExtent extent = Measure(utf8, size);
   if (extent.width <= 0 || extent.height <= 0) {
     Log::Error("Cannot rasterise \"" + Log::Excerpt(utf8) + "\" with the font " + name_ + ": it has no width");
-    return nullptr;
+    return {};
   }
-  if (int64_t{extent.width} * extent.height > AssetBudget::kTextPixels) {
+  const int left = std::max(from, 0), right = std::min(to, extent.width);
+  if (left >= right) return {};
+  const int width = right - left;
+  if (int64_t{width} * extent.height > AssetBudget::kTextPixels) {
     Log::Error("Cannot rasterise \"" + Log::Excerpt(utf8) + "\" with the font " + name_ + ": a line of " +
-               std::to_string(extent.width) + " x " + std::to_string(extent.height) +
+               std::to_string(width) + " x " + std::to_string(extent.height) +
                " pixels is larger than allowed (" + std::to_string(AssetBudget::kTextPixels) + " pixels)");
-    return nullptr;
+    return {};
   }
-  auto texture = std::make_shared<Texture>(extent.width, extent.height, Color32{255, 255, 255, 0});
+  auto texture = std::make_shared<Texture>(width, extent.height, Color32{255, 255, 255, 0});
   const float scale = faces_->Scale(size);
   const int baseline = faces_->AscentPx(size);
   std::vector<unsigned char> glyph;
@@ -164,7 +172,8 @@ std::shared_ptr<Texture> Font::Render(std::string_view utf8, int size) const {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBoxSubpixel(&faces_->info, cp, scale, scale, x - whole, 0, &x0, &y0, &x1, &y1);
     int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) continue;
+    int glyphLeft = static_cast<int>(whole) + x0;
+    if (w <= 0 || h <= 0 || glyphLeft >= right || glyphLeft + w <= left) continue;
     glyph.assign(static_cast<size_t>(w) * h, 0);
     stbtt_MakeCodepointBitmapSubpixel(&faces_->info, glyph.data(), w, h, w, scale, scale, x - whole, 0, cp);
     // Neighbouring glyphs may overlap: coverage is laid over what is there.
@@ -173,13 +182,13 @@ std::shared_ptr<Texture> Font::Render(std::string_view utf8, int size) const {
       if (ty < 0 || ty >= extent.height) continue;
       Color32* row = texture->Row(ty);
       for (int gx = 0; gx < w; ++gx) {
-        int tx = static_cast<int>(whole) + x0 + gx;
-        if (tx < 0 || tx >= extent.width) continue;
+        int tx = glyphLeft + gx;
+        if (tx < left || tx >= right) continue;
         int over = glyph[static_cast<size_t>(gy) * w + gx];
-        row[tx].a = static_cast<uint8_t>(over + row[tx].a * (255 - over) / 255);
+        row[tx - left].a = static_cast<uint8_t>(over + row[tx - left].a * (255 - over) / 255);
       }
     }
   }
-  texture->name = std::string(utf8);
-  return texture;
+  texture->name = Log::Excerpt(utf8);
+  return {std::move(texture), left};
 }

@@ -43,6 +43,14 @@ class Font {
   // One line (no wrapping); null for an empty string or when the text cannot be rasterised
   // (logged). Its height is the line height, its width the advance.
   std::shared_ptr<Texture> Render(std::string_view utf8, int size) const;
+  // The pixels of the line from `from` to `to` after its start, cut to its advance: glyphs outside
+  // them are not rasterised, so a long line costs only the part asked for. `left` is where the
+  // picture starts; null as above, or when that part is empty.
+  struct LinePart {
+    std::shared_ptr<Texture> picture;
+    int left = 0;
+  };
+  LinePart Render(std::string_view utf8, int size, int from, int to) const;
 
  private:
   struct Faces;

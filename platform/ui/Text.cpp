@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/content/Reflect.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/render/Rasterizer.hpp"
 #include "platform/ui/RichText.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -46,42 +48,103 @@ struct Glyphs {
   Color color;
 };
 
+// A label that moves across the edge of the screen is drawn again only when its visible part
+// reaches into another cell of this many pixels.
+constexpr float kWindowCell = 256;
+
+// The target's drawing area in box pixels (the bounding box of its corners, grown to whole
+// cells); empty when the box is squashed flat.
+PixelRect VisibleInBox(const Rasterizer& target, const UiPlacement& placement) {
+  PixelRect clip = target.clip();
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (int corner = 0; corner < 4; ++corner) {
+    Vector2 screen{static_cast<float>(clip.x + (corner & 1 ? clip.width : 0)),
+                   static_cast<float>(clip.y + (corner & 2 ? clip.height : 0))};
+    std::optional<Vector2> local = placement.toScreen.Invert(screen);
+    if (!local) return {};
+    float x = (local->x - placement.rect.x) * placement.canvasScale;
+    float y = (placement.rect.y + placement.rect.height - local->y) * placement.canvasScale;
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  // Far beyond any screen when the label is scaled down to almost nothing.
+  auto cell = [](float cells) { return static_cast<int>(std::clamp(cells * kWindowCell, -1e9f, 1e9f)); };
+  int left = cell(std::floor(x0 / kWindowCell)), top = cell(std::floor(y0 / kWindowCell));
+  return {left, top, cell(std::ceil(x1 / kWindowCell)) - left, cell(std::ceil(y1 / kWindowCell)) - top};
+}
+
 }  // namespace
 
-void Text::Render(const Font& face, const Style& style) const {
+size_t Text::CutToLimit(std::string& utf8) {
+  size_t characters = 0, cut = utf8.size();
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) continue;  // inside a sequence
+    if (characters == kMaxCharacters) cut = at;
+    ++characters;
+  }
+  if (characters <= kMaxCharacters) return 0;
+  utf8.resize(cut);
+  return characters;
+}
+
+void Text::Layout(const Font& face, const Style& style) const {
+  std::string shown = text;
+  if (size_t had = CutToLimit(shown); had && text != drawnText_)
+    Log::Warning("Text \"" + Log::Excerpt(gameObject().name()) + "\": a text of " + std::to_string(had) +
+                 " characters is cut to its first " + std::to_string(kMaxCharacters));
   drawnText_ = text;
   drawnStyle_ = style;
   picture_.reset();
-  std::vector<TextRun> runs = ParseRichText(text, fontSize, style.color);
+  drawnWindow_ = {};
+  std::vector<TextRun> runs = ParseRichText(shown, fontSize, style.color);
   for (TextRun& run : runs)
     run.size = std::clamp(static_cast<int>(std::lround(run.size * style.scale)), 1, Font::kMaxSize);
   TextBox box{style.width, style.height, alignment, horizontalOverflow, lineSpacing};
   FontMetrics metrics(face);
   TextBlock block = LayoutText(runs, box, metrics);
 
-  std::vector<Glyphs> glyphs;
-  int x0 = std::numeric_limits<int>::max(), y0 = x0;
-  int x1 = std::numeric_limits<int>::min(), y1 = x1;
-  for (const PlacedText& piece : block.pieces) {
+  pieces_.clear();
+  inkBounds_ = {};
+  for (PlacedText& piece : block.pieces) {
     if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
-    auto picture = face.Render(piece.text, piece.size);
-    if (!picture) continue;
+    // What runs out of the box is cut by whole lines: one that overlaps the box shows whole.
+    const TextLine& line = block.lines[piece.line];
+    if (line.top > style.height || line.top + line.height < 0) continue;
     int x = static_cast<int>(std::lround(piece.x));
     int y = static_cast<int>(std::lround(piece.baseline - metrics.Ascent(piece.size)));
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x + picture->width());
-    y1 = std::max(y1, y + picture->height());
-    glyphs.push_back({std::move(picture), x, y, piece.color});
+    // A glyph may reach a little past its advance; the line's picture is cut to it in any case.
+    int lineHeight = face.LineHeight(piece.size) + face.Measure({}, piece.size).height;
+    PixelRect reach{x - 2, y, static_cast<int>(std::lround(piece.width)) + 4, lineHeight};
+    inkBounds_ = inkBounds_.Union(reach);
+    pieces_.push_back(std::move(piece));
   }
-  if (glyphs.empty()) return;
+}
 
-  picture_ = std::make_shared<Texture>(x1 - x0, y1 - y0);
+void Text::Rasterise(const Font& face, PixelRect window) const {
+  drawnWindow_ = window;
+  picture_.reset();
+  FontMetrics metrics(face);
+  std::vector<Glyphs> glyphs;
+  PixelRect ink;
+  for (const PlacedText& piece : pieces_) {
+    int x = static_cast<int>(std::lround(piece.x));
+    int y = static_cast<int>(std::lround(piece.baseline - metrics.Ascent(piece.size)));
+    int height = face.Measure({}, piece.size).height;
+    if (y >= window.y + window.height || y + height <= window.y) continue;
+    Font::LinePart part = face.Render(piece.text, piece.size, window.x - x, window.x + window.width - x);
+    if (!part.picture) continue;
+    glyphs.push_back({part.picture, x + part.left, y, piece.color});
+    ink = ink.Union({x + part.left, y, part.picture->width(), part.picture->height()});
+  }
+  ink = ink.Intersect(window);
+  if (ink.Empty()) return;
+
+  picture_ = std::make_shared<Texture>(ink.width, ink.height);
   picture_->name = gameObject().name();
-  pictureOffset_ = {static_cast<float>(x0), static_cast<float>(y0)};
+  pictureOffset_ = {static_cast<float>(ink.x), static_cast<float>(ink.y)};
   Rasterizer compose(*picture_);
   for (const Glyphs& g : glyphs) {
-    FloatRect at{static_cast<float>(g.x - x0), static_cast<float>(g.y - y0),
+    FloatRect at{static_cast<float>(g.x - ink.x), static_cast<float>(g.y - ink.y),
                  static_cast<float>(g.picture->width()), static_cast<float>(g.picture->height())};
     compose.DrawImage(*g.picture, {0, 0, g.picture->width(), g.picture->height()}, at, g.color);
   }
@@ -105,7 +168,10 @@ void Text::Draw(Rasterizer& target, const UiElement& element) const {
               rect.width * scale,
               rect.height * scale,
               scale};
-  if (text != drawnText_ || !(style == drawnStyle_)) Render(*face, style);
+  if (text != drawnText_ || !(style == drawnStyle_)) Layout(*face, style);
+  PixelRect window = VisibleInBox(target, placement).Intersect(inkBounds_);
+  if (window.Empty()) return;
+  if (window != drawnWindow_) Rasterise(*face, window);
   if (!picture_) return;
 
   Color tint{stateTint.r, stateTint.g, stateTint.b, alpha};

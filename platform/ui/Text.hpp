@@ -3,9 +3,14 @@
 // (TextLayout.hpp). Sizes are canvas units; the glyphs are drawn at the canvas's scale, so they
 // stay sharp on any screen. The picture of the label is kept until its text, style or size
 // changes; fading its alpha does not draw the glyphs again.
+//
+// However long the text, the picture holds only what shows: lines that overlap the box (drawn
+// whole), and of them only what lies on the target's visible area. A text longer than
+// kMaxCharacters is cut there, with one warning naming the label.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Font.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -25,7 +30,13 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   float lineSpacing = 1;
 
+  static constexpr size_t kMaxCharacters = 4000;  // code points
+  // Cuts UTF-8 text to kMaxCharacters; the count it had when it was longer, else 0.
+  static size_t CutToLimit(std::string& utf8);
+
   void Draw(Rasterizer& target, const UiElement& element) const override;
+  // What the label last drew, in box pixels; null when it showed nothing.
+  const Texture* picture() const { return picture_.get(); }
 
   static void Reflect(TypeBuilder<Text>& t);
 
@@ -40,10 +51,16 @@ class Text : public Graphic {
     float lineSpacing = 0, width = 0, height = 0, scale = 0;
     bool operator==(const Style&) const = default;
   };
-  void Render(const Font& face, const Style& style) const;
+  // Lays the text out again; the picture is drawn anew at the next Rasterise.
+  void Layout(const Font& face, const Style& style) const;
+  // The picture of what of the laid-out text lies in `window` (box pixels).
+  void Rasterise(const Font& face, PixelRect window) const;
 
   mutable std::string drawnText_;
   mutable Style drawnStyle_;
+  mutable std::vector<PlacedText> pieces_;    // the laid-out pieces with ink, in lines on the box
+  mutable PixelRect inkBounds_;               // where they can put ink, in box pixels
+  mutable PixelRect drawnWindow_;             // what of them the picture holds
   mutable std::shared_ptr<Texture> picture_;  // null when the label shows nothing
   mutable Vector2 pictureOffset_;             // its top-left corner from the box's, in pixels
 };

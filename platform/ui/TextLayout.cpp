@@ -108,7 +108,7 @@ class LineBuilder {
         } else {
           const TextRun& run = runs_[item.run];
           block.pieces.push_back(
-              {std::string(item.text), run.size, run.color, x, baseline, item.width});
+              {std::string(item.text), run.size, run.color, x, baseline, item.width, l});
         }
         x += item.width;
         previous = &item;

@@ -3,7 +3,7 @@
 // between characters), hard line breaks at '\n', line heights from the tallest run of each line
 // times the line spacing, and the alignment of the lines in the box. Units are pixels of the
 // target; y runs down from the top of the box. The text may run out of the box (an overflowing
-// line, more lines than fit); it is placed all the same.
+// line, more lines than fit); it is placed all the same, and the label decides what shows.
 
 #include <span>
 #include <string>
@@ -50,6 +50,7 @@ struct PlacedText {
   int size = 0;
   Color color;
   float x = 0, baseline = 0, width = 0;
+  size_t line = 0;  // index into TextBlock::lines
 };
 
 struct TextLine {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/log/Log.hpp"
@@ -112,4 +114,42 @@ TEST_F(LocalizeTest, AnIdentifierThatIsNoIdentifierSendsNothing) {
   texts->sheetId = "../../admin?x=1";
   texts->CacheData();
   EXPECT_TRUE(log.Has("the sheet identifier must be 44 letters")) << log.Joined();
+}
+
+TEST_F(LocalizeTest, InvalidUtf8KeepsTheParsersReason) {
+  LogCapture log;
+  texts->LoadSheet("[{\"Level\": \"1\", \"English version\": \"" + std::string(5000, 'a') + "\xff\"}]",
+                   "the test sheet");
+  EXPECT_EQ(texts->levelData.size(), 5u);
+  std::vector<LogLine> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u) << log.Joined();
+  EXPECT_NE(lines[0].text.find("the test sheet is not a JSON array of rows; the 5 loaded rows stay (not valid JSON: "),
+            std::string::npos) << lines[0].text;
+  EXPECT_NE(lines[0].text.find("ill-formed UTF-8"), std::string::npos) << lines[0].text;
+  EXPECT_LT(lines[0].text.size(), 400u) << "the bad text itself shows only as an excerpt";
+}
+
+TEST_F(LocalizeTest, ALongCellIsCutWithOneWarningNamingItsLevelAndColumn) {
+  // Two-byte characters, so a cut inside a sequence would show.
+  auto characters = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  for (size_t length : {size_t{4000}, size_t{10000}, size_t{100000}, size_t{400000}}) {
+    std::string hint;
+    for (size_t i = 0; i < length; ++i) hint += i % 2 ? "é" : "a";
+    nlohmann::json sheet = {{{"Level", "1"}, {"English version", "Short"}, {"Hint (English version)", hint}}};
+    LogCapture log;
+    texts->LoadSheet(sheet.dump(), "the test sheet");
+    ASSERT_EQ(texts->levelData.size(), 1u);
+    const std::string& shown = texts->levelData[0].hint;
+    EXPECT_EQ(characters(shown), 4000) << length;
+    EXPECT_EQ(shown, hint.substr(0, shown.size())) << length;
+    EXPECT_EQ(texts->levelData[0].title, "Short");
+    EXPECT_EQ(log.Count("the test sheet level 1, column \"Hint (English version)\": a text of " +
+                            std::to_string(length) + " characters is cut to its first 4000",
+                        LogLevel::Warning),
+              length > 4000 ? 1 : 0)
+        << log.Joined();
+    EXPECT_EQ(log.Lines().size(), length > 4000 ? 1u : 0u) << log.Joined();
+  }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/RectMask.hpp"
@@ -142,4 +143,53 @@ TEST_F(UiRendererTest, ALabelDrawsItsTextInsideItsRectangle) {
   EXPECT_GT(bigger.bottom - bigger.top, ink.bottom - ink.top + 10);
   label->color.a = 0;
   EXPECT_EQ(InkIn(Frame().pixels, 0, 0, 540, 960).pixels, 0);
+}
+
+// However long a label's text, its picture holds only what lies on its box and the screen, and
+// what fits shows as it would alone.
+TEST_F(UiRendererTest, ALongTextDrawsOnlyWhatFitsItsBox) {
+  auto* label = Element("Hint", canvas, {0, 0}, {800, 400})->gameObject().AddComponent<Text>();
+  label->fontSize = 40;  // 20 pixels; the box is pixels 70..470 x 380..580
+  const std::string shortText = "Look at the sizes.";
+  label->text = shortText;
+  FrameBuffer alone = Frame();
+  const int line = Font::Default()->LineHeight(20);
+  ASSERT_GT(InkIn(alone.pixels, 70, 380, 470, 380 + line).pixels, 100);
+
+  for (size_t length : {size_t{10000}, size_t{100000}, size_t{400000}}) {
+    std::string text = shortText + "\n";
+    while (text.size() < length) text += "word ";
+    label->text = text;
+    LogCapture log;
+    FrameBuffer frame = Frame();
+    EXPECT_EQ(log.Count("Text \"Hint\": a text of " + std::to_string(text.size()) +
+                            " characters is cut to its first 4000",
+                        LogLevel::Warning),
+              1)
+        << log.Joined();
+    const Texture* picture = label->picture();
+    ASSERT_TRUE(picture);
+    EXPECT_LE(picture->width(), 400) << length;
+    EXPECT_LE(picture->height(), 200 + 2 * line) << length << ": the lines past the box are cut";
+    EXPECT_EQ(InkIn(frame.pixels, 0, 580 + line, 540, 960).pixels, 0) << length;
+    for (int y = 380; y < 380 + line; ++y)
+      for (int x = 70; x < 470; ++x)
+        ASSERT_EQ(frame.pixels.GetPixel(x, y), alone.pixels.GetPixel(x, y)) << length << " at " << x << ", " << y;
+    Frame();
+    EXPECT_EQ(log.Lines().size(), 1u) << "a label drawn again does not warn again";
+  }
+}
+
+// A line that may run out of its box is drawn only where the screen shows it.
+TEST_F(UiRendererTest, AnOverflowingLineDrawsOnlyTheScreensPart) {
+  // The box starts 680 pixels left of the screen; the line is about 40 000 pixels long.
+  auto* label = Element("Line", canvas, {-1500, 0}, {800, 100})->gameObject().AddComponent<Text>();
+  label->fontSize = 40;
+  label->horizontalOverflow = HorizontalWrapMode::Overflow;
+  for (int i = 0; i < 1000; ++i) label->text += "abc ";
+  Ink ink = InkIn(Frame().pixels, 0, 0, 540, 960);
+  EXPECT_LE(ink.left, 10);
+  EXPECT_GE(ink.right, 530);
+  ASSERT_TRUE(label->picture());
+  EXPECT_LE(label->picture()->width(), 540 + 2 * 256);
 }
