@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/content/AssetBudget.hpp"
+
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--safe-area T,B,L,R] [--log FILE]\n"
@@ -113,8 +115,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       target = v;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
-        return {std::nullopt, "--seconds needs a positive number"};
+      if (!value(v) || !ParseNumber(v, s) || !(s > 0 && s <= AssetBudget::kRunSeconds))
+        return {std::nullopt, "--seconds needs a number of seconds above 0, at most 86400"};
       o.seconds = s;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs a whole number"};

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/store/KeyValueStore.hpp"
@@ -70,4 +71,5 @@ class SqliteStore : public KeyValueStore {
   // Key -> value not yet in the file; an empty value is a deletion. Reads look here first.
   mutable std::map<std::string, std::optional<StoreValue>, std::less<>> pending_;
   mutable bool toldPending_ = false;  // the "kept in memory" line is logged once per outage
+  mutable std::set<std::string, std::less<>> toldReal_;  // keys whose real number was reported
 };
