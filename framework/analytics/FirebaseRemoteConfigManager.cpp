@@ -48,8 +48,8 @@ std::optional<int> WholeNumber(std::string_view text) {
 int RemoteNumber(const char* key, int fallback) {
   std::string text = FirebaseRemoteConfigManager::GetValues(key).StringValue();
   if (std::optional<int> value = WholeNumber(text)) return *value;
-  Log::Error(std::string(key) + ": '" + Log::Excerpt(text) + "' is not a whole number in the int range; using " +
-             std::to_string(fallback));
+  Log::Error(std::string(key) + ": '" + Log::Excerpt(text) +
+             "' is not a whole number in the int range; using " + std::to_string(fallback));
   return fallback;
 }
 
@@ -83,7 +83,8 @@ void FirebaseRemoteConfigManager::FetchData(std::function<void()> successCallbac
 }
 
 void FirebaseRemoteConfigManager::FetchComplete(Firebase::FetchStatus outcome) {
-  Log::Info(outcome == Firebase::FetchStatus::Success ? "Fetch completed successfully!" : "Fetch encountered an error.");
+  Log::Info(outcome == Firebase::FetchStatus::Success ? "Fetch completed successfully!"
+                                                      : "Fetch encountered an error.");
   Firebase::RemoteConfig& config = Firebase::RemoteConfig::DefaultInstance();
   // The service's own record decides: another fetch may have started since this one.
   Firebase::ConfigInfo info = config.Info();
@@ -114,7 +115,8 @@ void FirebaseRemoteConfigManager::SetupRemoteConfigs() {
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
-    std::string_view piece = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string_view piece = std::string_view(text).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start);
     std::optional<int> value = WholeNumber(piece);
     if (!value) {
       Log::Error("popup_rate_us_level: '" + Log::Excerpt(piece) + "' is not an integer; the rate levels stop before it");

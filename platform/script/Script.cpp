@@ -155,7 +155,8 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     if ((line.verb == ScriptVerb::Drag || line.verb == ScriptVerb::WorldDrag) && line.numbers[4] < 0)
       return fail("a drag cannot last a negative time");
     if (StrokeSeconds(line) > AssetBudget::kRunSeconds)
-      return fail("a stroke cannot last longer than the longest run (" + Seconds(AssetBudget::kRunSeconds) + " s)");
+      return fail("a stroke cannot last longer than the longest run (" +
+                  Seconds(AssetBudget::kRunSeconds) + " s)");
     script.lines.push_back(std::move(line));
   }
   return {std::move(script), ""};

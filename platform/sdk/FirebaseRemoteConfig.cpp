@@ -93,7 +93,8 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
   if (offline || sim.fetch == "failure" || sim.fetch == "throttled") {
     FetchStatus status = sim.fetch == "throttled" && !offline ? FetchStatus::Throttled : FetchStatus::Failure;
     Later(sim.fetchSeconds, [this, status, done] {
-      if (status == FetchStatus::Throttled) throttledEndTime_ = ServiceClock::DeviceSeconds(engine_) + kThrottleSeconds;
+      if (status == FetchStatus::Throttled)
+        throttledEndTime_ = ServiceClock::DeviceSeconds(engine_) + kThrottleSeconds;
       End(status, done);
     });
     return;
@@ -134,8 +135,10 @@ ConfigInfo RemoteConfig::Info() const {
   info.fetchTime = lastSuccessfulFetch_;
   info.throttledEndTime = throttledEndTime_;
   if (fetchesUnderWay_ > 0 || !lastFetchStatus_) return info;
-  info.lastFetchStatus = *lastFetchStatus_ == FetchStatus::Success ? LastFetchStatus::Success : LastFetchStatus::Failure;
-  if (*lastFetchStatus_ == FetchStatus::Throttled) info.lastFetchFailureReason = FetchFailureReason::Throttled;
+  info.lastFetchStatus = *lastFetchStatus_ == FetchStatus::Success ? LastFetchStatus::Success
+                                                                   : LastFetchStatus::Failure;
+  if (*lastFetchStatus_ == FetchStatus::Throttled)
+    info.lastFetchFailureReason = FetchFailureReason::Throttled;
   return info;
 }
 

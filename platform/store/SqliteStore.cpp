@@ -344,8 +344,9 @@ std::optional<StoreValue> SqliteStore::ValueAt(sqlite3_stmt* row, int column,
       double value = sqlite3_column_double(row, column);
       if (!(value > double{INT_MIN} - 1 && value < double{INT_MAX} + 1)) break;
       if (toldReal_.emplace(key).second)
-        Log::Warning("Key-value store " + Quoted(file_) + ": key '" + std::string(key) + "' holds the real number " +
-                     RealText(value) + "; read as " + std::to_string(static_cast<int>(value)));
+        Log::Warning("Key-value store " + Quoted(file_) + ": key '" + std::string(key) +
+                     "' holds the real number " + RealText(value) + "; read as " +
+                     std::to_string(static_cast<int>(value)));
       return static_cast<int>(value);
     }
     case SQLITE_TEXT: {

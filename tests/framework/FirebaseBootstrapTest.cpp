@@ -107,9 +107,10 @@ TEST_F(FirebaseBootstrapTest, RemoteNumbersAreWholeIntsOrTheDefaultWithOneError)
     std::string text;
     std::optional<int> value;  // nothing: refused
   };
-  for (const Case& c : {Case{"12", 12}, Case{" 7 ", 7}, Case{"-2147483648", INT_MIN}, Case{"2147483647", INT_MAX},
-                        Case{"1e308", {}}, Case{"nan", {}}, Case{"3.7", {}}, Case{"", {}}, Case{"12s", {}},
-                        Case{"2147483648", {}}, Case{"-2147483649", {}}, Case{std::string(100000, '9'), {}}}) {
+  for (const Case& c :
+       {Case{"12", 12}, Case{" 7 ", 7}, Case{"-2147483648", INT_MIN}, Case{"2147483647", INT_MAX},
+        Case{"1e308", {}}, Case{"nan", {}}, Case{"3.7", {}}, Case{"", {}}, Case{"12s", {}},
+        Case{"2147483648", {}}, Case{"-2147483649", {}}, Case{std::string(100000, '9'), {}}}) {
     SCOPED_TRACE(c.text.substr(0, 20));
     LogCapture captured;
     engine.reset();
@@ -120,9 +121,12 @@ TEST_F(FirebaseBootstrapTest, RemoteNumbersAreWholeIntsOrTheDefaultWithOneError)
     engine->StepSeconds(1);
     EXPECT_EQ(FirebaseRemoteConfigManager::interstitialCappingTime(), c.value.value_or(0));
     EXPECT_EQ(FirebaseRemoteConfigManager::interstitialStartLevel(), c.value.value_or(2));
-    EXPECT_EQ(captured.Count("ad_capping_time: '" + c.text.substr(0, 80), LogLevel::Error), c.value ? 0 : 1);
-    EXPECT_EQ(captured.Count("inters_start_level: '" + c.text.substr(0, 80), LogLevel::Error), c.value ? 0 : 1);
-    for (const auto& line : captured.Lines()) EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 300);
+    EXPECT_EQ(captured.Count("ad_capping_time: '" + c.text.substr(0, 80), LogLevel::Error),
+              c.value ? 0 : 1);
+    EXPECT_EQ(captured.Count("inters_start_level: '" + c.text.substr(0, 80), LogLevel::Error),
+              c.value ? 0 : 1);
+    for (const auto& line : captured.Lines())
+      EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 300);
   }
 }
 

@@ -1,12 +1,9 @@
 // What only the file-backed store has to get right: lasting across runs, kills and bad files.
 
-#include "platform/store/SqliteStore.hpp"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +13,7 @@
 #include <thread>
 
 #include "platform/log/Log.hpp"
+#include "platform/store/SqliteStore.hpp"
 #include "tests/platform/store/ChildProcess.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -80,18 +78,22 @@ TEST_F(SqliteStoreTest, ARealNumberIsReadAsItsWholePartWithOneWarning) {
     Open()->SetInt("CurrentLevel", 1);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    std::string update = std::string("UPDATE entries SET value = ") + c.stored + " WHERE key = 'CurrentLevel'";
-    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    std::string update =
+        std::string("UPDATE entries SET value = ") + c.stored + " WHERE key = 'CurrentLevel'";
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_close(db);
     log.Clear();
     auto store = Open();
     EXPECT_EQ(store->GetInt("CurrentLevel", -1), c.read);
     EXPECT_EQ(store->GetInt("CurrentLevel", -1), c.read);
     if (*c.warning) {
-      EXPECT_EQ(log.Count(c.warning, LogLevel::Warning), 1) << "once, however often it is read: " << log.Joined();
+      EXPECT_EQ(log.Count(c.warning, LogLevel::Warning), 1)
+          << "once, however often it is read: " << log.Joined();
       EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Joined();
     } else {
-      EXPECT_GE(log.Count("'CurrentLevel' holds a value that is neither", LogLevel::Error), 1) << log.Joined();
+      EXPECT_GE(log.Count("'CurrentLevel' holds a value that is neither", LogLevel::Error), 1)
+          << log.Joined();
     }
   }
 }
