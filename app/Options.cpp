@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/content/AssetBudget.hpp"
+
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--safe-area T,B,L,R] [--log FILE]\n"
@@ -23,8 +25,9 @@ const char* const kHelp =
     "  --content DIR         the content pack [content/ beside the binary or up to three\n"
     "                        folders above it, else in the source tree]\n"
     "  --script FILE         timed input and commands, see below [none]\n"
-    "  --seconds S           stop after S seconds of the game's clock [window: until closed;\n"
-    "                        headless: 1 s after the script's last line, 10 s without one]\n"
+    "  --seconds S           stop after S seconds of the game's clock, at most 86400\n"
+    "                        [window: until closed; headless: 1 s after the script's last\n"
+    "                        line, 10 s without one]\n"
     "  --sim FILE            what the simulated outside services do, JSON\n"
     "                        [every advert fills, every service answers]\n"
     "  --seed N              seed of the game's random numbers [0]\n"
@@ -41,8 +44,8 @@ const char* const kHelp =
     "  --help                this text\n"
     "\n"
     "script lines ('#' starts a comment; 'at T' is T seconds from the start and never earlier\n"
-    "than the line before, '+T' is T seconds after the previous line; screen pixels from the\n"
-    "top-left corner):\n"
+    "than the line before, '+T' is T seconds after the previous line; times and strokes at\n"
+    "most 86400 s; screen pixels from the top-left corner):\n"
     "  at T down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
     "  at T wdown X Y | wmove X Y | wtap X Y | wdrag X1 Y1 X2 Y2 SECONDS   world units\n"
     "  at T press NAME       click the active button or toggle named NAME\n"
@@ -113,8 +116,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       target = v;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
-        return {std::nullopt, "--seconds needs a positive number"};
+      if (!value(v) || !ParseNumber(v, s) || !(s > 0 && s <= AssetBudget::kRunSeconds))
+        return {std::nullopt, "--seconds needs a number of seconds above 0, at most 86400"};
       o.seconds = s;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs a whole number"};

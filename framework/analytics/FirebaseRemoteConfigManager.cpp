@@ -2,20 +2,22 @@
 
 #include <charconv>
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/sdk/ServiceClock.hpp"
 
 namespace Korvan {
 
 namespace {
 
-constexpr double kThrottleSeconds = 3600;
+constexpr int kDefaultCappingTime = 0;
+constexpr int kDefaultStartLevel = 2;
 
 struct RemoteValues {
-  int interstitialCappingTime = 0;
-  int interstitialStartLevel = 2;
+  int interstitialCappingTime = kDefaultCappingTime;
+  int interstitialStartLevel = kDefaultStartLevel;
   std::vector<int> levelRateGamePopUp;
 };
 
@@ -30,17 +32,25 @@ std::string UtcText(double seconds) {
   return text;
 }
 
-// A 64-bit integer cut to 32 bits, as the SDK's long value is; 0 for a text that is none.
-int LongValue(const std::string& text) {
-  long long value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return static_cast<int>(value);
+// A whole number that fits an int, spaces around it allowed; nothing for any other text, so a
+// real number, an exponent or a value out of range is never read as some other number.
+std::optional<int> WholeNumber(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  size_t last = text.find_last_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  std::string_view digits = text.substr(first, last - first + 1);
+  int value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
 }
 
-std::string Trimmed(const std::string& piece) {
-  size_t first = piece.find_first_not_of(' ');
-  size_t last = piece.find_last_not_of(' ');
-  return first == std::string::npos ? "" : piece.substr(first, last - first + 1);
+int RemoteNumber(const char* key, int fallback) {
+  std::string text = FirebaseRemoteConfigManager::GetValues(key).StringValue();
+  if (std::optional<int> value = WholeNumber(text)) return *value;
+  Log::Error(std::string(key) + ": '" + Log::Excerpt(text) +
+             "' is not a whole number in the int range; using " + std::to_string(fallback));
+  return fallback;
 }
 
 }  // namespace
@@ -51,8 +61,8 @@ std::vector<int>& FirebaseRemoteConfigManager::levelRateGamePopUp() { return Val
 
 void FirebaseRemoteConfigManager::SetupDefaultConfigs() {
   const std::map<std::string, std::string> defaults{
-      {Keys::ConfigAdCappingTime, "0"},
-      {Keys::ConfigIntersStartLevel, "2"},
+      {Keys::ConfigAdCappingTime, std::to_string(kDefaultCappingTime)},
+      {Keys::ConfigIntersStartLevel, std::to_string(kDefaultStartLevel)},
       {Keys::ConfigPopupRateUsLevel, "5,10,15,20,25,30,35,40,45,50,55,60,65"}};
   SetupDefaultConfigs(&defaults);
 }
@@ -72,42 +82,47 @@ void FirebaseRemoteConfigManager::FetchData(std::function<void()> successCallbac
   Firebase::RemoteConfig::DefaultInstance().FetchAsync(0, [this](Firebase::FetchStatus status) { FetchComplete(status); });
 }
 
-void FirebaseRemoteConfigManager::FetchComplete(Firebase::FetchStatus status) {
-  using Firebase::FetchStatus;
-  Log::Info(status == FetchStatus::Success ? "Fetch completed successfully!" : "Fetch encountered an error.");
-  Engine& engine = Engine::Current();
-  switch (status) {
-    case FetchStatus::Success:
-      Firebase::RemoteConfig::DefaultInstance().ActivateAsync([](bool) { SetupRemoteConfigs(); });
-      Log::Info("Remote data loaded and ready (last fetch time " + UtcText(ServiceClock::DeviceSeconds(engine)) + ")");
+void FirebaseRemoteConfigManager::FetchComplete(Firebase::FetchStatus outcome) {
+  Log::Info(outcome == Firebase::FetchStatus::Success ? "Fetch completed successfully!"
+                                                      : "Fetch encountered an error.");
+  Firebase::RemoteConfig& config = Firebase::RemoteConfig::DefaultInstance();
+  // The service's own record decides: another fetch may have started since this one.
+  Firebase::ConfigInfo info = config.Info();
+  switch (info.lastFetchStatus) {
+    case Firebase::LastFetchStatus::Success:
+      config.ActivateAsync([](bool) { SetupRemoteConfigs(); });
+      Log::Info("Remote data loaded and ready (last fetch time " + UtcText(info.fetchTime) + ")");
       if (mFetchSuccessCallback) mFetchSuccessCallback();
       break;
-    case FetchStatus::Throttled:
-      Log::Info("Fetch throttled until " + UtcText(ServiceClock::DeviceSeconds(engine) + kThrottleSeconds));
+    case Firebase::LastFetchStatus::Failure:
+      if (info.lastFetchFailureReason == Firebase::FetchFailureReason::Throttled)
+        Log::Info("Fetch throttled until " + UtcText(info.throttledEndTime));
+      else
+        Log::Info("Fetch failed for unknown reason");
       break;
-    case FetchStatus::Failure:
-      Log::Info("Fetch failed for unknown reason");
+    case Firebase::LastFetchStatus::Pending:
+      Log::Info("Latest Fetch call still pending.");
       break;
   }
 }
 
 void FirebaseRemoteConfigManager::SetupRemoteConfigs() {
-  interstitialCappingTime() = LongValue(GetValues(Keys::ConfigAdCappingTime).StringValue());
-  interstitialStartLevel() = LongValue(GetValues(Keys::ConfigIntersStartLevel).StringValue());
+  interstitialCappingTime() = RemoteNumber(Keys::ConfigAdCappingTime, kDefaultCappingTime);
+  interstitialStartLevel() = RemoteNumber(Keys::ConfigIntersStartLevel, kDefaultStartLevel);
   std::string text = GetValues(Keys::ConfigPopupRateUsLevel).StringValue();
   std::vector<int>& levels = levelRateGamePopUp();
   levels.clear();
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
-    std::string piece = Trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    int value = 0;
-    auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) {
+    std::string_view piece = std::string_view(text).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::optional<int> value = WholeNumber(piece);
+    if (!value) {
       Log::Error("popup_rate_us_level: '" + Log::Excerpt(piece) + "' is not an integer; the rate levels stop before it");
       return;
     }
-    levels.push_back(value);
+    levels.push_back(*value);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -18,7 +18,13 @@ inline constexpr double kClipSeconds = 600;              // a decoded sound
 inline constexpr uint32_t kClipMinRate = 8000;
 inline constexpr uint32_t kClipMaxRate = 384000;
 inline constexpr size_t kMeshVertices = size_t{1} << 20;
+// A mesh coordinate (vertex or texture) in either direction: far past any scene, and small
+// enough that bounds, areas and coverage sums stay exact in float.
+inline constexpr double kMeshCoordinate = 1e6;
 inline constexpr size_t kSkeletonBones = 4096;
+// Any time a run is given (a script line, a stroke, --seconds, a simulated wait): a day, so a
+// mistyped exponent cannot make a headless run that never ends.
+inline constexpr double kRunSeconds = 86400;
 
 // Empty when a file of this size may be read; else why not.
 inline std::string FileTooLarge(uintmax_t bytes) {

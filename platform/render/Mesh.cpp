@@ -85,10 +85,9 @@ class MeshReader {
       float values[3] = {};  // a missing z is 0
       for (size_t d = 0; d < point.size(); ++d) {
         const Json& value = point[d];
-        if (!value.is_number() || !std::isfinite(value.get<double>()) ||
-            std::fabs(value.get<double>()) > std::numeric_limits<float>::max())
+        if (!value.is_number() || !(std::fabs(value.get<double>()) <= AssetBudget::kMeshCoordinate))
           return Fail(at + "/" + std::to_string(d),
-                      "expected a number within the float range, got " + Describe(value));
+                      "expected a number from -1000000 to 1000000, got " + Describe(value));
         values[d] = value.get<float>();
       }
       out.push_back({values[0], values[1], values[2]});

@@ -113,6 +113,9 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
     } else {
       return fail("a line starts with 'at T' or '+T', not '" + std::string(when) + "'");
     }
+    if (line.time > AssetBudget::kRunSeconds)
+      return fail("the line comes at " + Seconds(line.time) + " s, past the longest run (" +
+                  Seconds(AssetBudget::kRunSeconds) + " s)");
     previous = line.time;
 
     std::string_view word = NextWord(rest);
@@ -151,6 +154,9 @@ ScriptParse ParseScript(std::string_view text, const std::string& name,
       return fail("expected 'watch', 'close' or 'click'");
     if ((line.verb == ScriptVerb::Drag || line.verb == ScriptVerb::WorldDrag) && line.numbers[4] < 0)
       return fail("a drag cannot last a negative time");
+    if (StrokeSeconds(line) > AssetBudget::kRunSeconds)
+      return fail("a stroke cannot last longer than the longest run (" +
+                  Seconds(AssetBudget::kRunSeconds) + " s)");
     script.lines.push_back(std::move(line));
   }
   return {std::move(script), ""};

@@ -16,6 +16,8 @@ namespace Firebase {
 
 namespace {
 
+constexpr double kThrottleSeconds = 3600;
+
 constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> kStatusNames{{
     {DependencyStatus::Available, "Available"},
     {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
@@ -80,12 +82,20 @@ void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
 
 void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) {
   const Simulation::Firebase& sim = engine_.Extension<Simulation>().firebase;
+  // The fetch info tells of the latest fetch asked for: pending until that one has ended, however
+  // an earlier one still under way ends.
+  int fetch = ++fetchesStarted_;
+  latestEnded_ = false;
+  done = [this, fetch, done = std::move(done)](FetchStatus status) {
+    if (fetch == fetchesStarted_) {
+      latestEnded_ = true;
+      lastFetchStatus_ = status;
+    }
+    done(status);
+  };
   if (lastSuccessfulFetch_ >= 0 && cacheExpirationSeconds > 0 &&
       ServiceClock::DeviceSeconds(engine_) - lastSuccessfulFetch_ < cacheExpirationSeconds) {
-    Later(0, [this, done] {
-      lastFetchStatus_ = FetchStatus::Success;
-      done(FetchStatus::Success);
-    });
+    Later(0, [done] { done(FetchStatus::Success); });
     return;
   }
   if (sim.fetch == "pending") return;  // the service never answers
@@ -93,7 +103,8 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
   if (offline || sim.fetch == "failure" || sim.fetch == "throttled") {
     FetchStatus status = sim.fetch == "throttled" && !offline ? FetchStatus::Throttled : FetchStatus::Failure;
     Later(sim.fetchSeconds, [this, status, done] {
-      lastFetchStatus_ = status;
+      if (status == FetchStatus::Throttled)
+        throttledEndTime_ = ServiceClock::DeviceSeconds(engine_) + kThrottleSeconds;
       done(status);
     });
     return;
@@ -118,12 +129,21 @@ void RemoteConfig::Finish(std::optional<std::map<std::string, std::string>> valu
     fetched_ = std::move(*values);
     fetchedPending_ = true;
     lastSuccessfulFetch_ = ServiceClock::DeviceSeconds(engine_);
-    lastFetchStatus_ = FetchStatus::Success;
     SaveState();
-  } else {
-    lastFetchStatus_ = FetchStatus::Failure;
   }
-  done(*lastFetchStatus_);
+  done(values ? FetchStatus::Success : FetchStatus::Failure);
+}
+
+ConfigInfo RemoteConfig::Info() const {
+  ConfigInfo info;
+  info.fetchTime = lastSuccessfulFetch_;
+  info.throttledEndTime = throttledEndTime_;
+  if (!latestEnded_ || !lastFetchStatus_) return info;
+  info.lastFetchStatus = *lastFetchStatus_ == FetchStatus::Success ? LastFetchStatus::Success
+                                                                   : LastFetchStatus::Failure;
+  if (*lastFetchStatus_ == FetchStatus::Throttled)
+    info.lastFetchFailureReason = FetchFailureReason::Throttled;
+  return info;
 }
 
 void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {

@@ -27,7 +27,19 @@ class FirebaseApp {
   static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
 };
 
+// How one fetch ended, as its task reports it.
 enum class FetchStatus { Success, Failure, Throttled };
+
+// The service's fetch info: how the latest fetch asked for went, or pending while that one is
+// still under way (or before any has ended).
+enum class LastFetchStatus { Success, Failure, Pending };
+enum class FetchFailureReason { Throttled, Error };
+struct ConfigInfo {
+  LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
+  FetchFailureReason lastFetchFailureReason = FetchFailureReason::Error;
+  double fetchTime = -1;         // the last successful fetch, seconds since the epoch
+  double throttledEndTime = -1;  // when a throttled fetch may ask again
+};
 
 enum class ValueSource { Static, Default, Remote };
 
@@ -53,7 +65,7 @@ class RemoteConfig {
   // Makes the last fetched values the active ones; `done(changed)` on the main thread.
   void ActivateAsync(std::function<void(bool)> done);
   ConfigValue GetValue(const std::string& key) const;
-  std::optional<FetchStatus> lastFetchStatus() const { return lastFetchStatus_; }
+  ConfigInfo Info() const;
 
   using Values = std::map<std::string, std::string>;
   // The server's answer: a JSON object of strings, else nothing (`where` names it in the log).
@@ -79,6 +91,9 @@ class RemoteConfig {
   bool fetchedPending_ = false;  // fetched values not yet activated
   double lastSuccessfulFetch_ = -1;  // seconds since the epoch
   std::optional<FetchStatus> lastFetchStatus_;
+  double throttledEndTime_ = -1;
+  int fetchesStarted_ = 0;
+  bool latestEnded_ = false;
 };
 
 }  // namespace Firebase

@@ -14,8 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr double kMaxSeconds = 86400;
-
 // Reads the members of one object, reporting anything off with its path.
 class Reader {
  public:
@@ -35,7 +33,8 @@ class Reader {
   // At most a day: the advert card counts its seconds down in whole numbers.
   void Seconds(const char* key, double& out) {
     Read(key, "a number of seconds from 0 to 86400", [&](const Json& v) {
-      return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxSeconds && (out = v.get<double>(), true);
+      return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= AssetBudget::kRunSeconds &&
+             (out = v.get<double>(), true);
     });
   }
   void Number(const char* key, double& out, const char* expected = "a number, not negative") {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -20,6 +21,12 @@ constexpr const char* kSchema =
     "WITHOUT ROWID";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string RealText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 // Unbinds and rewinds a prepared statement when a use of it ends, on every path.
 class StatementUse {
@@ -400,6 +407,17 @@ std::optional<StoreValue> SqliteStore::ValueAt(sqlite3_stmt* row, int column,
       sqlite3_int64 value = sqlite3_column_int64(row, column);
       if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
       break;
+    }
+    case SQLITE_FLOAT: {
+      // An outside edit or another tool may store a counter as a real number: its whole part
+      // keeps the player's progress, where ignoring it would start them over.
+      double value = sqlite3_column_double(row, column);
+      if (!(value > double{INT_MIN} - 1 && value < double{INT_MAX} + 1)) break;
+      if (toldReal_.emplace(key).second)
+        Log::Warning("Key-value store " + Quoted(file_) + ": key '" + std::string(key) +
+                     "' holds the real number " + RealText(value) + "; read as " +
+                     std::to_string(static_cast<int>(value)));
+      return static_cast<int>(value);
     }
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));

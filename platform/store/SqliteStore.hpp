@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/store/KeyValueStore.hpp"
@@ -89,4 +90,5 @@ class SqliteStore : public KeyValueStore {
   mutable std::map<std::string, Pending, std::less<>> pending_;
   mutable std::string unsavedReason_;  // why the last write of them failed
   mutable bool toldPending_ = false;  // the "kept in memory" line is logged once per outage
+  mutable std::set<std::string, std::less<>> toldReal_;  // keys whose real number was reported
 };

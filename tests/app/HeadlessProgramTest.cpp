@@ -112,13 +112,20 @@ TEST_F(HeadlessProgram, ARecordingThatCannotBeWrittenIsSaidOnceAndTheGamePlaysOn
 
 TEST_F(HeadlessProgram, CommandLineErrorsExitWithStatusTwo) {
   for (auto args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--headless", "--size", "12x"}, {"--headless", "--seconds", "-1"},
+           {"--bogus"},
+           {"--headless", "--size", "12x"},
+           {"--headless", "--seconds", "-1"},
+           {"--headless", "--seconds", "1e308"},
            {"--headless", "--script", (dir.path() / "none.script").string()},
-           {"--headless", "--safe-area", "10,20,30"}, {"--headless", "--safe-area", "10,-2,0,0"},
+           {"--headless", "--safe-area", "10,20,30"},
+           {"--headless", "--safe-area", "10,-2,0,0"},
            {"--headless", "--size", "100x100", "--safe-area", "60,40,0,0"}}) {
     auto r = Run(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("riddlet: "), std::string::npos) << r.err;
+    if (args.back() == "1e308") {
+      EXPECT_NE(r.err.find("--seconds needs"), std::string::npos) << r.err;
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include "framework/analytics/AnalyticsManager.hpp"
 #include "framework/analytics/FirebaseManager.hpp"
 #include "framework/analytics/FirebaseRemoteConfigManager.hpp"
@@ -60,6 +63,9 @@ TEST_F(FirebaseBootstrapTest, AFailedFetchOrDependencyKeepsTheGateClosedAndTheDe
     engine->StepSeconds(1);
     EXPECT_FALSE(FirebaseManager::Instance()->IsFirebaseReady()) << c.fetch;
     EXPECT_EQ(captured.Count(c.line), 1) << captured.Joined();
+    if (c.fetch != std::string("success")) {
+      EXPECT_EQ(captured.Count("Fetch encountered an error."), 1) << captured.Joined();
+    }
     EXPECT_EQ(FirebaseRemoteConfigManager::interstitialCappingTime(), 0);
     AnalyticsManager::LogEventLevelStart(1);
     EXPECT_EQ(captured.Count("LogAnalyticsEvent IsFirebaseReady() = false"), 1);
@@ -78,6 +84,49 @@ TEST_F(FirebaseBootstrapTest, RateLevelsStopAtTheFirstPieceThatIsNoNumber) {
     EXPECT_EQ(FirebaseRemoteConfigManager::levelRateGamePopUp(), (std::vector<int>{5, 10}));
     EXPECT_EQ(captured.Count("popup_rate_us_level: '" + bad.substr(0, 80)), 1);
     for (const auto& line : captured.Lines()) EXPECT_LE(line.text.size(), 300u) << "an outside value is shown as an excerpt";
+  }
+}
+
+TEST_F(FirebaseBootstrapTest, ACompletedFetchWhileAnotherIsUnderWayIsPendingAndKeepsTheGateClosed) {
+  LogCapture captured;
+  FirebaseManager::Instance()->Initialize();
+  engine->StepSeconds(0.2);
+  ASSERT_EQ(captured.Count("Fetch completed"), 0) << "the bootstrap's fetch is still under way";
+  Firebase::RemoteConfig::DefaultInstance().FetchAsync(0, [](Firebase::FetchStatus) {});
+  engine->StepSeconds(0.4);
+  EXPECT_EQ(captured.Count("Fetch completed successfully!"), 1) << captured.Joined();
+  EXPECT_EQ(captured.Count("Latest Fetch call still pending."), 1) << captured.Joined();
+  EXPECT_EQ(captured.Count("Remote data loaded and ready"), 0);
+  engine->StepSeconds(1);
+  EXPECT_FALSE(FirebaseManager::Instance()->IsFirebaseReady()) << "no retry follows";
+  EXPECT_EQ(FirebaseRemoteConfigManager::interstitialCappingTime(), 0);
+}
+
+TEST_F(FirebaseBootstrapTest, RemoteNumbersAreWholeIntsOrTheDefaultWithOneError) {
+  struct Case {
+    std::string text;
+    std::optional<int> value;  // nothing: refused
+  };
+  for (const Case& c :
+       {Case{"12", 12}, Case{" 7 ", 7}, Case{"-2147483648", INT_MIN}, Case{"2147483647", INT_MAX},
+        Case{"1e308", {}}, Case{"nan", {}}, Case{"3.7", {}}, Case{"", {}}, Case{"12s", {}},
+        Case{"2147483648", {}}, Case{"-2147483649", {}}, Case{std::string(100000, '9'), {}}}) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    LogCapture captured;
+    engine.reset();
+    engine = EngineWithData(data);
+    Sim().remoteConfig["ad_capping_time"] = c.text;
+    Sim().remoteConfig["inters_start_level"] = c.text;
+    FirebaseManager::Instance()->Initialize();
+    engine->StepSeconds(1);
+    EXPECT_EQ(FirebaseRemoteConfigManager::interstitialCappingTime(), c.value.value_or(0));
+    EXPECT_EQ(FirebaseRemoteConfigManager::interstitialStartLevel(), c.value.value_or(2));
+    EXPECT_EQ(captured.Count("ad_capping_time: '" + c.text.substr(0, 80), LogLevel::Error),
+              c.value ? 0 : 1);
+    EXPECT_EQ(captured.Count("inters_start_level: '" + c.text.substr(0, 80), LogLevel::Error),
+              c.value ? 0 : 1);
+    for (const auto& line : captured.Lines())
+      EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 300);
   }
 }
 

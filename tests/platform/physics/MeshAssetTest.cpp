@@ -44,9 +44,14 @@ TEST_F(MeshAssetTest, EachErrorIsOneLineWithFileAndPath) {
        "Meshes/bad.json: /vertices/1: expected [x, y, z] (or [x, y] with z = 0), got an array of "
        "1"},
       {R"({ "vertices": [[0, 0, "z"]], "uv": [[0, 0]], "triangles": [] })",
-       "Meshes/bad.json: /vertices/0/2: expected a number within the float range, got a string"},
+       "Meshes/bad.json: /vertices/0/2: expected a number from -1000000 to 1000000, got a string"},
       {R"({ "vertices": [[0, 0, 1e39]], "uv": [[0, 0]], "triangles": [] })",
-       "Meshes/bad.json: /vertices/0/2: expected a number within the float range, got 1e+39"},
+       "Meshes/bad.json: /vertices/0/2: expected a number from -1000000 to 1000000, got 1e+39"},
+      // Finite in float, yet far enough out to break the scratched-area sums.
+      {R"({ "vertices": [[0, 0, 0], [1e30, 0]], "uv": [[0, 0], [1, 0]], "triangles": [] })",
+       "Meshes/bad.json: /vertices/1/0: expected a number from -1000000 to 1000000, got 1e+30"},
+      {R"({ "vertices": [[0, 0, 0]], "uv": [[-1000001, 0]], "triangles": [] })",
+       "Meshes/bad.json: /uv/0/0: expected a number from -1000000 to 1000000, got -1000001"},
       {R"({ "vertices": [[0, 0, 0]], "uv": [[0, 0]], "triangles": [0, 0.5, 0] })",
        "Meshes/bad.json: /triangles/1: expected a vertex index, got 0.5"},
       {R"({ "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "uv": [[0, 0], [1, 0], [0, 1]],

@@ -61,6 +61,11 @@ TEST(Script, ErrorsNameTheLine) {
       {"at 1 path 1 0 0 x 5", "s:1: 'path' expects only numbers"},
       {"at 1 path -1 0 0 5 5", "s:1: a path cannot last a negative time"},
       {"at 2 up\n+1 up\nat 2.5 up", "s:3: 'at 2.5' goes back in time: the line before is at 3"},
+      // A mistyped exponent must not make a run that never ends.
+      {"at 1e308 quit", "s:1: the line comes at 1e+308 s, past the longest run (86400 s)"},
+      {"at 86400 up\n+0.5 up", "s:2: the line comes at 86400.5 s, past the longest run (86400 s)"},
+      {"at 1 drag 0 0 5 5 1e30", "s:1: a stroke cannot last longer than the longest run (86400 s)"},
+      {"at 1 path 1e39 0 0 5 5", "s:1: a stroke cannot last longer than the longest run (86400 s)"},
   };
   for (auto& c : cases) {
     auto parsed = ParseScript(c.text, "s", ".");

@@ -1,20 +1,19 @@
 // What only the file-backed store has to get right: lasting across runs, kills and bad files.
 
-#include "platform/store/SqliteStore.hpp"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "platform/log/Log.hpp"
+#include "platform/store/SqliteStore.hpp"
 #include "tests/platform/store/ChildProcess.hpp"
 #include "tests/support/FailingDisk.hpp"
 #include "tests/support/TempDir.hpp"
@@ -61,6 +60,43 @@ TEST_F(SqliteStoreTest, ReopeningKeepsEveryValue) {
   EXPECT_EQ(store->Entries(),
             (std::vector<StoreEntry>{{"coins", 250}, {trickyKey, "kept"}, {"name", "Ann"}}));
   EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Joined();
+}
+
+TEST_F(SqliteStoreTest, ARealNumberIsReadAsItsWholePartWithOneWarning) {
+  struct Case {
+    const char* stored;  // as another tool would write it
+    int read;
+    const char* warning;  // empty: an error instead, and the default
+  };
+  const Case cases[] = {{"3.7", 3, "'CurrentLevel' holds the real number 3.7; read as 3"},
+                        {"-3.7", -3, "'CurrentLevel' holds the real number -3.7; read as -3"},
+                        {"2147483647.5", INT_MAX, "read as 2147483647"},
+                        {"1e30", -1, ""},
+                        {"x'00'", -1, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all(file.parent_path());
+    Open()->SetInt("CurrentLevel", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    std::string update =
+        std::string("UPDATE entries SET value = ") + c.stored + " WHERE key = 'CurrentLevel'";
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    log.Clear();
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("CurrentLevel", -1), c.read);
+    EXPECT_EQ(store->GetInt("CurrentLevel", -1), c.read);
+    if (*c.warning) {
+      EXPECT_EQ(log.Count(c.warning, LogLevel::Warning), 1)
+          << "once, however often it is read: " << log.Joined();
+      EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Joined();
+    } else {
+      EXPECT_GE(log.Count("'CurrentLevel' holds a value that is neither", LogLevel::Error), 1)
+          << log.Joined();
+    }
+  }
 }
 
 TEST_F(SqliteStoreTest, AWriteSurvivesAKillRightAfterItReturned) {
