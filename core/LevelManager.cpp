@@ -91,21 +91,22 @@ void LevelManager::InitLevel() {
   currentLevel_ = {};
   int wanted = DataManager::CurrentLevel();
   // Any 2n indices in a row name every level of a catalogue of n (n in it, n in the replay order).
-  std::set<std::string> names(table_.levelPrefabs.begin(), table_.levelPrefabs.end());
+  const size_t span = 2 * table_.levelPrefabs.size();
+  size_t distinct = 0;  // counted once a level fails
   std::set<std::string> broken;
   std::vector<std::string> skipped;  // "Level 3: why", in the order tried
   LevelBase* base = nullptr;
   int index = wanted;
-  for (size_t tried = 0; !base && tried < 2 * names.size() && broken.size() < names.size(); ++tried) {
+  for (size_t tried = 0; tried < span && (!distinct || broken.size() < distinct); ++tried) {
     index = wanted + static_cast<int>(tried);
     std::string name = table_.LevelName(index);
     if (broken.count(name)) continue;
     std::string why;
     base = CreateLevel(index, why);
-    if (!base) {
-      broken.insert(name);
-      skipped.push_back(name + ": " + why);
-    }
+    if (base) break;
+    broken.insert(name);
+    skipped.push_back(name + ": " + why);
+    if (!distinct) distinct = std::set<std::string>(table_.levelPrefabs.begin(), table_.levelPrefabs.end()).size();
   }
   prepared_.reset();  // the cache answered from it, if it was this level
   if (!base) {
