@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "common/Timer.hpp"
 #include "core/DataManager.hpp"
@@ -13,6 +14,7 @@
 #include "platform/content/Resources.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/runtime/Application.hpp"
 #include "platform/script/StateDump.hpp"
 
 namespace {
@@ -49,11 +51,12 @@ Event<>& LevelManager::OnLevelCreated() {
 void LevelManager::Init(const std::string& data, const std::function<void()>& callback) {
   dataFetch = data;
   Log::Info(Log::Excerpt(dataFetch));
-  if (levelTable) {
-    table_ = *levelTable;
-  } else {
-    Log::Error("LevelManager: no level table is set; there are no levels to play");
+  AssetLoad<LevelTable> catalogue = Resources::TryLoad<LevelTable>(levelTable);
+  if (!catalogue.asset) {
+    Application::QuitWithError("cannot start: there are no levels to play: " + catalogue.error);
+    return;
   }
+  table_ = *catalogue.asset;
   SortLevel();
   GeneratorRandomLevel();
   InitLevel();
@@ -79,18 +82,44 @@ void LevelManager::GeneratorRandomLevel() {
   for (auto& [draw, name] : drawn) table_.RandomLevel.push_back(std::move(name));
 }
 
+// A level that cannot be created is skipped for the next one in the level order that can. The
+// stored index moves to the level shown, so that its win goes on from there; the shown number
+// stays, as the skipped level was never passed. When none can be, the game ends.
 void LevelManager::InitLevel() {
+  bool starting = !currentLevel_;
   if (currentLevel_) Destroy(&currentLevel_->gameObject());
   currentLevel_ = {};
-  std::shared_ptr<const Template> level = table_.GetLevel(DataManager::CurrentLevel());
+  int wanted = DataManager::CurrentLevel();
+  // Any 2n indices in a row name every level of a catalogue of n (n in it, n in the replay order).
+  const size_t span = 2 * table_.levelPrefabs.size();
+  size_t distinct = 0;  // counted once a level fails
+  std::set<std::string> broken;
+  std::vector<std::string> skipped;  // "Level 3: why", in the order tried
+  LevelBase* base = nullptr;
+  int index = wanted;
+  for (size_t tried = 0; tried < span && (!distinct || broken.size() < distinct); ++tried) {
+    index = wanted + static_cast<int>(tried);
+    std::string name = table_.LevelName(index);
+    if (broken.count(name)) continue;
+    std::string why;
+    base = CreateLevel(index, why);
+    if (base) break;
+    broken.insert(name);
+    skipped.push_back(name + ": " + why);
+    if (!distinct) distinct = std::set<std::string>(table_.levelPrefabs.begin(), table_.levelPrefabs.end()).size();
+  }
   prepared_.reset();  // the cache answered from it, if it was this level
-  GameObject* made = level ? Instantiate(level) : nullptr;
-  LevelBase* base = made ? made->GetComponent<LevelBase>() : nullptr;
   if (!base) {
-    if (made) Destroy(made);
-    Log::Error("Something wrong =)), init level fail");
+    std::string reason = skipped.empty() ? "the catalogue is empty" : skipped.front();
+    if (skipped.size() > 1) reason += " (and " + std::to_string(skipped.size() - 1) + " more)";
+    Application::QuitWithError(std::string(starting ? "cannot start" : "cannot go on") +
+                               ": no level of the catalogue can be created: " + reason);
     return;
   }
+  std::string shown = table_.LevelName(index);
+  for (const std::string& skip : skipped)
+    Log::Error("Something wrong =)), init level fail: " + skip + "; " + shown + " is played in its place");
+  if (index != wanted) DataManager::SetCurrentLevel(index);
   currentLevel_ = base;
   OnLevelCreated().Invoke();
   base->InitLocalized();
@@ -99,6 +128,21 @@ void LevelManager::InitLevel() {
   Log::Info("Initialize level success");
   isPlay = true;
   isShowTutorial = false;
+}
+
+LevelBase* LevelManager::CreateLevel(int index, std::string& why) {
+  AssetLoad<Template> level = table_.GetLevel(index);
+  if (!level.asset) {
+    why = level.error;
+    return nullptr;
+  }
+  GameObject* made = Instantiate(level.asset);
+  LevelBase* base = made ? made->GetComponent<LevelBase>() : nullptr;
+  if (!base) {
+    if (made) Destroy(made);
+    why = "the template has no level component";
+  }
+  return base;
 }
 
 void LevelManager::CompleteLevel(const std::string& textWin) {
@@ -122,8 +166,7 @@ void LevelManager::LoadNewLevel() {
 }
 
 void LevelManager::PrepareLevel() {
-  int index = DataManager::CurrentLevel();
-  if (!table_.LevelName(index).empty()) prepared_ = table_.GetLevel(index);
+  prepared_ = table_.GetLevel(DataManager::CurrentLevel()).asset;  // a broken one is said by InitLevel
 }
 
 void LevelManager::CheckConnect() { Korvan::ConnectionProbe::Instance()->CheckAndReport(); }

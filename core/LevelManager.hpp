@@ -22,8 +22,9 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   // After a win, once the win popup is up, the next level is prepared.
   static constexpr float kPrepareSeconds = 1.5f;
 
-  // The authored catalogue; the running game reorders its own copy.
-  std::shared_ptr<const LevelTable> levelTable;
+  // The content path of the catalogue ("LevelTable"), read by Init; the running game reorders
+  // its own copy. Without a catalogue that loads the game cannot start.
+  std::string levelTable;
   std::string dataFetch;
   std::vector<int> levelRate;
   bool isPlay = false;
@@ -57,6 +58,9 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   void Update() override;
 
  private:
+  // The level for the stored index, or null with the reason.
+  LevelBase* CreateLevel(int index, std::string& why);
+
   LevelTable table_;
   Ref<LevelBase> currentLevel_;
   std::shared_ptr<const Template> prepared_;

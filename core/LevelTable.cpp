@@ -120,13 +120,10 @@ std::string LevelTable::LevelName(int index) const {
   return RandomLevel[i % levelPrefabs.size() % RandomLevel.size()];
 }
 
-std::shared_ptr<const Template> LevelTable::GetLevel(int index) const {
+AssetLoad<Template> LevelTable::GetLevel(int index) const {
   std::string name = LevelName(index);
-  if (name.empty()) {
-    Log::Error("Level table: no level for index " + std::to_string(index));
-    return nullptr;
-  }
-  return Resources::Load<Template>("Levels/" + name);
+  if (name.empty()) return {nullptr, "the catalogue has no level for index " + std::to_string(index)};
+  return Resources::TryLoad<Template>("Levels/" + name);
 }
 
 void LevelTable::Sort(std::string_view text) {

@@ -37,8 +37,9 @@ class LevelTable {
   std::vector<std::string> RandomLevel;
   std::string sort;
 
-  // "Levels/" + the catalogue name for the index; past the end, the replay order's.
-  std::shared_ptr<const Template> GetLevel(int index) const;
+  // "Levels/" + the catalogue name for the index; past the end, the replay order's. The reason
+  // comes back, not logged, when there is no template.
+  AssetLoad<Template> GetLevel(int index) const;
   // The catalogue name GetLevel loads, or empty when there is none.
   std::string LevelName(int index) const;
   // Moves the levels of a comma-form text to the front, in its order.

@@ -91,7 +91,10 @@ struct PageGame {
     for (int i = 0; i < due; ++i) {
       engine.Step();
       if (player && player->error()) return End("riddlet-script-error " + *player->error());
-      if (engine.quitRequested()) return End("riddlet-quit");
+      if (engine.quitRequested()) {
+        const std::string& error = engine.application().quitError();  // the game cannot go on
+        return End(error.empty() ? std::string("riddlet-quit") : "riddlet-error " + error);
+      }
     }
     if (due > 0) {
       if (!frame || frame->width() != page.width() || frame->height() != page.height())

@@ -82,8 +82,9 @@ Routine SdkAutoInitializer::StartInitialization() {
   }
 
   Log::Info("=== Step LoadSceneAsync ===");
+  // Null when the scene cannot be loaded (said in one line): the start goes on in this scene.
   std::shared_ptr<SceneLoadOperation> load = World::Current().LoadSceneAsync(SceneNameText(sceneNameToLoad));
-  load->allowSceneActivation = false;
+  if (load) load->allowSceneActivation = false;
 
   Log::Info("=== Step Firebase ===");
   if (enableFirebase) {
@@ -107,7 +108,7 @@ Routine SdkAutoInitializer::StartInitialization() {
   }
 
   Log::Info("=== Step LoadSceneAsync Done ===");
-  auto loaded = [load] { return load->isDone() || load->progress() >= 0.9f; };
+  auto loaded = [load] { return !load || load->isDone() || load->progress() >= 0.9f; };
   co_await WaitUntil(loaded);
 
   Log::Info("=== Step Show AOA ===");
@@ -126,7 +127,7 @@ Routine SdkAutoInitializer::StartInitialization() {
   auto gone = [appOpen, closed] { return *closed || !appOpen || (!appOpen->IsShowingAd() && !appOpen->IsAppOpenAdAvailable()); };
   auto activate = [load] {
     ShowBottomBanner();
-    load->allowSceneActivation = true;
+    if (load) load->allowSceneActivation = true;
   };
   Tween fill = _tween;
   if (showAdvert([fill]() mutable { fill.Complete(); })) {

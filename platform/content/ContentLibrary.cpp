@@ -54,17 +54,21 @@ ContentLibrary::TextFile ContentLibrary::ReadText(
   return out;
 }
 
-bool ContentLibrary::PrepareScene(const std::string& name) {
+std::string ContentLibrary::TryPrepareScene(const std::string& name) {
+  if (preparedScenes_.count(name)) return "";  // read once: its errors are said once
   TextFile file = ReadText("Scenes/" + name, {".json"});
   std::string error = file.error;
   std::optional<PreparedTree> tree;
   if (error.empty()) tree = ParseTree(*this, file.text, file.name, TreeShape::Scene, error);
-  if (!tree) {
-    Log::Error("Cannot load scene '" + name + "': " + error);
-    return false;
-  }
+  if (!tree) return error;
   preparedScenes_[name] = std::make_shared<const PreparedTree>(std::move(*tree));
-  return true;
+  return "";
+}
+
+bool ContentLibrary::PrepareScene(const std::string& name) {
+  std::string error = TryPrepareScene(name);
+  if (!error.empty()) Log::Error("Cannot load scene '" + name + "': " + error);
+  return error.empty();
 }
 
 bool ContentLibrary::BuildScene(World& world, const std::string& name) {

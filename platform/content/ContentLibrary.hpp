@@ -52,8 +52,11 @@ class ContentLibrary {
   void ShareLoaded(const ContentLibrary& other);
 
   // Reads and checks "Scenes/<name>.json" ahead of building it (an asynchronous load asks before
-  // it lets the old scene go); false after one error line.
+  // it lets the old scene go); false after one error line. A scene already prepared and not yet
+  // built is not read again.
   bool PrepareScene(const std::string& name);
+  // The same, with the reason handed back (empty when the scene is ready) instead of logged.
+  std::string TryPrepareScene(const std::string& name);
   // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader. A prepared
   // scene is built from what was read then.
   bool BuildScene(World& world, const std::string& name);

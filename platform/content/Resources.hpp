@@ -18,6 +18,12 @@ std::shared_ptr<const A> Load(std::string_view path) {
   return Ambient<ContentLibrary>::Get().Load<A>(path);
 }
 
+// The same, with the reason handed back instead of logged.
+template <AssetKind A>
+AssetLoad<A> TryLoad(std::string_view path) {
+  return Ambient<ContentLibrary>::Get().TryLoad<A>(path);
+}
+
 // Frees the cached assets nobody holds any more.
 inline void UnloadUnusedAssets() { Ambient<ContentLibrary>::Get().UnloadUnused(); }
 

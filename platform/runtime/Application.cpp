@@ -24,11 +24,17 @@ void ApplicationState::NotifyQuitting() {
   quitting.Invoke();
 }
 
+void ApplicationState::QuitWithError(std::string reason) {
+  if (quitError_.empty()) quitError_ = reason.empty() ? "the game cannot go on" : std::move(reason);
+  RequestQuit();
+}
+
 namespace {
 ApplicationState& Now() { return Ambient<ApplicationState>::Get(); }
 }  // namespace
 
 void Application::Quit() { Now().RequestQuit(); }
+void Application::QuitWithError(std::string reason) { Now().QuitWithError(std::move(reason)); }
 bool Application::isFocused() { return Now().focused(); }
 const std::string& Application::version() { return Now().version; }
 Event<bool>& Application::focusChanged() { return Now().focusChanged; }

@@ -25,6 +25,10 @@ class ApplicationState {
   bool focused() const { return focused_; }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The game cannot go on (nothing to play): the run ends, and the program exits with status 1
+  // and this reason as its last line. The first reason stands.
+  void QuitWithError(std::string reason);
+  const std::string& quitError() const { return quitError_; }
   // Raises `quitting` once.
   void NotifyQuitting();
   bool isQuitting() const { return isQuitting_; }
@@ -43,11 +47,13 @@ class ApplicationState {
   bool focused_ = true;
   bool quitRequested_ = false;
   bool isQuitting_ = false;
+  std::string quitError_;
 };
 
 class Application {
  public:
   static void Quit();
+  static void QuitWithError(std::string reason);
   static bool isFocused();
   static const std::string& version();
   static Event<bool>& focusChanged();

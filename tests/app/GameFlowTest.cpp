@@ -264,6 +264,29 @@ TEST_F(GameFlow, AnIndexPastTheCatalogueStillPlays) {
   EXPECT_EQ(r.err.find("init level fail"), std::string::npos) << r.err;
 }
 
+TEST_F(GameFlow, ALevelThatCannotBeCreatedIsSkippedForTheNextUnderTheHud) {
+  fs::path content = dir.path() / "content";
+  fs::copy(kContent, content, fs::copy_options::recursive);
+  std::vector<std::string> names = CatalogueLevels();
+  std::ofstream(content / "Levels" / (names[1] + ".json")) << R"({ "name": "broken", "layer": NaN })";
+  Preset({{"CurrentLevel", 1}, {"CurrentLevelDisplayKey", 1}});
+  std::vector<std::string> args = Args(kPlayable + "+0 quit\n", "");
+  args[3] = content.string();  // --content
+  auto r = RunProcess(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json ready = Dump("ready.json");
+  EXPECT_EQ(ready["level"], names[2] + "(Clone)");
+  EXPECT_TRUE(HasText(ready, "LEVEL 2")) << "the shown number counts only levels won";
+  EXPECT_TRUE(Shows(ready, "MainPopup"));
+  EXPECT_EQ(Stored("CurrentLevel"), 2);
+  EXPECT_EQ(Stored("CurrentLevelDisplayKey"), 1);
+  EXPECT_EQ(Occurrences(r.err, "[error]"), 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "[error] Something wrong =)), init level fail: " + names[1] + ": Levels/" + names[1] +
+                                   ".json: not valid JSON"),
+            1)
+      << r.err;
+}
+
 TEST_F(GameFlow, TheSettingsTogglesPersistAndTakeEffectAtOnce) {
   auto r = Play(std::string(kPlayable) +
                 "+0 press Settings\n+0.6 press Sound\n+0.1 press Music\n+0.1 press Vibrate\n"

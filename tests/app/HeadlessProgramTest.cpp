@@ -194,6 +194,33 @@ TEST_F(HeadlessProgram, AContentPackWithoutTheFirstSceneCannotStart) {
       << r.err;
 }
 
+// The shipped pack with one file cut short or emptied: the game cannot start, and its one line
+// says which file and why.
+TEST_F(HeadlessProgram, AGameSceneOrCatalogueThatDoesNotLoadCannotStart) {
+  const std::string main = shipped::ReadText(fs::path(kContent) / "Scenes" / "Main.json");
+  struct Case {
+    std::string file, text, line;
+  };
+  const std::vector<Case> cases{
+      {"Scenes/Main.json", main.substr(0, main.size() / 2),
+       "riddlet: cannot start: Scenes/Main.json: not valid JSON: parse error at line "},
+      {"LevelTable.json", R"({ "levelPrefabs": [] })",
+       "riddlet: cannot start: there are no levels to play: LevelTable.json: /levelPrefabs: expected at least one "
+       "template name\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::path content = dir.path() / "content";
+    fs::remove_all(content);
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    std::ofstream(content / c.file) << c.text;
+    auto r = Run({"--headless", "--content", content.string(), "--data-dir", data.string(), "--seconds", "20"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[error]"), std::string::npos) << "the reason is said once: " << r.err;
+  }
+}
+
 TEST_F(HeadlessProgram, WithoutADisplayTheWindowSaysSoAndHowToRunHeadless) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");

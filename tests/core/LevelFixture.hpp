@@ -104,7 +104,7 @@ class LevelFlowTest : public ::testing::Test {
     texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
     texts->Init();
     levels = LevelManager::Instance();
-    levels->levelTable = Resources::Load<LevelTable>("LevelTable");
+    levels->levelTable = "LevelTable";
     // Refused at once: no test waits on a name lookup.
     Korvan::ConnectionProbe::Instance()->probeUrl = "http://127.0.0.1:1/";
   }

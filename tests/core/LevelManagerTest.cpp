@@ -197,7 +197,7 @@ TEST_F(LevelFlowTest, TheRemoteOrderMovesLevelsToTheFrontAndIsReported) {
             (std::vector<std::string>{"Level 3", "Level 1", "Level 2"}));
   EXPECT_EQ(DataManager::ReportChangeConfig(), 7);
   EXPECT_EQ(Current()->gameObject().name(), "Level 3(Clone)");
-  EXPECT_EQ(levels->levelTable->levelPrefabs.front(), "Level 1") << "the asset itself is untouched";
+  EXPECT_EQ(Resources::Load<LevelTable>("LevelTable")->levelPrefabs.front(), "Level 1") << "the asset itself is untouched";
 }
 
 TEST_F(LevelFlowTest, AnInvalidOrderLeavesTheCatalogueOrder) {
@@ -208,27 +208,84 @@ TEST_F(LevelFlowTest, AnInvalidOrderLeavesTheCatalogueOrder) {
   EXPECT_EQ(log.Count("", LogLevel::Error), 1) << log.Joined();
 }
 
-TEST_F(LevelFlowTest, AMissingTemplateIsReportedAndNothingPlays) {
-  Write("LevelTable.json", R"({ "levelPrefabs": ["Level 1", "Level 404"] })");
-  Restart();
-  DataManager::SetCurrentLevel(1);
-  LogCapture log;
-  levels->Init("");
-  EXPECT_EQ(levels->CurrentLevel(), nullptr);
-  EXPECT_TRUE(log.Has("Something wrong =)), init level fail"));
-  EXPECT_FALSE(levels->isPlay);
+// Level 2 of three cannot be created, each way a level can fail: the table names it `name`, and
+// `body` (when given) is written as its file.
+struct BrokenLevel {
+  std::string what, name, body;
+};
+
+TEST_F(LevelFlowTest, ALevelThatCannotBeCreatedIsSkippedWithOneLineAndNotCountedAsPassed) {
+  const std::string level = R"({ "name": "Level 2", "components": [ { "type": "HandLevel", "delayWin": )";
+  const std::vector<BrokenLevel> cases{
+      {"a missing file", "Level 404", ""},
+      {"a NaN literal", "Level 2", level + "NaN } ] }"},
+      {"a number out of range", "Level 2", level + "1e999 } ] }"},
+      {"no level component", "Level 2", R"({ "name": "Level 2", "children": [ { "name": "art" } ] })"},
+      {"a name that is no template", "../Sound Table", ""},
+  };
+  for (const BrokenLevel& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLevel(2);
+    if (!c.body.empty()) Write("Levels/" + c.name + ".json", c.body);
+    Write("LevelTable.json", R"({ "levelPrefabs": ["Level 1", ")" + c.name + R"(", "Level 3"] })");
+    Restart();
+    DataManager::SetLevelProgress(0, 0);
+    levels->Init("");
+    Current()->Solve();
+    LogCapture log;
+    levels->LoadNewLevel();
+    engine->StepFrames(1);
+    ASSERT_NE(Current(), nullptr) << log.Joined();
+    EXPECT_EQ(Current()->gameObject().name(), "Level 3(Clone)");
+    EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "no half level left in the scene";
+    EXPECT_TRUE(levels->isPlay);
+    EXPECT_EQ(log.Count("init level fail"), 1) << log.Joined();
+    EXPECT_EQ(log.Count("Something wrong =)), init level fail: " + c.name + ": ", LogLevel::Error), 1)
+        << log.Joined();
+    EXPECT_EQ(DataManager::CurrentLevel(), 2) << "the index moves to the level shown";
+    EXPECT_EQ(DataManager::CurrentLevelDisplay(), 1) << "only the level won counts";
+    Current()->Solve();
+    EXPECT_EQ(DataManager::CurrentLevel(), 3);
+    EXPECT_EQ(DataManager::CurrentLevelDisplay(), 2);
+  }
 }
 
-TEST_F(LevelFlowTest, ACopyWithoutALevelComponentIsReportedAndRemoved) {
-  Write("Levels/Level 2.json", R"({ "name": "Level 2", "children": [ { "name": "art" } ] })");
+TEST_F(LevelFlowTest, AStoredIndexOnABrokenLevelStartsOnTheNextAndNoneToCreateEndsTheGame) {
+  std::filesystem::remove(content.path() / "Levels" / "Level 1.json");
   Restart();
-  DataManager::SetCurrentLevel(1);
+  levels->Init("");
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+  EXPECT_EQ(DataManager::CurrentLevel(), 1);
+  EXPECT_EQ(DataManager::CurrentLevelDisplay(), 0);
+  EXPECT_TRUE(engine->application().quitError().empty());
+
+  // Past the catalogue the replay order comes round to the broken level again: still skipped.
+  DataManager::SetLevelProgress(5, 5);
+  levels->LoadNewLevel();
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_NE(Current()->gameObject().name(), "Level 1(Clone)");
+
+  for (int n : {2, 3}) std::filesystem::remove(content.path() / "Levels" / ("Level " + std::to_string(n) + ".json"));
+  DataManager::SetLevelProgress(0, 0);
+  Restart();
   LogCapture log;
   levels->Init("");
-  engine->StepFrames(1);
-  EXPECT_TRUE(log.Has("Something wrong =)), init level fail"));
-  EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "no half level left in the scene";
   EXPECT_EQ(levels->CurrentLevel(), nullptr);
+  EXPECT_FALSE(levels->isPlay);
+  EXPECT_TRUE(engine->quitRequested());
+  EXPECT_EQ(engine->application().quitError(),
+            "cannot start: no level of the catalogue can be created: Level 1: no file Levels/Level 1.json (and 2 more)");
+  EXPECT_EQ(log.Count("", LogLevel::Error), 0) << "the reason is the program's last line: " << log.Joined();
+}
+
+TEST_F(LevelFlowTest, ACatalogueThatDoesNotLoadEndsTheGameWithItsReason) {
+  Write("LevelTable.json", R"({ "levelPrefabs": [] })");
+  Restart();
+  levels->Init("");
+  EXPECT_EQ(levels->CurrentLevel(), nullptr);
+  EXPECT_EQ(engine->application().quitError(),
+            "cannot start: there are no levels to play: LevelTable.json: /levelPrefabs: expected at least one template name");
 }
 
 TEST_F(LevelFlowTest, TheCheckMarkPopsInHoldsAndFades) {

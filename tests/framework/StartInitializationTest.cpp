@@ -49,6 +49,17 @@ TEST_F(StartInitializationTest, WithEverySwitchOffItWaitsForTheBarAndActivatesTh
   EXPECT_FLOAT_EQ(bar->value(), 1);
 }
 
+TEST_F(StartInitializationTest, ASceneWithoutAFileIsOneErrorAndTheStartGoesOnInThisScene) {
+  config->sceneNameToLoad = Korvan::SceneName::Menu;  // the pack has no Scenes/Menu.json
+  Start();
+  engine->StepSeconds(9);
+  EXPECT_EQ(log.Count("", LogLevel::Error), 1) << log.Joined();
+  EXPECT_EQ(log.Count("Cannot load scene 'Menu'", LogLevel::Error), 1) << log.Joined();
+  EXPECT_EQ(log.Count("=== Step Show AOA ==="), 1);
+  EXPECT_EQ(engine->world().activeScene().name, "Test");
+  EXPECT_FLOAT_EQ(bar->value(), 1);
+}
+
 TEST_F(StartInitializationTest, AnAppOpenAdvertHoldsTheSceneUntilItClosesAndFillsTheBar) {
   AppOpenOn();
   engine->Extension<Simulation>().mediation.viewer = "wait";

@@ -26,10 +26,14 @@ class BackKeyTest : public GameUiTest {
 
 class CheatPopupTest : public BackKeyTest {
  protected:
-  // A catalogue of `count` templates named "Level 1", "Level 2", ...
+  // A catalogue of `count` templates named "Level 1", "Level 2", ... (those past the fixture's
+  // three are copies of its first, so that a jump lands on the level asked for).
   void Catalogue(int count) {
     std::string names;
     for (int n = 1; n <= count; ++n) names += (n > 1 ? ", " : "") + std::string("\"Level ") + std::to_string(n) + "\"";
+    std::filesystem::path levelsDir = content.path() / "Levels";
+    for (int n = 4; n <= count; ++n)
+      std::filesystem::copy_file(levelsDir / "Level 1.json", levelsDir / ("Level " + std::to_string(n) + ".json"));
     const std::string table = "Catalogue " + std::to_string(count);  // the fixture's is loaded already
     Write(table + ".json", R"({ "levelPrefabs": [ )" + names + " ] }");
     Write("UI/CheatPopup.json", R"({ "name": "CheatPopup", "layer": 5,
@@ -45,7 +49,7 @@ class CheatPopupTest : public BackKeyTest {
           "children": [ { "name": "Item", "layer": 5, "active": false,
               "components": [ { "type": "RectTransform", "sizeDelta": [800, 150] }, { "type": "Image" }, { "type": "Button" } ],
               "children": [ { "name": "Label", "layer": 5, "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] } ] } ] })");
-    levels->levelTable = Resources::Load<LevelTable>(table);
+    levels->levelTable = table;
   }
   CheatPopup* Panel() const { return FindObjectOfType<CheatPopup>(); }
   LogCapture log;

@@ -70,7 +70,7 @@ class GameUiTest : public ::testing::Test {
     ui = UIManager::Instance();
     ui->Init();
     levels = LevelManager::Instance();
-    levels->levelTable = Resources::Load<LevelTable>("LevelTable");
+    levels->levelTable = "LevelTable";
     // Refused at once: no test waits on a name lookup.
     Korvan::ConnectionProbe::Instance()->probeUrl = "http://127.0.0.1:1/";
   }
