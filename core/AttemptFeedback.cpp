@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/content/Reflect.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/runtime/Time.hpp"
 #include "platform/runtime/World.hpp"
+#include "platform/tween/Ease.hpp"
 #include "platform/ui/TweenShortcuts.hpp"
 
 namespace {
-
-constexpr float kHalfTurn = std::numbers::pi_v<float>;
 
 // Sizes in world units: the play area is about 19 units tall, so 0.08 is a few pixels on a phone.
 constexpr float kShakeReach = 0.08f;
@@ -33,13 +31,6 @@ float Seconds(AttemptFeedback::Motion motion) {
     case AttemptFeedback::Motion::None: break;
   }
   return 0;
-}
-
-// Back past its end and settling, as an out-back ease does.
-float OutBack(float u) {
-  constexpr float c = 1.70158f;
-  float v = u - 1;
-  return 1 + (c + 1) * v * v * v + c * v * v;
 }
 
 }  // namespace
@@ -141,17 +132,17 @@ void AttemptFeedback::Apply() {
   switch (motion_) {
     case Motion::Pop:
       // Already grown in the first frame, largest a third of the way, back to size at the end.
-      scale = 1 + kPopGrowth * std::sin(kHalfTurn * (0.25f + 0.75f * u));
+      scale = 1 + kPopGrowth * std::sin(kPi * (0.25f + 0.75f * u));
       break;
     case Motion::Shake:
-      offset = Vector3(kShakeReach * (1 - u) * std::cos(2 * kHalfTurn * 3 * u), 0, 0);
+      offset = Vector3(kShakeReach * (1 - u) * std::cos(2 * kPi * 3 * u), 0, 0);
       break;
     case Motion::Wobble:
-      offset = travel_ * (1 - OutBack(u));
-      angle = kWobbleDegrees * (1 - u) * std::cos(2 * kHalfTurn * 2 * u);
+      offset = travel_ * (1 - EaseValue(Ease::OutBack, u));
+      angle = kWobbleDegrees * (1 - u) * std::cos(2 * kPi * 2 * u);
       break;
     case Motion::Nudge:
-      offset = travel_ * (kNudgeReach * std::sin(kHalfTurn * (0.2f + 0.8f * u)));
+      offset = travel_ * (kNudgeReach * std::sin(kPi * (0.2f + 0.8f * u)));
       break;
     case Motion::None:
       break;
