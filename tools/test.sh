@@ -12,5 +12,7 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$s
 cmake --build build/test --parallel "$jobs"
 # The web build for the browser test; an unchanged one takes a second.
 bash tools/web.sh
+# One test more than cores: the window and browser tests spend much of their time waiting on the
+# real clock, and the others fill that time.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/test --output-on-failure --parallel "$jobs" --timeout 300
+  ctest --test-dir build/test --output-on-failure --parallel "$((jobs + 1))" --timeout 300
