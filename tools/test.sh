@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
+# Line tables are all the sanitisers' reports need (file and line of every frame), and they build
+# faster than full debug information.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build build/test --parallel "$jobs"
 # The web build for the browser test; an unchanged one takes a second.
 bash tools/web.sh
