@@ -15,6 +15,8 @@
 
 namespace fs = std::filesystem;
 
+fs::path ContentLibrary::BuiltArtRoot() { return RIDDLET_ART_ROOT; }
+
 ContentLibrary::TextFile ContentLibrary::ReadText(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
   TextFile out;

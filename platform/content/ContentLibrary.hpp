@@ -20,11 +20,16 @@ struct PreparedTree;
 
 class ContentLibrary {
  public:
-  explicit ContentLibrary(std::filesystem::path root = {}) : root_(std::move(root)) {}
+  // `artRoot` holds the drawings (SVG files in the pack) rendered to PNG by the build.
+  explicit ContentLibrary(std::filesystem::path root = {}, std::filesystem::path artRoot = BuiltArtRoot())
+      : root_(std::move(root)), artRoot_(std::move(artRoot)) {}
   ContentLibrary(const ContentLibrary&) = delete;
   ContentLibrary& operator=(const ContentLibrary&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& artRoot() const { return artRoot_; }
+  // Where this build renders the pack's drawings.
+  static std::filesystem::path BuiltArtRoot();
 
   // The asset at a content path, loaded on first use; null (after one error line) when it does
   // not load.
@@ -78,6 +83,7 @@ class ContentLibrary {
   static void LogFailure(std::string_view kind, std::string_view path, const std::string& error);
 
   std::filesystem::path root_;
+  std::filesystem::path artRoot_;
   std::map<Key, std::shared_ptr<const void>> cache_;
   std::map<std::string, std::shared_ptr<const PreparedTree>> preparedScenes_;
   std::set<Key> loading_;

@@ -1,9 +1,51 @@
 #include "platform/render/Sprite.hpp"
 
+#include <cstdlib>
+#include <regex>
+
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/io/SafePath.hpp"
 #include "platform/render/PngFile.hpp"
 #include "platform/render/ProceduralSprite.hpp"
+
+namespace {
+
+std::shared_ptr<Sprite> FromPicture(PngFile::Loaded& image, const std::string& file) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->rect = {0, 0, image.texture->width(), image.texture->height()};
+  sprite->texture = std::move(image.texture);
+  sprite->name = std::filesystem::path(file).stem().string();
+  return sprite;
+}
+
+// The width an SVG drawing declares on its root element, in pixels (at 100 a unit); 0 when it
+// declares none or in another unit.
+float DeclaredWidth(const std::string& svg) {
+  static const std::regex kWidth(R"re(<svg\b[^>]*?\swidth\s*=\s*["']\s*([0-9]*\.?[0-9]+)\s*(px)?\s*["'])re");
+  std::smatch match;
+  if (!std::regex_search(svg, match, kWidth)) return 0;
+  return std::strtof(match[1].str().c_str(), nullptr);
+}
+
+// A drawing of the pack: the PNG the build rendered from "<path>.svg" into the art folder, at the
+// size the drawing declares (so the density it was rendered at does not change its world size).
+AssetLoad<Sprite> FromDrawing(ContentLibrary& library, std::string_view path, const ContentLibrary::TextFile& svg) {
+  float width = DeclaredWidth(svg.text);
+  if (width <= 0) return {nullptr, svg.name + ": the drawing needs a width in pixels on its <svg> element"};
+  std::string png = std::string(path) + ".png";
+  SafePathResult resolved = ResolveInside(library.artRoot(), png);
+  if (!resolved.path) return {nullptr, svg.name + ": " + resolved.error};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*resolved.path, ec))
+    return {nullptr, svg.name + ": not rendered (no " + resolved.path->string() + "); build the target riddlet-art"};
+  PngFile::Loaded image = PngFile::Load(*resolved.path);
+  if (!image.texture) return {nullptr, resolved.path->string() + ": " + image.error};
+  std::shared_ptr<Sprite> sprite = FromPicture(image, png);
+  sprite->pixelsPerUnit = 100.0f * static_cast<float>(sprite->rect.width) / width;
+  return {std::move(sprite), {}};
+}
+
+}  // namespace
 
 AssetLoad<Sprite> Sprite::LoadAsset(ContentLibrary& library, std::string_view path) {
   if (library.root().empty()) return {nullptr, "no content folder is set"};
@@ -14,16 +56,16 @@ AssetLoad<Sprite> Sprite::LoadAsset(ContentLibrary& library, std::string_view pa
   if (std::filesystem::is_regular_file(*resolved.path, ec)) {
     PngFile::Loaded image = PngFile::Load(*resolved.path);
     if (!image.texture) return {nullptr, png + ": " + image.error};
-    auto sprite = std::make_shared<Sprite>();
-    sprite->rect = {0, 0, image.texture->width(), image.texture->height()};
-    sprite->texture = std::move(image.texture);
-    sprite->name = std::filesystem::path(png).stem().string();
-    return {std::move(sprite), {}};
+    return {FromPicture(image, png), {}};
   }
+  if (ContentLibrary::TextFile svg = library.ReadText(path, {".svg"}); svg.error.empty())
+    return FromDrawing(library, path, svg);
+  else if (!svg.error.starts_with("no file "))
+    return {nullptr, svg.error};
   ContentLibrary::TextFile json = library.ReadText(path, {".json"});
   if (!json.error.empty())
     return {nullptr, json.error.starts_with("no file ")
-                         ? "no file " + png + " or " + std::string(path) + ".json"
+                         ? "no file " + png + ", " + std::string(path) + ".svg or " + std::string(path) + ".json"
                          : json.error};
   return ProceduralSprite::FromJson(library, json.text, json.name);
 }

@@ -2,8 +2,9 @@
 // A region of a texture drawn in the world: its pivot is where the object's position sits.
 //
 // As content, "Sprites/tick" is Sprites/tick.png (the whole picture, pivot at its centre, 100
-// pixels per unit) or, when there is no PNG, Sprites/tick.json: a picture described by its shape
-// (ProceduralSprite.hpp), so the content pack needs no binary art.
+// pixels per unit); else Sprites/tick.svg, a drawing the build renders to PNG (cmake/Art.cmake),
+// as large in the world as its width and height say at 100 pixels a unit; else Sprites/tick.json,
+// a picture described by its shape (ProceduralSprite.hpp).
 
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 #include "platform/render/ProceduralSprite.hpp"
 #include "platform/render/Sprite.hpp"
 #include "tests/platform/render/RenderFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 class SpriteAssetTest : public RenderTest {
  protected:
@@ -191,7 +192,7 @@ TEST_F(SpriteAssetTest, APictureLargerThanTheBudgetIsRefusedFromItsHeader) {
 TEST_F(SpriteAssetTest, AMissingOrUnreadablePictureIsOneErrorLine) {
   EXPECT_FALSE(Resources::Load<Sprite>("Sprites/none"));
   EXPECT_TRUE(
-      log.Has("Cannot load 'Sprites/none' as a sprite: no file Sprites/none.png or "
+      log.Has("Cannot load 'Sprites/none' as a sprite: no file Sprites/none.png, Sprites/none.svg or "
               "Sprites/none.json"))
       << log.Joined();
   Write("Sprites/broken.png", "not a picture");
@@ -209,4 +210,36 @@ TEST_F(SpriteAssetTest, AMissingOrUnreadablePictureIsOneErrorLine) {
       << log.Joined();
   EXPECT_FALSE(Resources::Load<Sprite>("../outside"));
   EXPECT_EQ(log.Count("Cannot load", LogLevel::Error), 4) << log.Joined();
+}
+
+// A drawing is drawn from the PNG the build rendered, as large as the drawing says whatever density
+// it was rendered at; a drawing that was not rendered or declares no size is one clear error.
+TEST(DrawingAsset, TakesItsRenderedPictureAtTheSizeItDeclares) {
+  TempDir dir;
+  auto write = [&](const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  };
+  std::filesystem::path content = dir.path() / "content", art = dir.path() / "art";
+  write(content / "Sprites/cat.svg", R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="260" height="130px"></svg>)");
+  write(content / "Sprites/unrendered.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"/>)");
+  write(content / "Sprites/sizeless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+  Texture rendered(390, 195, {10, 20, 30, 255});
+  std::string error;
+  std::filesystem::create_directories(art / "Sprites");
+  ASSERT_TRUE(PngFile::Save(rendered, art / "Sprites/cat.png", error)) << error;
+
+  ContentLibrary library(content, art);
+  AssetLoad<Sprite> cat = library.TryLoad<Sprite>("Sprites/cat");
+  ASSERT_TRUE(cat.asset) << cat.error;
+  EXPECT_FLOAT_EQ(cat.asset->pixelsPerUnit, 150);
+  EXPECT_FLOAT_EQ(cat.asset->worldSize().x, 2.6f);
+  EXPECT_FLOAT_EQ(cat.asset->worldSize().y, 1.3f);
+  EXPECT_EQ(cat.asset->texture->GetPixel(5, 5), (Color32{10, 20, 30, 255}));
+
+  AssetLoad<Sprite> unrendered = library.TryLoad<Sprite>("Sprites/unrendered");
+  EXPECT_FALSE(unrendered.asset);
+  EXPECT_TRUE(unrendered.error.starts_with("Sprites/unrendered.svg: not rendered (no ")) << unrendered.error;
+  AssetLoad<Sprite> sizeless = library.TryLoad<Sprite>("Sprites/sizeless");
+  EXPECT_EQ(sizeless.error, "Sprites/sizeless.svg: the drawing needs a width in pixels on its <svg> element");
 }
