@@ -544,6 +544,7 @@ TEST_P(Layout, TheHudStaysClearAndTheLevelFitsBetweenItsBars) {
   for (const Json& o : dump["objects"]) {
     std::string path = o["path"];
     if (path.rfind(level + "(Clone)/", 0) != 0 || !o.contains("rect")) continue;
+    if (path == level + "(Clone)/scene") continue;  // the backdrop fills the screen behind the HUD
     if (BoxOf(o).Inside(screen) && screen.Inside(BoxOf(o))) levelCanvases.push_back(path + "/");
     bool onCanvas = false;
     for (const std::string& canvas : levelCanvases) onCanvas = onCanvas || path + "/" == canvas || path.rfind(canvas, 0) == 0;
