@@ -255,8 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelVariants,
                                            "Level 16", "Level 17", "Level 18",    // find
                                            "Level 45", "Level 46",
                                            "Level 19", "Level 20", "Level 21", "Level 22",  // moving
+                                           "Level 51", "Level 52", "Level 53", "Level 54",
                                            "Level 27", "Level 28", "Level 29", "Level 30",  // swipe
-                                           "Level 50"),
+                                           "Level 50", "Level 59", "Level 60"),
                          [](const auto& p) {
                            std::string name = p.param;
                            std::replace(name.begin(), name.end(), ' ', '_');
