@@ -24,7 +24,7 @@ struct Options {
   std::filesystem::path dumpDir;
   std::filesystem::path record;  // empty: the run is not recorded
   SafeInsets safeArea;  // headless: a phone's insets in pixels
-  bool developer = false;  // the developer tools: the level-select panel on F1
+  bool developer = false;  // the developer tools: the level-select panel on F1, hot reload
   bool help = false;
 };
 
