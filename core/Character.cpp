@@ -29,16 +29,8 @@ Tween Towards(float& share, float to, float seconds, const Object* target) {
 
 }  // namespace
 
-void Character::CheerAll(GameObject& level) {
-  for (Character* c : level.GetComponentsInChildren<Character>()) c->Cheer();
-}
-
-void Character::PuzzleAll(GameObject& level) {
-  for (Character* c : level.GetComponentsInChildren<Character>()) c->Puzzle();
-}
-
-void Character::WinAll(GameObject& level) {
-  for (Character* c : level.GetComponentsInChildren<Character>()) c->Win();
+void Character::AllIn(GameObject& level, void (Character::*reaction)()) {
+  for (Character* c : level.GetComponentsInChildren<Character>()) (c->*reaction)();
 }
 
 void Character::Complain(const char* field, const std::string& problem) {
@@ -128,27 +120,38 @@ void Character::Surprise() {
 
 void Character::Hop() {
   reaction_.Kill();
-  reaction_ = Tweens::Sequence()
-                  .Append(Tweens::To(&hop_, 1, kHopHalfSeconds).SetTarget(this).SetLoops(2, LoopType::Yoyo))
-                  .Join(Towards(tilt_, 0, kHopHalfSeconds, this))
-                  .SetTarget(this);
+  reaction_ =
+      Tweens::Sequence()
+          .Append(Tweens::To(&hop_, 1, kHopHalfSeconds).SetTarget(this).SetLoops(2, LoopType::Yoyo))
+          .Join(Towards(tilt_, 0, kHopHalfSeconds, this))
+          .SetTarget(this);
 }
 
 void Character::Show(Mood mood, float seconds) {
   moodShown_.Kill();
   mood_ = mood;
   if (seconds > 0)
-    moodShown_ = Tweens::Sequence().AppendInterval(seconds).AppendCallback([this] { mood_ = Mood::Neutral; }).SetTarget(this);
+    moodShown_ = Tweens::Sequence()
+                     .AppendInterval(seconds)
+                     .AppendCallback([this] { mood_ = Mood::Neutral; })
+                     .SetTarget(this);
   Apply();
 }
 
 const std::shared_ptr<const Sprite>& Character::MouthOf(Mood mood) const {
   const std::shared_ptr<const Sprite>* drawn = nullptr;
   switch (mood) {
-    case Mood::Happy: drawn = &happy; break;
-    case Mood::Puzzled: drawn = &puzzled; break;
-    case Mood::Surprised: drawn = &surprised; break;
-    case Mood::Neutral: break;
+    case Mood::Happy:
+      drawn = &happy;
+      break;
+    case Mood::Puzzled:
+      drawn = &puzzled;
+      break;
+    case Mood::Surprised:
+      drawn = &surprised;
+      break;
+    case Mood::Neutral:
+      break;
   }
   return drawn && *drawn ? *drawn : neutral_;
 }
@@ -166,8 +169,8 @@ void Character::Apply() {
   Transform& b = body_->transform();
   float parentScale = b.parent() ? b.parent()->lossyScale().y : 1;
   float hop = parentScale != 0 ? kHopHeight * hop_ / parentScale : 0;
-  float drop = footDrop_ * b.localScale().y;
-  Vector3 keepFeet{-drop * stretch * std::sin(turn), -drop + drop * stretch * std::cos(turn) + hop, 0};
+  Vector3 keepFeet{-footDrop_ * stretch * std::sin(turn),
+                   footDrop_ * (stretch * std::cos(turn) - 1) + hop, 0};
   bodyLaid_.Lay(b, keepFeet, {1, stretch, 1}, degrees);
   eyesLaid_.Lay(eyes_->transform(), {}, {1, 1 - kBlinkSquash * shut_, 1}, 0);
 }

@@ -23,22 +23,14 @@ class Character : public Behaviour {
   // The expressions, drawn the size and centre of the neutral mouth; a missing one keeps it.
   std::shared_ptr<const Sprite> happy, puzzled, surprised;
 
-  enum class Mood { Neutral, Happy, Puzzled, Surprised };
-
-  // What every character of `level`'s tree shows of a right move, a wrong one, and the win.
-  static void CheerAll(GameObject& level);
-  static void PuzzleAll(GameObject& level);
-  static void WinAll(GameObject& level);
-
+  // What the level's moves show: a right one, a wrong one, the win.
   void Cheer();
   void Puzzle();
   void Win();
   // For authored events: a short surprised look, with no motion.
   void Surprise();
-
-  Mood mood() const { return mood_; }
-  // Whether its parts were found; one that was not stays as authored.
-  bool alive() const { return bool(body_); }
+  // The reaction on every character of `level`'s tree.
+  static void AllIn(GameObject& level, void (Character::*reaction)());
 
   static void Reflect(TypeBuilder<Character>& t);
 
@@ -49,6 +41,8 @@ class Character : public Behaviour {
   void OnDisable() override;
 
  private:
+  enum class Mood { Neutral, Happy, Puzzled, Surprised };
+
   void Complain(const char* field, const std::string& problem);
   GameObject* Part(const char* field, const std::string& path);
   void StartIdle();

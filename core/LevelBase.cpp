@@ -36,12 +36,12 @@ void LevelBase::InitLocalized() {
 
 void LevelBase::Warning() {
   VibrateManager::Instance()->Haptic(HapticKind::Failure);
-  Character::PuzzleAll(gameObject());
+  Character::AllIn(gameObject(), &Character::Puzzle);
 }
 
 void LevelBase::Success() {
   VibrateManager::Instance()->Haptic(HapticKind::SoftImpact);
-  Character::CheerAll(gameObject());
+  Character::AllIn(gameObject(), &Character::Cheer);
 }
 
 void LevelBase::Warning(GameObject* actedOn) {
@@ -97,7 +97,7 @@ void LevelBase::CompleteLevel() {
       if (held) Tweens::Fade(*held, 0, 0.25f).SetDelay(2);
     });
   }
-  Character::WinAll(gameObject());
+  Character::AllIn(gameObject(), &Character::Win);
   EndLevel();
   LevelManager::Instance()->CompleteLevel(titleWin);
   if (auto table = SoundManager::Instance()->SoundTable()) {

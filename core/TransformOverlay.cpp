@@ -26,7 +26,8 @@ void TransformOverlay::Lay(Transform& t, Vector3 offset, Vector3 scale, float de
   t.SetLocalPosition(own.leftPosition);
   t.SetLocalScale(own.leftScale);
   // Setting angles goes through a quaternion; an object that is not turned keeps its own exactly.
-  if (degrees != 0 || !(t.localEulerAngles() == own.leftEuler)) t.SetLocalEulerAngles(own.leftEuler);
+  if (degrees != 0 || !(t.localEulerAngles() == own.leftEuler))
+    t.SetLocalEulerAngles(own.leftEuler);
 }
 
 void TransformOverlay::Lift(Transform& t) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/runtime/Component.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 template <typename T>
 class TypeBuilder;

@@ -20,8 +20,10 @@ namespace {
 
 // A character of parts, authored as the levels author it, in a level scaled like a level copy.
 std::string CharacterObject(const std::string& name, float x, const std::string& fields) {
-  return R"({ "name": ")" + name + R"(", "transform": { "position": [)" + std::to_string(x) + R"(, 0, 0] },
-    "components": [ { "type": "Character", )" + fields + R"( } ],
+  return R"({ "name": ")" + name + R"(", "transform": { "position": [)" + std::to_string(x) +
+         R"(, 0, 0] },
+    "components": [ { "type": "Character", )" +
+         fields + R"( } ],
     "children": [ { "name": "body", "transform": { "position": [0, 1, 0] },
       "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/cat body" } ],
       "children": [
@@ -37,8 +39,10 @@ const char* kFields = R"("body": "body", "eyes": "body/eyes", "mouth": "body/mou
 class CharacterTest : public ::testing::Test {
  protected:
   CharacterTest() {
-    for (const char* sprite : {"cat body", "cat eyes", "cat mouth", "cat mouth happy", "cat mouth puzzled"})
-      Write(std::string("Sprites/") + sprite + ".json", R"({"shape": "ellipse", "size": [100, 200], "fill": "#ffffff"})");
+    for (const char* sprite :
+         {"cat body", "cat eyes", "cat mouth", "cat mouth happy", "cat mouth puzzled"})
+      Write(std::string("Sprites/") + sprite + ".json",
+            R"({"shape": "ellipse", "size": [100, 200], "fill": "#ffffff"})");
     WriteLevel({CharacterObject("cat", -2, kFields), CharacterObject("dog", 2, kFields)});
   }
 
@@ -51,7 +55,8 @@ class CharacterTest : public ::testing::Test {
     std::string children;
     for (const std::string& c : characters) children += (children.empty() ? "" : ", ") + c;
     Write("Levels/Meet.json", R"({ "name": "Meet", "transform": { "scale": [0.8, 0.8, 1] },
-      "components": [ { "type": "LevelBase" } ], "children": [ )" + children + " ] }");
+      "components": [ { "type": "LevelBase" } ], "children": [ )" +
+                                  children + " ] }");
   }
 
   // A fresh engine on `seed` with the level begun.
@@ -69,7 +74,9 @@ class CharacterTest : public ::testing::Test {
   const Sprite* Mouth(const std::string& who) const {
     return Part(who + "/body/mouth").gameObject().GetComponent<SpriteRenderer>()->sprite.get();
   }
-  const Sprite* Drawing(const std::string& name) const { return Resources::Load<Sprite>("Sprites/" + name).get(); }
+  const Sprite* Drawing(const std::string& name) const {
+    return Resources::Load<Sprite>("Sprites/" + name).get();
+  }
 
   // The eyes' and the body's height scale of both characters, frame by frame.
   std::vector<float> Trace(double seconds) {
@@ -137,6 +144,8 @@ TEST_F(CharacterTest, ARightOrWrongMoveShowsItsMouthAndMotionThenTheIdleTakesOve
   Start();
   Transform& body = Part("cat/body");
   const Vector3 own = body.localPosition();
+  auto feet = [&] { return body.gameObject().GetComponent<SpriteRenderer>()->bounds().min().y; };
+  const float standing = feet();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     (level->*c.move)();
@@ -156,6 +165,7 @@ TEST_F(CharacterTest, ARightOrWrongMoveShowsItsMouthAndMotionThenTheIdleTakesOve
     EXPECT_EQ(body.localEulerAngles(), Vector3{});
     EXPECT_EQ(body.localPosition().x, own.x);
     EXPECT_NEAR(body.localPosition().y, own.y, 0.03f);
+    EXPECT_NEAR(feet(), standing, 1e-4f);
   }
   // A part moved by someone else keeps that place; a hidden character is exactly as authored.
   level->Warning();
@@ -172,7 +182,7 @@ TEST_F(CharacterTest, ARightOrWrongMoveShowsItsMouthAndMotionThenTheIdleTakesOve
 
 TEST_F(CharacterTest, TheWinKeepsTheHappyMouthWhateverComesAfter) {
   Start();
-  for (Character* c : level->gameObject().GetComponentsInChildren<Character>()) c->Win();
+  Character::AllIn(level->gameObject(), &Character::Win);
   engine->StepSeconds(1);
   level->Warning();
   engine->StepSeconds(4);
