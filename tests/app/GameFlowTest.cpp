@@ -43,7 +43,7 @@ class GameFlow : public ::testing::Test {
                                 const std::vector<std::string>& extra = {}) {
     fs::path scriptFile = dir.path() / "run.script";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> args{kBinary, "--headless", "--content", kContent, "--data-dir",
+    std::vector<std::string> args{kBinary, "--log-level", "info", "--headless", "--content", kContent, "--data-dir",
                                   data.string(), "--script", scriptFile.string()};
     Json settings = sim.empty() ? Json::object() : Json::parse(sim);
     if (!settings["network"].contains("probeUrl")) settings["network"]["probeUrl"] = probe.url();
@@ -271,7 +271,7 @@ TEST_F(GameFlow, ALevelThatCannotBeCreatedIsSkippedForTheNextUnderTheHud) {
   std::ofstream(content / "Levels" / (names[1] + ".json")) << R"({ "name": "broken", "layer": NaN })";
   Preset({{"CurrentLevel", 1}, {"CurrentLevelDisplayKey", 1}});
   std::vector<std::string> args = Args(kPlayable + "+0 quit\n", "");
-  args[3] = content.string();  // --content
+  *(std::find(args.begin(), args.end(), "--content") + 1) = content.string();
   auto r = RunProcess(args);
   ASSERT_EQ(r.status, 0) << r.err;
   Json ready = Dump("ready.json");
