@@ -82,12 +82,20 @@ std::string RenderDrawing(const ContentLibrary& library, const std::string& draw
   // Rendered beside the picture and moved over it, so a failed render leaves the old one whole.
   fs::path partial = fs::absolute(*picture.path, ec);
   partial += ".part";
-  Ran ran = Run({"rsvg-convert", "--zoom", std::string(DrawingZoom(drawing)), "--output", partial.string(),
-                 fs::absolute(*source.path, ec).string()});
-  if (ran.error.empty() && ran.status != 0) {
-    std::string said = ran.stderrText.substr(0, ran.stderrText.find('\n'));
-    ran.error = "rsvg-convert " + (ran.status < 0 ? std::string("was killed") : "failed") +
-                (said.empty() ? "" : ": " + Log::Excerpt(said));
+  // The build's two steps: librsvg renders, pngquant keeps it to 256 colours.
+  Ran ran;
+  for (const std::vector<std::string>& step :
+       {std::vector<std::string>{"rsvg-convert", "--zoom", std::string(DrawingZoom(drawing)), "--output",
+                                 partial.string(), fs::absolute(*source.path, ec).string()},
+        std::vector<std::string>{"pngquant", "--speed", "3", "--strip", "--force", "--output", partial.string(), "--",
+                                 partial.string()}}) {
+    ran = Run(step);
+    if (ran.error.empty() && ran.status != 0) {
+      std::string said = ran.stderrText.substr(0, ran.stderrText.find('\n'));
+      ran.error = step.front() + (ran.status < 0 ? std::string(" was killed") : " failed") +
+                  (said.empty() ? "" : ": " + Log::Excerpt(said));
+    }
+    if (!ran.error.empty()) break;
   }
   if (ran.error.empty()) fs::rename(partial, *picture.path, ec);
   if (ran.error.empty() && ec) ran.error = "cannot replace " + picture.path->string() + ": " + ec.message();

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libtweeny-dev
-  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core librsvg2-bin
+  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core librsvg2-bin pngquant
   xvfb xauth
   emscripten node-acorn chromium
 )

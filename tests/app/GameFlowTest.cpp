@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCatalogued, ShippedLevel, ::testing::ValuesIn(Cata
 
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
-  for (const char* level : {"Level 1", "Level 2", "Level 3"}) script += Solution(level) + kNext;
+  const std::vector<std::string> catalogue = CatalogueLevels();
+  for (int place = 0; place < 3; ++place) script += Solution(catalogue[place]) + kNext;
   script += "+1.5 quit\n";
   auto began = std::chrono::steady_clock::now();
   auto full = Play(script);
@@ -416,7 +417,9 @@ TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
        "scale/tiltFeathers", "+0 ad watch\n+1.1 dump over.json\n"},
       {"no-connection panel", 0, 0, level1 + "+3.5 net off\n+0 press Next\n+0.6 ad watch\n+1.1 dump up.json\n",
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
-      {"rate popup", PlaceOf("Level 4"), 3, std::string(kPlayable) + Solution("Level 4") + kNext + "+0 dump up.json\n",
+      // The level before Level 5, won as the fourth shown, brings the popup over Level 5's words.
+      {"rate popup", PlaceOf("Level 5") - 1, 3,
+       std::string(kPlayable) + Solution(CatalogueLevels()[PlaceOf("Level 5") - 1]) + kNext + "+0 dump up.json\n",
        "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
   };
   for (const Cover& c : covers) {
