@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelVariants,
                                            "Level 10", "Level 11", "Level 12",    // multi-draw
                                            "Level 36", "Level 37", "Level 38",
                                            "Level 16", "Level 17", "Level 18",    // find
-                                           "Level 45", "Level 46",
+                                           "Level 45", "Level 46", "Level 47", "Level 48",
                                            "Level 19", "Level 20", "Level 21", "Level 22",  // moving
                                            "Level 51", "Level 52", "Level 53", "Level 54",
                                            "Level 27", "Level 28", "Level 29", "Level 30",  // swipe
