@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCatalogued, ShippedLevel, ::testing::ValuesIn(Cata
 TEST_F(GameFlow, AKilledGameLosesNoCompletedLevelAndKeepsAReadableStore) {
   std::string script = kPlayable;
   const std::vector<std::string> catalogue = CatalogueLevels();
-  for (int place = 0; place < 3; ++place) script += Solution(catalogue[place]) + kNext;
+  for (int place = 0; place < 3; ++place) script += SolvedThenNext(catalogue[place]);
   script += "+1.5 quit\n";
   auto began = std::chrono::steady_clock::now();
   auto full = Play(script);
@@ -419,7 +419,7 @@ TEST_F(GameFlow, NoTapOnTheUiReachesTheLevelUnderIt) {
        "Check Connect(Clone)", "-3.4 -3.6", "scale/tiltFeathers", ""},
       // The level before Level 5, won as the fourth shown, brings the popup over Level 5's words.
       {"rate popup", PlaceOf("Level 5") - 1, 3,
-       std::string(kPlayable) + Solution(CatalogueLevels()[PlaceOf("Level 5") - 1]) + kNext + "+0 dump up.json\n",
+       std::string(kPlayable) + SolvedThenNext(CatalogueLevels()[PlaceOf("Level 5") - 1]) + "+0 dump up.json\n",
        "Rate(Clone)", "0 3", "items/tomorrow/mark", "+0 press Later\n+0.2 dump later.json\n"},
   };
   for (const Cover& c : covers) {

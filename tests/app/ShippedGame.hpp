@@ -64,6 +64,13 @@ inline std::string After(const std::string& script, double seconds) {
   return std::string("+").append(std::to_string(end - last + seconds));
 }
 
+// A level's solution, then Next on its win popup once the popup offers it (a stroke's win comes
+// when the stroke ends), and the interstitial watched.
+inline std::string SolvedThenNext(const std::string& level) {
+  std::string solution = Solution(level);
+  return solution + After(solution, 3.5) + " press Next\n" + kInterstitialWatched;
+}
+
 // "Level_19" for the test's name.
 inline std::string LevelTestName(const std::string& level) {
   std::string name = level;

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioOutput.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/content/ContentLibrary.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/engine/Engine.hpp"
@@ -44,13 +45,21 @@ class LevelWorld : public ::testing::Test {
     Restart();
   }
 
-  // A fresh run: new world, empty store, nothing heard yet.
+  // A fresh run: new world, empty store, nothing heard yet. On a pack that no test writes to, the
+  // assets the last run loaded are handed on (they never change), so fifty runs of a level do not
+  // decode its full-screen scene fifty times.
   void Restart() {
+    std::unique_ptr<ContentLibrary> loaded;
+    if (engine && !root_.empty()) {
+      loaded = std::make_unique<ContentLibrary>(root_);
+      loaded->ShareLoaded(engine->content());
+    }
     engine.reset();
     clips.clear();
     EngineSettings settings;
     settings.contentRoot = root_.empty() ? content.path() : root_;
     engine = std::make_unique<Engine>(settings);
+    if (loaded) engine->content().ShareLoaded(*loaded);
     engine->Extension<AudioSystem>().UseOutput(std::make_unique<ClipJournal>(clips));
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -10});

@@ -50,6 +50,8 @@ class ShippedLevelWorld : public LevelWorld {
 
   // Created, texts applied and begun, as level flow does.
   LevelBase* Begin(const std::string& name) {
+    if (name != lastBegun_) engine->content().UnloadUnused();  // what another level's runs handed on
+    lastBegun_ = name;
     LocalizeManager* texts = LocalizeManager::Instance();
     texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
     texts->Init();
@@ -90,6 +92,8 @@ class ShippedLevelWorld : public LevelWorld {
   }
 
  private:
+  std::string lastBegun_;
+
   void Step(const std::function<void()>& eachFrame) {
     engine->Step();
     if (eachFrame) eachFrame();
