@@ -10,7 +10,7 @@
 const char* const kUsage =
     "usage: riddlet [--headless] [--data-dir DIR] [--content DIR] [--script FILE] [--seconds S]\n"
     "               [--sim FILE] [--seed N] [--size WxH] [--safe-area T,B,L,R] [--log FILE]\n"
-    "               [--screenshot-dir DIR] [--dump-dir DIR] [--record FILE] [--developer]\n"
+    "               [--log-level LEVEL] [--screenshot-dir DIR] [--dump-dir DIR] [--record FILE] [--developer]\n"
     "               [--help]";
 
 const char* const kHelp =
@@ -36,6 +36,8 @@ const char* const kHelp =
     "                        home indicator) in pixels, top, bottom, left, right\n"
     "                        [0,0,0,0; the window uses the platform's, none on a desktop]\n"
     "  --log FILE            also append the log to FILE [standard error only]\n"
+    "  --log-level LEVEL     the least level shown: error, warning, info or debug\n"
+    "                        [warning; info with --developer]\n"
     "  --screenshot-dir DIR  where relative screenshot files go [the script's folder]\n"
     "  --dump-dir DIR        where relative dump files go [the script's folder]\n"
     "  --record FILE         write the run's input as a script that replays it headless to the\n"
@@ -114,6 +116,10 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
                                       : a == "--screenshot-dir" ? o.screenshotDir
                                                                 : o.dumpDir;
       target = v;
+    } else if (a == "--log-level") {
+      LogLevel level;
+      if (!value(v) || !Log::ParseLevel(v, level)) return {std::nullopt, "--log-level needs error, warning, info or debug"};
+      o.logLevel = level;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v) || !ParseNumber(v, s) || !(s > 0 && s <= AssetBudget::kRunSeconds))

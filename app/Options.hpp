@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.hpp"
 #include "platform/runtime/Application.hpp"
 
 struct Options {
@@ -20,12 +21,15 @@ struct Options {
   int width = 1080;
   int height = 1920;
   std::filesystem::path log;
+  std::optional<LogLevel> logLevel;  // unset: warning, or info in a developer run
   std::filesystem::path screenshotDir;
   std::filesystem::path dumpDir;
   std::filesystem::path record;  // empty: the run is not recorded
   SafeInsets safeArea;  // headless: a phone's insets in pixels
   bool developer = false;  // the developer tools: the level-select panel on F1
   bool help = false;
+
+  LogLevel shownLogLevel() const { return logLevel.value_or(developer ? LogLevel::Info : LogLevel::Warning); }
 };
 
 struct OptionsParse {

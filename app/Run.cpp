@@ -56,6 +56,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     std::printf("%s\n\n%s\n", kUsage, kHelp);
     return 0;
   }
+  Log::SetLevel(o.shownLogLevel());
   if (!o.log.empty() && !Log::SetFile(o.log)) return Fail(2, "cannot write the log file '" + o.log.string() + "'");
   std::optional<std::filesystem::path> content = o.contentDir.empty() ? FindContent(binary) : o.contentDir;
   if (!content)

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return Fail(parsed.error);
   const Options& o = *parsed.options;
+  Log::SetLevel(o.shownLogLevel());
 
   std::optional<Script> script;
   if (!o.script.empty()) {

@@ -1,6 +1,7 @@
 // Starts the game in this page: fits the canvas to the page in portrait at the device pixel
 // ratio (or to ?size=WxH), loads ?script= and ?sim= (only from this page's own origin) into the
-// page's file system and passes them on as the program's command line; registers the service
+// page's file system and passes them on as the program's command line with ?seed= and ?log= (the
+// least log level shown: error, warning, info or debug); registers the service
 // worker that keeps the game playable offline.
 'use strict';
 
@@ -71,6 +72,11 @@
 
   var seed = params.get('seed');
   if (seed !== null && /^\d+$/.test(seed)) args.push('--seed', seed);
+  var log = params.get('log');
+  if (log !== null) {
+    if (/^(error|warning|info|debug)$/.test(log)) args.push('--log-level', log);
+    else console.log('riddlet-error ?log=' + log + ' is not error, warning, info or debug; warnings and errors are shown');
+  }
 
   window.Module = {
     canvas: canvas,

@@ -10,6 +10,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   bool toStderr = true;
+  LogLevel level = LogLevel::Info;
   std::ofstream file;
   std::map<int, std::function<void(const LogLine&)>> sinks;
   int nextSink = 1;
@@ -22,6 +23,7 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "[debug] ";
     case LogLevel::Info: return "[info] ";
     case LogLevel::Warning: return "[warning] ";
     case LogLevel::Error: return "[error] ";
@@ -31,7 +33,31 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+
+void Log::SetLevel(LogLevel level) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.level = level;
+}
+
+LogLevel Log::Level() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.level;
+}
+
+bool Log::ParseLevel(std::string_view name, LogLevel& level) {
+  for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    std::string_view prefix = Prefix(l);  // "[info] "
+    if (name == prefix.substr(1, prefix.size() - 3)) {
+      level = l;
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string Log::Excerpt(std::string_view text) {
   size_t cut = std::min(text.size(), kExcerptLength);
@@ -50,8 +76,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
-  if (s.file.is_open()) {
+  const bool shown = level >= s.level;
+  if (shown && s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
+  if (shown && s.file.is_open()) {
     s.file << Prefix(level) << line.text << '\n';
     s.file.flush();
   }

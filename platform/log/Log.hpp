@@ -1,6 +1,7 @@
 #pragma once
-// The game's log: info, warning and error lines, to standard error, an optional file and any
-// number of extra sinks (tests capture lines this way). Safe to call from any thread.
+// The game's log: debug, info, warning and error lines, to standard error, an optional file and any
+// number of extra sinks (tests capture lines this way). Standard error and the file take the lines
+// at or above the log level; sinks take every line. Safe to call from any thread.
 
 #include <filesystem>
 #include <functional>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -18,6 +19,7 @@ struct LogLine {
 
 class Log {
  public:
+  static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
@@ -28,6 +30,12 @@ class Log {
   // on one line, then "… (N bytes)" when it was cut.
   static constexpr size_t kExcerptLength = 80;
   static std::string Excerpt(std::string_view text);
+
+  // The least level that standard error and the file show; Info until set.
+  static void SetLevel(LogLevel level);
+  static LogLevel Level();
+  // "debug", "info", "warning", "error"; false for any other name.
+  static bool ParseLevel(std::string_view name, LogLevel& level);
 
   // Standard error is on by default; a headless test run may turn it off.
   static void SetStderr(bool on);

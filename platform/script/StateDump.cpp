@@ -47,9 +47,9 @@ std::optional<Bounds> InsideMasks(const Bounds& box) {
   return Bounds{(a + b) * 0.5f, b - a};
 }
 
-// The world points that outline what the object draws in the world: a sprite's corners, a line's
-// outline, a mesh's vertices; none when it draws nothing there.
-std::vector<Vector3> WorldOutline(const GameObject& object) {
+}  // namespace
+
+std::vector<Vector3> StateDump::WorldOutline(const GameObject& object) {
   std::vector<Vector3> points;
   if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
     std::optional<Bounds> box = sprite->bounds();
@@ -68,6 +68,8 @@ std::vector<Vector3> WorldOutline(const GameObject& object) {
   return points;
 }
 
+namespace {
+
 // Where the object shows on the screen, [x, y, width, height] in pixels from the top-left corner:
 // a UI element's rectangle, or what it draws in the world through the main camera; null for the
 // rest.
@@ -76,7 +78,7 @@ Json ScreenRect(const GameObject& object, const Camera* camera) {
   if (auto placement = UiLayout::Locate(object)) {
     box = placement->ScreenBounds();
   } else if (camera) {
-    for (const Vector3& point : WorldOutline(object)) {
+    for (const Vector3& point : StateDump::WorldOutline(object)) {
       Vector3 p = camera->WorldToScreenPoint(point);
       box = box ? UiClip{std::min(box->x0, p.x), std::min(box->y0, p.y), std::max(box->x1, p.x), std::max(box->y1, p.y)}
                 : UiClip{p.x, p.y, p.x, p.y};

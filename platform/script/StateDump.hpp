@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math/Vector.hpp"
+
 class Engine;
+class GameObject;
 
 class StateDump {
  public:
@@ -20,6 +24,9 @@ class StateDump {
   static void SetMember(const std::string& name, Member member);
   static nlohmann::json Capture(Engine& engine);
   static nlohmann::ordered_json CaptureOrdered(Engine& engine);
+  // The world points that outline what the object draws in the world: a sprite's corners (cut to
+  // the masks it shows inside), a line's outline, a mesh's vertices; none when it draws nothing there.
+  static std::vector<Vector3> WorldOutline(const GameObject& object);
   // Writes the capture atomically; false (with a log line) when the file cannot be written.
   static bool Write(Engine& engine, const std::filesystem::path& file);
 };

@@ -93,7 +93,7 @@ class MoveRun {
     std::ofstream(file) << script;
     fs::path sim = dir_.path() / "sim.json";
     std::ofstream(sim) << Json{{"network", {{"probeUrl", probe.url()}}}}.dump();
-    args_ = {kBinary, "--content", kContent, "--data-dir", data_.string(), "--script", file.string(),
+    args_ = {kBinary, "--log-level", "info", "--content", kContent, "--data-dir", data_.string(), "--script", file.string(),
              "--sim", sim.string()};
     if (window)
       args_ = UnderVirtualDisplay(args_);

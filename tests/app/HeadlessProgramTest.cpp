@@ -32,7 +32,7 @@ class HeadlessProgram : public ::testing::Test {
     return file;
   }
   ProcessResult Run(std::vector<std::string> args) {
-    std::vector<std::string> argv{kBinary};
+    std::vector<std::string> argv{kBinary, "--log-level", "info"};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
   }
@@ -119,12 +119,44 @@ TEST_F(HeadlessProgram, CommandLineErrorsExitWithStatusTwo) {
            {"--headless", "--script", (dir.path() / "none.script").string()},
            {"--headless", "--safe-area", "10,20,30"},
            {"--headless", "--safe-area", "10,-2,0,0"},
-           {"--headless", "--size", "100x100", "--safe-area", "60,40,0,0"}}) {
+           {"--headless", "--size", "100x100", "--safe-area", "60,40,0,0"},
+           {"--headless", "--log-level", "loud"}}) {
     auto r = Run(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("riddlet: "), std::string::npos) << r.err;
     if (args.back() == "1e308") {
       EXPECT_NE(r.err.find("--seconds needs"), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A plain run shows warnings and errors only, a developer run its info lines too; --log-level says
+// otherwise. The log file shows what standard error shows.
+TEST_F(HeadlessProgram, TheLogLevelHidesTheLinesBelowIt) {
+  struct Case {
+    std::vector<std::string> flags;
+    bool info, error;
+  };
+  fs::path script = WriteScript("at 0.5 quit\n");
+  for (const Case& c : std::vector<Case>{{{}, false, true},
+                                         {{"--developer"}, true, true},
+                                         {{"--developer", "--log-level", "warning"}, false, true},
+                                         {{"--log-level", "debug"}, true, true},
+                                         {{"--log-level", "error"}, false, true}}) {
+    std::string flags;
+    for (const std::string& f : c.flags) flags += f + " ";
+    SCOPED_TRACE(flags);
+    fs::path log = dir.path() / "run.log";
+    fs::remove(log);
+    std::vector<std::string> argv{kBinary, "--headless", "--content", kContent, "--data-dir", data.string(),
+                                  "--script", script.string(), "--log", log.string(),
+                                  "--record", (dir.path() / "no" / "such" / "rec.script").string()};
+    argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+    auto r = RunProcess(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& shown : {r.err, shipped::ReadText(log)}) {
+      EXPECT_EQ(shown.find("[info] ") != std::string::npos, c.info) << shown;
+      EXPECT_EQ(shown.find("[error] cannot write the recording") != std::string::npos, c.error) << shown;
     }
   }
 }
@@ -244,7 +276,7 @@ TEST_F(HeadlessProgram, TheWindowShowsTheGameUnderAVirtualDisplay) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path script = WriteScript("at 2 screenshot window.png\n+0.1 quit\n", "window.script");
   auto r = RunProcess(UnderVirtualDisplay(
-      {kBinary, "--content", kContent, "--data-dir", data.string(), "--script", script.string()}));
+      {kBinary, "--log-level", "info", "--content", kContent, "--data-dir", data.string(), "--script", script.string()}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("=== Step AOA ==="), std::string::npos) << "the loading screen is running";
   auto png = PngFile::Load(dir.path() / "window.png");

@@ -66,7 +66,7 @@ struct Copy {
                                   "--sim", (dir.path() / "sim.json").string(),
                                   "--script", (dir.path() / "run.script").string()};
     args.insert(args.begin(), extra.begin(), extra.end());
-    args.insert(args.begin(), kBinary);
+    args.insert(args.begin(), {kBinary, "--log-level", "info"});
     return args;
   }
   void PresetLevel(int index) {

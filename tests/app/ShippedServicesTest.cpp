@@ -29,7 +29,7 @@ class ShippedServices : public ::testing::Test {
     std::ofstream(scriptFile) << script;
     sim["network"]["probeUrl"] = probe.url();
     std::ofstream(dir.path() / "sim.json") << sim.dump();
-    return RunProcess({kBinary, "--headless", "--content", kContent, "--data-dir", data.string(), "--script",
+    return RunProcess({kBinary, "--log-level", "info", "--headless", "--content", kContent, "--data-dir", data.string(), "--script",
                        scriptFile.string(), "--sim", (dir.path() / "sim.json").string()});
   }
   Json Dump(const std::string& name) const { return Json::parse(ReadText(dir.path() / name)); }

@@ -249,10 +249,15 @@ TEST_P(LevelVariants, NineInTenAttemptsAtTheSolutionWinAndTheWrongAttemptFails) 
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelVariants,
                          ::testing::Values("Level 7", "Level 8", "Level 9",       // draw
+                                           "Level 31", "Level 32", "Level 33", "Level 34", "Level 35",
                                            "Level 10", "Level 11", "Level 12",    // multi-draw
+                                           "Level 36", "Level 37", "Level 38",
                                            "Level 16", "Level 17", "Level 18",    // find
+                                           "Level 45", "Level 46",
                                            "Level 19", "Level 20", "Level 21", "Level 22",  // moving
-                                           "Level 27", "Level 28", "Level 29", "Level 30"),  // swipe
+                                           "Level 51", "Level 52", "Level 53", "Level 54",
+                                           "Level 27", "Level 28", "Level 29", "Level 30",  // swipe
+                                           "Level 50", "Level 59", "Level 60"),
                          [](const auto& p) {
                            std::string name = p.param;
                            std::replace(name.begin(), name.end(), ' ', '_');

@@ -7,6 +7,8 @@
 #include "levels/scenery/Motion.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screenshot.hpp"
+#include "platform/script/StateDump.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "tests/levels/ShippedLevelWorld.hpp"
 
 // Every catalogued template, begun and run the way level flow starts it, and played with its
@@ -119,6 +121,38 @@ TEST_F(ShippedLevelsTest, WhatASolutionMovesAsideEndsWholeInThePlayAreaOrWhollyO
       }
   }
   EXPECT_GT(moved, 0);
+}
+
+// The game scene's play area (GameManager.Bounds): the camera shows it whole between the HUD's bars
+// on every screen shape (Phones/Layout checks that for each phone), so a level drawn inside it is
+// laid out on every phone.
+constexpr float kPlayLeft = -5, kPlayRight = 5, kPlayBottom = -5.6f, kPlayTop = 4.8f, kSlack = 0.01f;
+
+TEST_F(ShippedLevelsTest, EveryCataloguedLevelDrawsInsideThePlayArea) {
+  AddDriver();
+  for (const std::string& name : Catalogue()) {
+    SCOPED_TRACE(name);
+    LevelBase* level = Begin(name);
+    ASSERT_NE(level, nullptr);
+    engine->StepSeconds(1);  // the scenery has moved into place
+    int drawn = 0;
+    std::function<void(const GameObject&, const std::string&)> visit = [&](const GameObject& object, const std::string& path) {
+      if (!object.activeInHierarchy() || UiLayout::Locate(object)) return;  // a level's own screen layer
+      for (const Vector3& p : StateDump::WorldOutline(object)) {
+        ++drawn;
+        EXPECT_TRUE(p.x >= kPlayLeft - kSlack && p.x <= kPlayRight + kSlack && p.y >= kPlayBottom - kSlack &&
+                    p.y <= kPlayTop + kSlack)
+            << path << " draws at (" << p.x << ", " << p.y << "), outside the play area";
+      }
+      for (const Transform* child : object.transform().children())
+        visit(child->gameObject(), path + "/" + child->gameObject().name());
+    };
+    for (const Transform* child : level->transform().children())
+      if (child->gameObject().name() != "scene") visit(child->gameObject(), child->gameObject().name());  // the backdrop fills the screen
+    EXPECT_GT(drawn, 1);
+    Destroy(&level->gameObject());
+    engine->Step();
+  }
 }
 
 // Spun about the vertical axis, the coin's back shows its face mirrored: what it shows must read

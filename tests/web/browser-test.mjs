@@ -176,7 +176,7 @@ try {
   let downloaded = 0, probes = 0;
   cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
   page.on('request', (r) => { if (r.url().endsWith('/test/probe')) probes++; });
-  await page.goto(`${origin}/?size=1080x1920&sim=/test/services.json&script=/test/watch.script`);
+  await page.goto(`${origin}/?log=info&size=1080x1920&sim=/test/services.json&script=/test/watch.script`);
   await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable first level');
   const firstFrameMs = await page.evaluate(() => Module.riddletFirstFrame);
   const before = await untilDump(page, () => true, 60, 'first dump');
@@ -232,7 +232,7 @@ try {
   // 2. The same player comes back, without the remote order: the progress is kept in the
   // browser's storage, and so is the order the game cached in its data files.
   page.lines = [];
-  await page.goto(`${origin}/?size=540x960&script=/test/ready.script`);
+  await page.goto(`${origin}/?log=info&size=540x960&script=/test/ready.script`);
   const back = await untilDump(page, () => true, 120, 'dump after reload');
   check(back.prefs.CurrentLevel === 1 && back.level === 'Level 3(Clone)', `after a reload the game resumes at the order's second level (level ${back.level})`);
   check(back.objects.some((o) => o.text === 'LEVEL 2'), 'the HUD shows LEVEL 2');
@@ -243,7 +243,7 @@ try {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
   page.lines = [];
-  await page.goto(`${origin}/?size=540x960`);
+  await page.goto(`${origin}/?log=info&size=540x960`);
   await waitFor(page, (l) => l.includes('show tutorial') || l.includes('LEVEL'), 120, 'offline start');
   const errors = page.lines.filter((l) => l.startsWith('riddlet-error'));
   check(errors.length === 0, 'offline, the page starts the game from its cached copy' + (errors.length ? ': ' + errors.join('; ') : ''));
