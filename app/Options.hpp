@@ -26,7 +26,7 @@ struct Options {
   std::filesystem::path dumpDir;
   std::filesystem::path record;  // empty: the run is not recorded
   SafeInsets safeArea;  // headless: a phone's insets in pixels
-  bool developer = false;  // the developer tools: the level-select panel on F1
+  bool developer = false;  // the developer tools: the level-select panel on F1, hot reload
   bool help = false;
 
   LogLevel shownLogLevel() const { return logLevel.value_or(developer ? LogLevel::Info : LogLevel::Warning); }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "app/HotReload.hpp"
 #include "app/Options.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
@@ -140,6 +141,8 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
                  : player           ? player->EndTime() + kHeadlessTail
                                     : kHeadlessWithoutScript;
   auto running = [&] { return !engine.quitRequested() && engine.time().realtimeSinceStartup() < limit - 1e-9; };
+  // Only a developer run looks at the files: a player's run never pays for it.
+  std::unique_ptr<HotReload> reload = o.developer ? std::make_unique<HotReload>(engine) : nullptr;
   engine.LoadFirstScene(FirstScene(*content));
   std::unique_ptr<FrameBuffer> frame;
   FixedSteps steps;
@@ -149,6 +152,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     for (int i = 0; i < due && running(); ++i) {
       engine.Step();
       if (player && player->error()) return Fail(2, *player->error());
+      if (reload) reload->Frame();
     }
     if (window) {
       if (!frame || frame->width() != window->width() || frame->height() != window->height())

@@ -85,11 +85,6 @@ void AttemptFeedback::Begin(Motion motion, bool red, Vector3 travel) {
   duration_ = Seconds(motion);
   red_ = red;
   travel_ = travel;
-  if (!own_) {
-    const Transform& t = transform();
-    own_ = Own{t.localPosition(), t.localScale(), t.localEulerAngles(),
-               t.localPosition(), t.localScale(), t.localEulerAngles()};
-  }
   if (red && tints_.empty())
     for (SpriteRenderer* sprite : gameObject().GetComponentsInChildren<SpriteRenderer>())
       tints_.push_back({Ref<SpriteRenderer>(sprite), sprite->color, sprite->color});
@@ -117,9 +112,8 @@ Vector3 LocalOffset(const Transform& t, Vector3 world) {
   return parent->InverseTransformPoint(world) - parent->InverseTransformPoint({});
 }
 
-// What the object holds now is its own unless it is what was last left on it.
-template <typename V>
-void Adopt(const V& now, V& own, const V& left) {
+// A colour the sprite holds now is its own unless it is what the flash last left on it.
+void Adopt(const Color& now, Color& own, const Color& left) {
   if (!(now == left)) own = now;
 }
 
@@ -148,16 +142,7 @@ void AttemptFeedback::Apply() {
       break;
   }
   Transform& t = transform();
-  Own& own = *own_;
-  Adopt(t.localPosition(), own.position, own.leftPosition);
-  Adopt(t.localScale(), own.scale, own.leftScale);
-  Adopt(t.localEulerAngles(), own.euler, own.leftEuler);
-  own.leftPosition = own.position + LocalOffset(t, offset);
-  own.leftScale = own.scale * scale;
-  own.leftEuler = own.euler + Vector3(0, 0, angle);
-  t.SetLocalPosition(own.leftPosition);
-  t.SetLocalScale(own.leftScale);
-  if (angle != 0 || !(t.localEulerAngles() == own.leftEuler)) t.SetLocalEulerAngles(own.leftEuler);
+  motionLaid_.Lay(t, LocalOffset(t, offset), Vector3(scale, scale, scale), angle);
   // Full red for the first part of the motion, then back to the sprites' own colours.
   float redness = red_ ? std::clamp((1 - u) / 0.6f, 0.0f, 1.0f) : 0;
   for (Tint& tint : tints_) {
@@ -173,14 +158,7 @@ void AttemptFeedback::Apply() {
 void AttemptFeedback::Restore() {
   motion_ = Motion::None;
   red_ = false;
-  if (own_) {
-    Transform& t = transform();
-    if (t.localPosition() == own_->leftPosition) t.SetLocalPosition(own_->position);
-    if (t.localScale() == own_->leftScale) t.SetLocalScale(own_->scale);
-    if (t.localEulerAngles() == own_->leftEuler && !(own_->leftEuler == own_->euler))
-      t.SetLocalEulerAngles(own_->euler);
-    own_.reset();
-  }
+  motionLaid_.Lift(transform());
   for (const Tint& tint : tints_) {
     if (!tint.sprite) continue;
     Color& c = tint.sprite->color;

@@ -4,9 +4,9 @@
 // the way it went and springs back, a pressed or accepted object pops, and a judged stroke fades
 // out (red when wrong) instead of vanishing. The motions are laid over the object's own local
 // position, rotation, scale and colours each frame; whatever else sets them meanwhile wins.
-#include <optional>
 #include <vector>
 
+#include "core/TransformOverlay.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Component.hpp"
@@ -49,12 +49,7 @@ class AttemptFeedback : public Behaviour {
   void Apply();
   void Restore();
 
-  // What the object is without the reaction, and what the reaction last left on it: a value
-  // found changed since was set by someone else and becomes the object's own.
-  struct Own {
-    Vector3 position, scale, euler;
-    Vector3 leftPosition, leftScale, leftEuler;
-  };
+  // The sprites' own colours and what the reaction last left on them, adopted like the motion.
   struct Tint {
     Ref<SpriteRenderer> sprite;
     Color own, left;
@@ -64,6 +59,6 @@ class AttemptFeedback : public Behaviour {
   float elapsed_ = 0, duration_ = 0;
   bool red_ = false;
   Vector3 travel_;  // the wobble's start or the nudge's direction, in world units
-  std::optional<Own> own_;
+  TransformOverlay motionLaid_;
   std::vector<Tint> tints_;
 };

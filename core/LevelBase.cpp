@@ -5,6 +5,7 @@
 #include "common/SoundManager.hpp"
 #include "common/VibrateManager.hpp"
 #include "core/AttemptFeedback.hpp"
+#include "core/Character.hpp"
 #include "core/GameManager.hpp"
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
@@ -33,9 +34,15 @@ void LevelBase::InitLocalized() {
   if (hintObj) hintObj->SetActive(false);
 }
 
-void LevelBase::Warning() { VibrateManager::Instance()->Haptic(HapticKind::Failure); }
+void LevelBase::Warning() {
+  VibrateManager::Instance()->Haptic(HapticKind::Failure);
+  Character::AllIn(gameObject(), &Character::Puzzle);
+}
 
-void LevelBase::Success() { VibrateManager::Instance()->Haptic(HapticKind::SoftImpact); }
+void LevelBase::Success() {
+  VibrateManager::Instance()->Haptic(HapticKind::SoftImpact);
+  Character::AllIn(gameObject(), &Character::Cheer);
+}
 
 void LevelBase::Warning(GameObject* actedOn) {
   Warning();
@@ -90,6 +97,7 @@ void LevelBase::CompleteLevel() {
       if (held) Tweens::Fade(*held, 0, 0.25f).SetDelay(2);
     });
   }
+  Character::AllIn(gameObject(), &Character::Win);
   EndLevel();
   LevelManager::Instance()->CompleteLevel(titleWin);
   if (auto table = SoundManager::Instance()->SoundTable()) {

@@ -121,6 +121,7 @@ void LevelManager::InitLevel() {
     Log::Error("Something wrong =)), init level fail: " + skip + "; " + shown + " is played in its place");
   if (index != wanted) DataManager::SetCurrentLevel(index);
   currentLevel_ = base;
+  currentIndex_ = index;
   OnLevelCreated().Invoke();
   base->InitLocalized();
   base->BeginLevel();
@@ -184,6 +185,23 @@ void LevelManager::JumpToLevel(int index) {
   DataManager::SetLevelProgress(index, index);
   LoadNewLevel();
   if (GameScreens* screens = GameScreens::Current()) screens->StartLevel();
+}
+
+bool LevelManager::ReloadLevel(std::string& why) {
+  if (!currentLevel_) {
+    why = "no level is on screen";
+    return false;
+  }
+  LevelBase* fresh = CreateLevel(currentIndex_, why);
+  if (!fresh) return false;
+  Destroy(&currentLevel_->gameObject());
+  currentLevel_ = fresh;
+  OnLevelCreated().Invoke();
+  fresh->InitLocalized();
+  fresh->BeginLevel();
+  // After a win the HUD is away under the win popup and stays so.
+  if (GameScreens* screens = GameScreens::Current(); screens && isPlay) screens->StartLevel();
+  return true;
 }
 
 void LevelManager::Update() {

@@ -32,6 +32,8 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   bool isShowTutorial = false;
 
   LevelBase* CurrentLevel() const { return currentLevel_.get(); }
+  // The catalogue name of the level on screen ("Level 9").
+  std::string CurrentLevelName() const { return table_.LevelName(currentIndex_); }
   // The catalogue as ordered for this run.
   const LevelTable& Table() const { return table_; }
   static Event<>& OnCompleteLevel();
@@ -51,6 +53,10 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   void CheckConnect();
   void CheckRate();
   void JumpToLevel(int index);
+  // A developer's reload: the level on screen built again from its template as it loads now, in
+  // its place, with no transition and no change of progress; its texts and the HUD's follow.
+  // False with the reason when it cannot be created: the old one stays.
+  bool ReloadLevel(std::string& why);
 
   static void Reflect(TypeBuilder<LevelManager>& t);
 
@@ -63,5 +69,6 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
 
   LevelTable table_;
   Ref<LevelBase> currentLevel_;
+  int currentIndex_ = 0;  // the index it was created for (the stored one moves on at a win)
   std::shared_ptr<const Template> prepared_;
 };

@@ -72,7 +72,7 @@ void LocalizeManager::Init() {
   LoadSheet(textAsset->text(), "the level-texts sheet");
 }
 
-void LocalizeManager::LoadSheet(std::string_view text, const std::string& source) {
+bool LocalizeManager::LoadSheet(std::string_view text, const std::string& source) {
   std::string error;
   std::optional<nlohmann::json> parsed = ParseJsonDocument(text, source, error);
   if (!parsed || !parsed->is_array()) {
@@ -80,7 +80,7 @@ void LocalizeManager::LoadSheet(std::string_view text, const std::string& source
     std::string reason = parsed ? "" : " (" + error.substr(error.starts_with(source + ": ") ? source.size() + 2 : 0) + ")";
     Log::Error("LocalizeManager: " + source + " is not a JSON array of rows; the " +
                std::to_string(levelData.size()) + " loaded rows stay" + reason);
-    return;
+    return false;
   }
   const nlohmann::json& sheet = *parsed;
   std::vector<LevelData> rows;
@@ -99,6 +99,7 @@ void LocalizeManager::LoadSheet(std::string_view text, const std::string& source
     rows.push_back(std::move(data));
   }
   levelData = std::move(rows);
+  return true;
 }
 
 bool LocalizeManager::GetDataLevel(std::string levelName, std::optional<LevelData>& data) const {

@@ -37,8 +37,9 @@ class LocalizeManager : public Zevra::Common::Singleton<LocalizeManager> {
   // first row of that number, or none.
   bool GetDataLevel(std::string levelName, std::optional<LevelData>& data) const;
   void CacheData();
-  // Replaces the rows with the sheet's; a text that is not a sheet leaves them as they are.
-  void LoadSheet(std::string_view text, const std::string& source);
+  // Replaces the rows with the sheet's; a text that is not a sheet leaves them as they are
+  // (false, after one error line).
+  bool LoadSheet(std::string_view text, const std::string& source);
 
   static void Reflect(TypeBuilder<LocalizeManager>& t);
 

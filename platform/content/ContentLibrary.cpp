@@ -95,6 +95,10 @@ size_t ContentLibrary::UnloadUnused() {
   return dropped;
 }
 
+size_t ContentLibrary::Forget(std::string_view path) {
+  return std::erase_if(cache_, [path](const auto& entry) { return entry.first.second == path; });
+}
+
 void ContentLibrary::ShareLoaded(const ContentLibrary& other) {
   for (const auto& [key, asset] : other.cache_) cache_.emplace(key, asset);
 }

@@ -52,6 +52,9 @@ class ContentLibrary {
   // Drops the cached assets that nothing outside the cache holds any more, including those that
   // only dropped assets held; returns how many went. The next Load reads them again.
   size_t UnloadUnused();
+  // Drops the cached assets of every kind at one content path, whoever still holds them, so the
+  // next Load reads the files again (a changed file in a developer run); returns how many went.
+  size_t Forget(std::string_view path);
   // Takes the assets `other` (over the same root) has loaded, so they are not read again: loaded
   // assets never change, and two libraries may hold the same ones.
   void ShareLoaded(const ContentLibrary& other);

@@ -42,6 +42,8 @@ struct EngineSettings {
   HttpSettings http;
   // The content pack: templates, scenes and text assets by content path.
   std::filesystem::path contentRoot;
+  // The pack's drawings as PNG pictures (rendered by the build).
+  std::filesystem::path artRoot = ContentLibrary::BuiltArtRoot();
   uint32_t seed = 0;
 };
 
@@ -104,7 +106,7 @@ class Engine {
   TimeState time_;
   InputState input_;
   ApplicationState application_;
-  ContentLibrary content_{settings_.contentRoot};  // outlives the world's objects
+  ContentLibrary content_{settings_.contentRoot, settings_.artRoot};  // outlives the world's objects
   World world_;
   RoutineScheduler routines_{time_};
   TweenEngine tweens_;

@@ -2,8 +2,11 @@
 // The content pack as shipped in a headless level world: a catalogued template created, texted
 // and begun the way level flow starts it, and played with scripts through the real input path.
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +30,22 @@ class ShippedLevelWorld : public LevelWorld {
     GameObject::Create("GameManager")->AddComponent<GameManager>()->SetEnabled(false);
   }
 
+  // The catalogue; with RIDDLET_LEVELS ("Level 7,Level 31", tools/check-levels.sh LEVEL...) only
+  // the levels of it named there.
   std::vector<std::string> Catalogue() const {
     auto table = Resources::Load<LevelTable>("LevelTable");
-    return table ? table->levelPrefabs : std::vector<std::string>{};
+    std::vector<std::string> levels = table ? table->levelPrefabs : std::vector<std::string>{};
+    if (!OnlySome()) return levels;
+    std::set<std::string> named;
+    std::stringstream list(std::getenv("RIDDLET_LEVELS"));
+    for (std::string name; std::getline(list, name, ',');) named.insert(name);
+    std::erase_if(levels, [&named](const std::string& name) { return !named.count(name); });
+    return levels;
+  }
+  // Some levels only: a check that the whole catalogue has a kind of level does not hold.
+  static bool OnlySome() {
+    const char* only = std::getenv("RIDDLET_LEVELS");
+    return only && *only;
   }
 
   // Created, texts applied and begun, as level flow does.

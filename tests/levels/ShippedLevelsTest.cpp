@@ -17,7 +17,7 @@ class ShippedLevelsTest : public ShippedLevelWorld {};
 
 TEST_F(ShippedLevelsTest, EveryCataloguedLevelBeginsAndRunsWithoutErrorsAndHasItsTexts) {
   std::vector<std::string> names = Catalogue();
-  ASSERT_FALSE(names.empty());
+  ASSERT_FALSE(names.empty()) << "no level of the catalogue to check";
   AddDriver();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -90,7 +90,7 @@ TEST_F(ShippedLevelsTest, ASwipeHandPointsAtARightEntryAndGoesOnceThatEntryIsDon
     EXPECT_TRUE(shown->IsCorrect());
     EXPECT_EQ(framesShownAfter, 0);
   }
-  EXPECT_GT(hands, 0);
+  EXPECT_TRUE(hands > 0 || OnlySome());
 }
 
 // CameraFit shows this square of the level whole on every screen.
@@ -120,7 +120,7 @@ TEST_F(ShippedLevelsTest, WhatASolutionMovesAsideEndsWholeInThePlayAreaOrWhollyO
         ++moved;
       }
   }
-  EXPECT_GT(moved, 0);
+  EXPECT_TRUE(moved > 0 || OnlySome());
 }
 
 // The game scene's play area (GameManager.Bounds): the camera shows it whole between the HUD's bars

@@ -4,7 +4,9 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "ui/SettingPopup.hpp"
 #include "ui/UIAnimation.hpp"
@@ -142,4 +144,67 @@ TEST_F(UIAnimationTest, AMissingPanelIsReportedAndTheCallbackStillRuns) {
   EXPECT_TRUE(hidden);
   EXPECT_EQ(
       log.Count("UIAnimation on 'Popup': isChild is set but it has no panel", LogLevel::Error), 1);
+}
+
+// A HUD of a bar on the top edge, a button on the bottom edge and an area over the whole screen.
+TEST_F(UIAnimationTest, SlidingToTheEdgesThePiecesLeaveAndComeBackToWhereTheyRestWhileTheHudFades) {
+  auto piece = [&](const char* name, float anchorY, float y) {
+    auto* rect = GameObject::Create(name, &object->transform())->AddComponent<RectTransform>();
+    rect->anchorMin = {0.5f, anchorY};
+    rect->anchorMax = {0.5f, anchorY == 0.5f ? 0.5f : anchorY};
+    rect->sizeDelta = {200, 80};
+    rect->SetAnchoredPosition({10, y});
+    return rect;
+  };
+  Destroy(&panel.gameObject());
+  RectTransform* bar = piece("Bar", 1, -60);
+  RectTransform* button = piece("Button", 0, 120);
+  RectTransform* area = piece("Area", 0.5f, 0);
+  auto* group = object->AddComponent<CanvasGroup>();
+  animation->slideToEdges = true;
+  animation->durationShow = animation->durationHide = 0.25f;
+  engine->Step();
+  const Vector2 barRest = bar->anchoredPosition(), buttonRest = button->anchoredPosition();
+
+  popup->Show();
+  EXPECT_GE(bar->anchoredPosition().y, 80) << "starts above the top edge";
+  EXPECT_LE(button->anchoredPosition().y, -80) << "starts below the bottom edge";
+  EXPECT_EQ(group->alpha, 0);
+  engine->StepSeconds(0.3);
+  EXPECT_EQ(bar->anchoredPosition(), barRest);
+  EXPECT_EQ(button->anchoredPosition(), buttonRest);
+  EXPECT_EQ(area->anchoredPosition(), (Vector2{10, 0})) << "a piece on no edge stays";
+  EXPECT_EQ(group->alpha, 1);
+  EXPECT_TRUE(group->interactable);
+
+  popup->Hide();
+  engine->StepSeconds(0.15);
+  EXPECT_TRUE(object->activeSelf()) << "still on its way out";
+  EXPECT_FALSE(group->interactable) << "nothing on its way out takes a press";
+  EXPECT_GT(bar->anchoredPosition().y, barRest.y);
+  EXPECT_LT(button->anchoredPosition().y, buttonRest.y);
+  EXPECT_EQ(bar->anchoredPosition().x, barRest.x) << "straight out";
+  EXPECT_GT(group->alpha, 0);
+  EXPECT_LT(group->alpha, 1);
+  engine->StepSeconds(0.15);
+  EXPECT_FALSE(object->activeSelf());
+
+  // Shown again, and shown while a hide runs: back in place each time.
+  for (double hiddenFor : {0.0, 0.1}) {
+    popup->Show();
+    engine->StepSeconds(0.3);
+    if (hiddenFor > 0) {
+      popup->Hide();
+      engine->StepSeconds(hiddenFor);
+      popup->Show();
+      engine->StepSeconds(0.3);
+    }
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_EQ(bar->anchoredPosition(), barRest);
+    EXPECT_EQ(button->anchoredPosition(), buttonRest);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_TRUE(group->interactable);
+    popup->Hide();
+    engine->StepSeconds(0.3);
+  }
 }
