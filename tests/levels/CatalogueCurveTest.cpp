@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/SpriteRenderer.hpp"
 #include "tests/levels/ShippedLevelWorld.hpp"
 
 // docs/levels.md's table of the catalogue is what level authors read to place a new level: it must
@@ -48,10 +49,13 @@ const std::map<std::string, std::string> kKindOf{
 
 class CatalogueCurveTest : public ShippedLevelWorld {};
 
-TEST_F(CatalogueCurveTest, TheTableIsTheCatalogueInOrderWithEachLevelsKind) {
+// docs/art.md: every level stands in a scene from Sprites/Scenes, drawn behind all of it, and the
+// catalogue shows no scene three times running.
+TEST_F(CatalogueCurveTest, TheTableIsTheCatalogueInOrderWithEachLevelsKindAndScene) {
   std::vector<Row> rows = CatalogueTable();
   std::vector<std::string> catalogue = Catalogue();
   ASSERT_EQ(rows.size(), catalogue.size());
+  std::vector<std::string> scenes;
   AddDriver();
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].level);
@@ -63,6 +67,14 @@ TEST_F(CatalogueCurveTest, TheTableIsTheCatalogueInOrderWithEachLevelsKind) {
     for (const auto& [type, kind] : kKindOf)
       if (level->TypeName() == type) mechanic = kind;
     EXPECT_EQ(rows[i].kind, mechanic);
+    Transform* scene = level->transform().Find("scene");
+    auto* backdrop = scene ? scene->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+    ASSERT_TRUE(backdrop && backdrop->sprite) << "no scene behind the level";
+    EXPECT_LT(backdrop->sortingOrder, 0) << "the scene is drawn behind the level";
+    scenes.push_back(backdrop->sprite->name);
+    if (i >= 2) {
+      EXPECT_FALSE(scenes[i] == scenes[i - 1] && scenes[i] == scenes[i - 2]) << "a third level in a row in the " << scenes[i];
+    }
     Destroy(&level->gameObject());
     engine->Step();
   }
