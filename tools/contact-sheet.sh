@@ -49,4 +49,5 @@ rows=$(( (${#levels[@]} + columns - 1) / columns ))
   echo "</svg>"
 } > "$work/sheet.svg"
 rsvg-convert --output "$out" "$work/sheet.svg"
+pngquant --speed 3 --strip --force --output "$out" -- "$out"  # 256 colours: a third of the size
 echo "contact sheet: $out (${#levels[@]} levels)"
