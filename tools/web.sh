@@ -2,6 +2,8 @@
 # The game in a web page.
 #   tools/web.sh               builds build/web/ (page, script, wasm, content) with Debian's emscripten
 #   tools/web.sh serve [PORT]  serves build/web/ on 127.0.0.1 (default 8080)
+#   tools/web.sh audit [PATH]  Lighthouse (mobile defaults) on build/web/ served on 127.0.0.1: the four
+#                              scores and the load's metrics (takes a minute; not part of CI)
 # RIDDLET_WEB_JOBS sets the build's parallel jobs (default 2: the wasm build is light on memory but
 # the machine is shared).
 set -euo pipefail
@@ -11,7 +13,13 @@ if [ "${1:-}" = "serve" ]; then
   [ -f build/web/index.html ] || { echo "web: no build in build/web; run tools/web.sh first" >&2; exit 1; }
   exec node tools/web/serve.mjs build/web "${2:-8080}"
 fi
-[ $# -eq 0 ] || { echo "usage: tools/web.sh [serve [PORT]]" >&2; exit 2; }
+if [ "${1:-}" = "audit" ]; then
+  [ -f build/web/index.html ] || { echo "web: no build in build/web; run tools/web.sh first" >&2; exit 1; }
+  [ -x tools/web/audit/node_modules/.bin/lighthouse ] ||
+    (cd tools/web/audit && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
+  exec node tools/web/audit.mjs build/web "${2:-/}"
+fi
+[ $# -eq 0 ] || { echo "usage: tools/web.sh [serve [PORT] | audit [PATH]]" >&2; exit 2; }
 
 bash tools/setup.sh
 # emcc's JavaScript optimiser needs acorn, which Debian keeps in its own module folder.

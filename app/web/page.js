@@ -19,16 +19,17 @@
     else console.log('riddlet-error ?size=' + size + ' is not WIDTHxHEIGHT; the page size is used');
   }
 
-  // The canvas fills the page's portrait area: all of a phone's screen, a 9:16 column on a desk.
+  // The canvas's box is the page's portrait area, set in index.html's style; a fixed ?size= gives
+  // it that size's shape instead. Its pixels are the box at the device pixel ratio.
+  if (fixed) {
+    canvas.style.aspectRatio = fixed.width + ' / ' + fixed.height;
+    canvas.style.width = 'min(100vw, ' + (100 * fixed.width / fixed.height) + 'dvh)';
+    canvas.style.height = 'auto';
+  }
   function fit() {
-    var pageWidth = window.innerWidth, pageHeight = window.innerHeight;
-    var aspect = fixed ? fixed.width / fixed.height : Math.min(pageWidth / pageHeight, 9 / 16);
-    var cssHeight = Math.min(pageHeight, pageWidth / aspect), cssWidth = cssHeight * aspect;
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
     var ratio = window.devicePixelRatio || 1;
-    var width = fixed ? fixed.width : Math.round(cssWidth * ratio);
-    var height = fixed ? fixed.height : Math.round(cssHeight * ratio);
+    var width = fixed ? fixed.width : Math.round(canvas.clientWidth * ratio);
+    var height = fixed ? fixed.height : Math.round(canvas.clientHeight * ratio);
     if (canvas.width === width && canvas.height === height) return;
     // Setting the size blanks the canvas: the next frame is presented whole.
     canvas.width = width;
@@ -45,7 +46,7 @@
     probe.style.cssText = 'position:fixed;visibility:hidden;padding:env(safe-area-inset-top) ' +
       'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
     document.body.appendChild(probe);
-    var style = getComputedStyle(probe), scale = canvas.width / parseFloat(canvas.style.width);
+    var style = getComputedStyle(probe), scale = canvas.width / canvas.clientWidth;
     var inset = function (side) { return Math.round((parseFloat(style['padding' + side]) || 0) * scale); };
     var insets = [inset('Top'), inset('Bottom'), inset('Left'), inset('Right')];
     probe.remove();

@@ -163,14 +163,39 @@ mergeInto(LibraryManager.library, {
     },
     play: function (voice) {
       var ctx = this.context, v = this.voices.get(voice);
+      if (v.clip.left > 0) return;  // starts once its clip is filled
       var source = ctx.createBufferSource();
-      source.buffer = v.buffer;
+      source.buffer = v.clip.buffer;
       source.loop = v.loop;
       source.connect(v.gain);
-      source.start(0, v.offset % v.buffer.duration);
+      source.start(0, v.offset % v.clip.buffer.duration);
       v.source = source;
       v.startedAt = ctx.currentTime - v.offset;
       if (!v.loop) source.onended = function () { if (v.source === source) v.source = null; };
+    },
+    // A long clip (the music) is a lot to convert: its samples are copied out of the heap at once
+    // and converted a slice per turn of the page, so no turn is long; its voices start when done.
+    fill: function (clip, pcm, frames) {
+      var ctx = this.context, self = this;
+      var entry = { buffer: ctx.createBuffer(2, frames, 44100), left: frames };
+      var samples = HEAP16.slice(pcm >> 1, (pcm >> 1) + 2 * frames);
+      var left = entry.buffer.getChannelData(0), right = entry.buffer.getChannelData(1), done = 0;
+      var slice = function () {
+        var end = Math.min(frames, done + 16384);
+        for (var i = done; i < end; ++i) {
+          left[i] = samples[2 * i] / 32768;
+          right[i] = samples[2 * i + 1] / 32768;
+        }
+        done = end;
+        entry.left = frames - done;
+        if (entry.left > 0) return setTimeout(slice, 0);
+        self.voices.forEach(function (v, voice) {
+          if (v.clip === entry && v.waiting) { v.waiting = false; self.play(voice); }
+        });
+      };
+      slice();
+      this.clips.set(clip, entry);
+      return entry;
     },
     halt: function (v) {
       if (!v.source) return;
@@ -186,20 +211,12 @@ mergeInto(LibraryManager.library, {
     // Until the first tap the context is suspended: a one-shot then would all play at once later.
     // From the tap on it plays, even while the context is still resuming.
     if (!riddletAudio.unlocked && ctx.state !== 'running' && !loop) return;
-    var buffer = riddletAudio.clips.get(clip);
-    if (!buffer) {
-      buffer = ctx.createBuffer(2, frames, 44100);
-      var left = buffer.getChannelData(0), right = buffer.getChannelData(1), base = pcm >> 1;
-      for (var i = 0; i < frames; ++i) {
-        left[i] = HEAP16[base + 2 * i] / 32768;
-        right[i] = HEAP16[base + 2 * i + 1] / 32768;
-      }
-      riddletAudio.clips.set(clip, buffer);
-    }
+    var entry = riddletAudio.clips.get(clip) || riddletAudio.fill(clip, pcm, frames);
     var node = ctx.createGain();
     node.gain.value = gain;
     node.connect(ctx.destination);
-    riddletAudio.voices.set(voice, { buffer: buffer, gain: node, loop: !!loop, offset: 0, source: null, startedAt: 0 });
+    riddletAudio.voices.set(voice, { clip: entry, gain: node, loop: !!loop, offset: 0, source: null, startedAt: 0,
+                                     waiting: entry.left > 0 });
     riddletAudio.play(voice);
   },
   riddlet_audio_gain__deps: ['$riddletAudio'],
@@ -215,8 +232,10 @@ mergeInto(LibraryManager.library, {
       v.offset = ctx.currentTime - v.startedAt;
       riddletAudio.halt(v);
     } else if (!paused && !v.source) {
+      v.waiting = v.clip.left > 0;
       riddletAudio.play(voice);
     }
+    if (paused) v.waiting = false;
   },
   riddlet_audio_stop__deps: ['$riddletAudio'],
   riddlet_audio_stop: function (voice) {

@@ -1,11 +1,13 @@
 // The web build in a real browser: Debian's Chromium, driven by puppeteer-core, plays level 1
-// with real pointer events to a win and Next, with the remote level order and the connection
+// on a phone (360 x 640 at device pixel ratio 3, touch events) to a win and Next, with the remote level order and the connection
 // probe answered through fetch by a server on 127.0.0.1; checks that sound starts only with the
 // first tap, that the canvas, given only the rectangles that changed, shows the whole frame, and
 // that a level at rest presents nothing; reloads and finds the progress and the
-// cached level order kept; takes the same screenshot as the native headless program (same
+// cached level order kept; checks what the page gives search engines, screen readers and
+// zoom, and that the canvas's box does not move when the program starts; takes the same screenshot as the native headless program (same
 // pixels), starts offline from the service worker's copy and checks what the
-// page downloads. Prints the figures of the page.
+// page downloads. Prints the figures of the page beside a page that only puts a full frame on its
+// canvas every animation frame.
 //   node tests/web/browser-test.mjs BUILD_FOLDER NATIVE_RIDDLET
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -64,9 +66,10 @@ const browser = await puppeteer.launch({
 });
 
 // A page of its own browser context (fresh storage) whose console lines are collected.
-async function open(context, width, height) {
+async function open(context, width, height, phone = false) {
   const page = await context.newPage();
-  await page.setViewport({ width, height });
+  await page.emulate({ viewport: { width, height, deviceScaleFactor: phone ? 3 : 1, isMobile: phone, hasTouch: phone },
+                       userAgent: await browser.userAgent() });
   page.lines = [];
   page.on('console', (m) => page.lines.push(m.text()));
   page.on('pageerror', (e) => page.lines.push('riddlet-error ' + e.message));
@@ -119,6 +122,36 @@ function listenToSound() {
   };
 }
 
+// The canvas's box once the page is parsed (before the program has drawn anything) and every
+// layout shift after it.
+function watchLayout() {
+  window.riddletShifts = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.riddletShifts += entry.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+  document.addEventListener('DOMContentLoaded', () => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    window.riddletBoxAtLoad = { box: [b.left, b.top, b.width, b.height].join(','),
+                                drawn: !!(window.Module && Module.riddletFirstFrame !== undefined) };
+  });
+}
+
+// A page that puts a full frame of `width` x `height` on its canvas every animation frame, for
+// `ms`: what presenting alone costs here. Its frames as the game's page records them.
+const reference = (width, height) => `<!doctype html><html lang="en"><title>reference</title>
+<body style="margin:0"><canvas id="c" width="${width}" height="${height}" style="width:100vw;height:100vh"></canvas><script>
+const c = document.getElementById('c').getContext('2d', { alpha: false });
+const image = new ImageData(${width}, ${height}), frames = [];
+function frame() {
+  const started = performance.now();
+  image.data[(frames.length * 4) % image.data.length] ^= 255;
+  c.putImageData(image, 0, 0);
+  frames.push({ at: performance.now(), work: performance.now() - started });
+  if (frames.length < 90) requestAnimationFrame(frame); else window.referenceFrames = frames;
+}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
 // A vibration motor, as an Android browser has: every pattern the page asks for.
 function stubVibration() {
   window.riddletVibrations = [];
@@ -137,8 +170,10 @@ async function tapObject(page, dump, test, what) {
     return { left: b.left, top: b.top, scale: b.width / Module.canvas.width };
   });
   const at = await page.evaluate(() => performance.now());
-  await page.mouse.click(box.left + (object.rect[0] + object.rect[2] / 2) * box.scale,
-                         box.top + (object.rect[1] + object.rect[3] / 2) * box.scale);
+  const x = box.left + (object.rect[0] + object.rect[2] / 2) * box.scale;
+  const y = box.top + (object.rect[1] + object.rect[3] / 2) * box.scale;
+  if (page.viewport().hasTouch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
   return at;
 }
 // Pixels where the canvas differs from the frame the game drew last (in the wasm heap), read in
@@ -154,35 +189,59 @@ const canvasMismatch = (page) => page.evaluate(() => {
 const untilDump = (page, test, seconds, what) =>
   waitFor(page, (l) => l.startsWith('riddlet-dump ') && test(JSON.parse(l.substring(13))), seconds, what)
     .then((l) => JSON.parse(l.substring(13)));
-const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
+const median = (values) => quantile(values, 0.5);
 // Frame times of the page's animation frames from `from` to `to` (page ms): intervals and the
 // time the game's code took.
 function frameFigures(frames, from, to) {
   const inside = frames.filter((f) => f.at >= from && f.at < to);
   const intervals = inside.slice(1).map((f, i) => f.at - inside[i].at);
   const interval = median(intervals);
-  return `${(1000 / interval).toFixed(1)} fps (interval ${interval.toFixed(1)} ms, work ${median(inside.map((f) => f.work)).toFixed(1)} ms, medians of ${inside.length} frames)`;
+  const work = inside.map((f) => f.work);
+  return `${(1000 / interval).toFixed(1)} fps (interval ${interval.toFixed(1)} ms, work ${median(work).toFixed(1)} ms, ` +
+         `p95 ${quantile(work, 0.95).toFixed(1)} ms, of ${inside.length} frames)`;
 }
 
 try {
-  // 1. A fresh player at 1080 x 1920: the page loads, the first level is won with a real tap on
-  // the big 6 and Next brings the level the remote order (fetched from this server) puts second.
+  // 1. A fresh player on a phone of 360 x 640 at 3 device pixels to one (a canvas of 1080 x 1920):
+  // the page loads, the first level is won with a real touch on the big 6 and Next brings the
+  // level the remote order (fetched from this server) puts second.
   const player = await browser.createBrowserContext();
-  let page = await open(player, 540, 960);
+  let page = await open(player, 360, 640, true);
   await page.evaluateOnNewDocument(listenToSound);
+  await page.evaluateOnNewDocument(watchLayout);
   await page.evaluateOnNewDocument(stubVibration);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   let downloaded = 0, probes = 0;
   cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
   page.on('request', (r) => { if (r.url().endsWith('/test/probe')) probes++; });
-  await page.goto(`${origin}/?log=info&size=1080x1920&sim=/test/services.json&script=/test/watch.script`);
+  await page.goto(`${origin}/?log=info&sim=/test/services.json&script=/test/watch.script`);
   await waitFor(page, (l) => l.includes('show tutorial'), 120, 'playable first level');
   const firstFrameMs = await page.evaluate(() => Module.riddletFirstFrame);
+  const layout = await page.evaluate(() => {
+    const b = Module.canvas.getBoundingClientRect();
+    return { ...window.riddletBoxAtLoad, after: [b.left, b.top, b.width, b.height].join(','), shifts: window.riddletShifts,
+             pixels: `${Module.canvas.width}x${Module.canvas.height}` };
+  });
+  check(!layout.drawn && layout.box === layout.after && layout.shifts === 0 && layout.pixels === '1080x1920',
+        `the canvas's box is the same before the program starts and after (${layout.box}; ${layout.after}), ` +
+        `no layout shift (${layout.shifts}), ${layout.pixels} pixels at ratio 3`);
+  const head = await page.evaluate(() => ({
+    lang: document.documentElement.lang, title: document.title, label: Module.canvas.getAttribute('aria-label'),
+    description: document.querySelector('meta[name="description"]')?.content,
+    viewport: document.querySelector('meta[name="viewport"]')?.content || '',
+    touch: getComputedStyle(Module.canvas).touchAction,
+  }));
+  const scale = head.viewport.match(/maximum-scale\s*=\s*([\d.]+)/);
+  check(!/user-scalable\s*=\s*(no|0)\b/.test(head.viewport) && (!scale || +scale[1] >= 5) && head.touch === 'none',
+        `the page can be zoomed (viewport "${head.viewport}") while the canvas takes every gesture (touch-action ${head.touch})`);
+  check(head.lang === 'en' && head.title.length > 0 && head.description?.length > 50 && head.label?.length > 0,
+        `the page has a language (${head.lang}), a title (${head.title}), a description and a label on the canvas (${head.label})`);
   const before = await untilDump(page, () => true, 60, 'first dump');
   const tapped = await tapObject(page, before, (p) => p === 'Level 1(Clone)/items/6', 'big 6');
   const won = await untilDump(page, (d) => d.prefs.CurrentLevel === 1, 60, 'won level (CurrentLevel 1)');
-  check(won.prefs.CurrentLevelDisplayKey === 1, 'a real tap on the 6 wins level 1: both counters stored');
+  check(won.prefs.CurrentLevelDisplayKey === 1, 'a real touch on the 6 wins level 1: both counters stored');
   const popup = await untilDump(page, (d) => d.popups.includes('WinPopup') && d.time >= won.time + 2.5, 60, 'win popup');
   check(true, 'the win popup opens');
   const mismatch = [await canvasMismatch(page), await canvasMismatch(page)];
@@ -219,6 +278,13 @@ try {
         `the canvas, given only what changed (${partial} frames in part), shows the frame drawn (${mismatch.join(', ')} pixels differ)`);
   const frames = await page.evaluate(() => Module.riddletFrames);
   const playing = frameFigures(frames, tapped, tapped + 3000), transition = frameFigures(frames, next, next + 500);
+  writeFileSync(join(scripts, 'reference.html'), reference(1080, 1920));
+  const still = await open(player, 360, 640, true);
+  await still.goto(`${origin}/test/reference.html`);
+  await still.waitForFunction(() => window.referenceFrames, { timeout: 60000 });
+  const referenceFrames = await still.evaluate(() => window.referenceFrames);
+  const presenting = frameFigures(referenceFrames, 0, Infinity);
+  await still.close();
   check(downloaded > 0 && downloaded <= kMaxDownload, `the page downloads ${downloaded} bytes (goal ${kMaxDownload})`);
 
   const manifest = JSON.parse(readFileSync(join(build, 'manifest.webmanifest'), 'utf8'));
@@ -234,6 +300,7 @@ try {
   page.lines = [];
   await page.goto(`${origin}/?log=info&size=540x960&script=/test/ready.script`);
   const back = await untilDump(page, () => true, 120, 'dump after reload');
+  const warmFirstFrameMs = await page.evaluate(() => Module.riddletFirstFrame);
   check(back.prefs.CurrentLevel === 1 && back.level === 'Level 3(Clone)', `after a reload the game resumes at the order's second level (level ${back.level})`);
   check(back.objects.some((o) => o.text === 'LEVEL 2'), 'the HUD shows LEVEL 2');
   const sorted = await page.evaluate(() => localStorage.getItem('/riddlet/files/LevelSort.txt'));
@@ -276,8 +343,10 @@ try {
   check(name === 'win.png' && a.width === b.width && a.height === b.height && differ === 0,
         `the browser's ${name} and the native one are the same pixels (${differ} of ${a.width * a.height} differ)`);
 
-  console.log(`figures: first frame ${Math.round(firstFrameMs)} ms after the page started loading; at 1080x1920 ` +
-              `${playing} while level 1 plays and ${transition} through the transition to the next; ` +
+  console.log(`figures: first frame ${Math.round(firstFrameMs)} ms after the page started loading (cold), ` +
+              `${Math.round(warmFirstFrameMs)} ms reloaded (warm); at 1080x1920 (ratio 3) ` +
+              `${playing} while level 1 plays and ${transition} through the transition to the next (goal 60 fps, p95 8 ms); ` +
+              `a page putting a whole frame a frame: ${presenting}; ` +
               `${downloaded} bytes downloaded (compressed); machine load ${readFileSync('/proc/loadavg', 'utf8').split(' ')[0]}`);
 } catch (error) {
   check(false, error.message);
