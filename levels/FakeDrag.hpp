@@ -1,7 +1,7 @@
 #pragma once
 // An object that follows the finger from a press on its collision shape and springs back to
 // where it started at every release. It has no UI guard.
-#include "platform/physics/PointerDownTarget.hpp"
+#include "platform/ui/PointerDownTarget.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Component.hpp"
 

@@ -4,7 +4,7 @@
 // animation; the level's judgement does not change these reactions.
 #include "core/DataAnimation.hpp"
 #include "platform/content/AuthoredEvent.hpp"
-#include "platform/physics/PointerDownTarget.hpp"
+#include "platform/ui/PointerDownTarget.hpp"
 #include "platform/runtime/Component.hpp"
 #include "platform/runtime/Event.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/content/AuthoredEvent.hpp"
-#include "platform/physics/PointerDownTarget.hpp"
+#include "platform/ui/PointerDownTarget.hpp"
 #include "platform/runtime/Component.hpp"
 
 template <typename T>

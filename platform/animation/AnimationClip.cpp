@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/animation/AlphaTarget.hpp"
 #include "platform/content/ContentLibrary.hpp"
 #include "platform/content/JsonDocument.hpp"
 #include "platform/runtime/GameObject.hpp"
-#include "platform/ui/CanvasGroup.hpp"
 
 namespace {
 
@@ -115,7 +115,7 @@ void AnimationClip::Sample(GameObject& root, float time) const {
         t.SetLocalEulerAngles({0, 0, value});
         break;
       case Property::Alpha:
-        if (auto* group = target->GetComponent<CanvasGroup>()) group->alpha = value;
+        if (auto* faded = target->GetComponent<AlphaTarget>()) faded->SetAnimatedAlpha(value);
         break;
     }
   }

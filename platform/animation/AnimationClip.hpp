@@ -7,8 +7,8 @@
 //
 // `path` is relative to the animated object ("" is the object itself). Properties: "scale"
 // (uniform local scale), "positionX", "positionY" (local position), "rotation" (degrees about z)
-// and "alpha" (the target's CanvasGroup). Values between keys are interpolated linearly; before
-// the first key and after the last the end values hold.
+// and "alpha" (the target's AlphaTarget, such as a CanvasGroup). Values between keys are
+// interpolated linearly; before the first key and after the last the end values hold.
 
 #include <string>
 #include <string_view>

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/io/FileBudget.hpp"
+
 namespace AssetBudget {
 
-inline constexpr size_t kFileBytes = size_t{64} << 20;  // any content file read whole
+// A content file is read whole under the same limit as any file.
+using FileBudget::FileTooLarge;
+
 inline constexpr int kImageSide = 8192;                  // pixels on either side of a picture
 inline constexpr int64_t kImagePixels = int64_t{16} << 20;  // 64 MB once RGBA
 inline constexpr int64_t kTextPixels = int64_t{4} << 20;    // one rasterised line of text
@@ -25,12 +29,5 @@ inline constexpr size_t kSkeletonBones = 4096;
 // Any time a run is given (a script line, a stroke, --seconds, a simulated wait): a day, so a
 // mistyped exponent cannot make a headless run that never ends.
 inline constexpr double kRunSeconds = 86400;
-
-// Empty when a file of this size may be read; else why not.
-inline std::string FileTooLarge(uintmax_t bytes) {
-  if (bytes <= kFileBytes) return "";
-  return "a file of " + std::to_string(bytes) + " bytes is larger than allowed (" +
-         std::to_string(kFileBytes) + ")";
-}
 
 }  // namespace AssetBudget

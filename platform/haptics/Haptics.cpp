@@ -1,27 +1,8 @@
 #include "platform/haptics/Haptics.hpp"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/script/StateDump.hpp"
-
-namespace {
-
-// {"Failure": 2, "SoftImpact": 5} for the running engine.
-const bool kDumped = [] {
-  StateDump::SetMember("haptics", [] {
-    nlohmann::json counts = nlohmann::json::object();
-    if (!Engine::HasCurrent()) return counts;
-    for (auto [kind, count] : Engine::Current().Extension<Haptics>().Counts())
-      counts[std::string(HapticName(kind))] = count;
-    return counts;
-  });
-  return true;
-}();
-
-}  // namespace
 
 std::string_view HapticName(HapticKind kind) {
   switch (kind) {

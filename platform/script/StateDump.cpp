@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/haptics/Haptics.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"
@@ -99,6 +100,13 @@ void AddObjects(GameObject& object, const std::string& parentPath, const Camera*
   for (auto* child : object.transform().children()) AddObjects(child->gameObject(), path, camera, out);
 }
 
+// {"Failure": 2, "SoftImpact": 5}: every pattern played so far.
+Json HapticCounts(Engine& engine) {
+  Json counts = Json::object();
+  for (auto [kind, count] : engine.Extension<Haptics>().Counts()) counts[std::string(HapticName(kind))] = count;
+  return counts;
+}
+
 // Sums of 1/60 s carry float noise that would only distract in the file.
 double Rounded(double seconds) { return Rounded(seconds, 1e6); }
 
@@ -128,6 +136,7 @@ nlohmann::ordered_json StateDump::CaptureOrdered(Engine& engine) {
       {"prefs", prefs},
       {"popups", Json::array()},
       {"objects", objects},
+      {"haptics", HapticCounts(engine)},
   };
   for (auto& [name, member] : Members()) {
     try {

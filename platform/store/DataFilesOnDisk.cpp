@@ -10,7 +10,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/content/AssetBudget.hpp"
+#include "platform/io/FileBudget.hpp"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +84,7 @@ std::optional<std::string> DataFiles::ReadAllText(std::string_view name) const {
   std::string error;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = "it is a folder";
-  else if (info.st_size > 0) error = AssetBudget::FileTooLarge(static_cast<uintmax_t>(info.st_size));
+  else if (info.st_size > 0) error = FileBudget::FileTooLarge(static_cast<uintmax_t>(info.st_size));
   char buffer[64 * 1024];
   while (error.empty()) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);

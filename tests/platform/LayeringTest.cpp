@@ -1,6 +1,7 @@
-// The source folders depend on each other downward only: no chain of #includes leads from a
-// folder back to itself. A cycle means a module reaches up to what composes it (as the runtime
-// once reached up to the engine).
+// The source folders include each other only as cmake/Layers.txt allows: the layers downward, and
+// inside platform/ its modules in the order written there. No chain of includes
+// leads from a folder back to itself either. A wrong include means a module reaches up to what
+// composes it (as the runtime once reached up to the engine) or sideways into a sibling.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,26 +21,83 @@ namespace {
 namespace fs = std::filesystem;
 using Graph = std::map<std::string, std::set<std::string>>;
 
-// Folder -> the folders among `folders` its sources include. `root` is where the folders are
-// in the source tree ("platform", or "" for the layers), as the includes name them.
-Graph IncludeGraph(const std::string& root, const std::vector<std::string>& folders) {
-  const fs::path base = fs::path(RIDDLET_SOURCE_DIR) / root;
-  const std::regex include("^#include \"" + (root.empty() ? "" : root + "/") + "([a-z]+)/");
-  Graph graph;
-  for (const std::string& name : folders) {
-    auto& edges = graph[name];
-    for (const auto& file : fs::recursive_directory_iterator(base / name)) {
-      std::string ext = file.path().extension().string();
-      if (ext != ".cpp" && ext != ".hpp") continue;
-      std::ifstream in(file.path());
-      std::smatch m;
-      for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, m, include) && m[1] != name &&
-            std::find(folders.begin(), folders.end(), m[1]) != folders.end())
-          edges.insert(m[1]);
-    }
+const fs::path kSource = RIDDLET_SOURCE_DIR;
+
+// One section of the declared order: the folders inside `root` ("" for the layers themselves)
+// and what each may include, directly as written.
+struct Section {
+  std::string root;
+  Graph declared;
+
+  std::string Name(const std::string& folder) const { return root.empty() ? folder : root + "/" + folder; }
+
+  // Everything `folder` may include, through the folders it names.
+  std::set<std::string> Reach(const std::string& folder) const {
+    std::set<std::string> reached;
+    std::function<void(const std::string&)> walk = [&](const std::string& from) {
+      auto it = declared.find(from);
+      if (it == declared.end()) return;
+      for (const auto& next : it->second)
+        if (reached.insert(next).second) walk(next);
+    };
+    walk(folder);
+    return reached;
   }
-  return graph;
+
+  // The breaches of the order in one file of `folder`, as "<file>:<line> includes <path>: <rule>".
+  std::vector<std::string> Check(const std::string& folder, const std::string& file, std::istream& in) const {
+    const std::regex include("^\\s*#\\s*include\\s*\"(" + (root.empty() ? "" : root + "/") + "([A-Za-z0-9_]+)/[^\"]*)\"");
+    const std::set<std::string> allowed = Reach(folder);
+    std::vector<std::string> breaches;
+    std::smatch m;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (!std::regex_search(line, m, include) || m[2] == folder) continue;
+      std::string target = m[2];
+      std::string where = file + ":" + std::to_string(number) + " includes " + std::string(m[1]) + ": ";
+      if (!declared.count(target)) {
+        if (!root.empty()) breaches.push_back(where + Name(target) + " is not in the declared order");
+      } else if (!allowed.count(target)) {
+        breaches.push_back(where + Name(folder) + " may not include " + Name(target));
+      }
+    }
+    return breaches;
+  }
+};
+
+// Lines "folder: lower folders..." under "[section]" headers; "#" starts a comment.
+std::vector<Section> ParseOrder(std::istream& in) {
+  std::vector<Section> sections;
+  for (std::string line; std::getline(in, line);) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string head;
+    if (!(words >> head)) continue;
+    if (head.front() == '[') {
+      std::string name = head.substr(1, head.size() - 2);
+      sections.push_back({name == "layers" ? "" : name, {}});
+      continue;
+    }
+    if (sections.empty() || head.back() != ':') {
+      ADD_FAILURE() << "cmake/Layers.txt: '" << line << "' is not 'folder: lower folders...'";
+      continue;
+    }
+    auto& lower = sections.back().declared[head.substr(0, head.size() - 1)];
+    for (std::string word; words >> word;) lower.insert(word);
+  }
+  return sections;
+}
+
+std::vector<Section> DeclaredOrder() {
+  std::ifstream in(kSource / "cmake" / "Layers.txt");
+  EXPECT_TRUE(in) << "cmake/Layers.txt cannot be read";
+  return ParseOrder(in);
+}
+
+bool IsSource(const fs::path& file) {
+  std::string ext = file.extension().string();
+  return ext == ".cpp" || ext == ".hpp" || ext == ".h";
 }
 
 // One cycle as "a -> b -> a", or empty.
@@ -68,19 +127,91 @@ std::string FindCycle(const Graph& graph) {
   return found;
 }
 
-TEST(Layering, ModulesOfThePlatformIncludeDownwardOnly) {
-  std::vector<std::string> modules;
-  for (const auto& entry : fs::directory_iterator(fs::path(RIDDLET_SOURCE_DIR) / "platform"))
-    if (entry.is_directory()) modules.push_back(entry.path().filename().string());
-  Graph graph = IncludeGraph("platform", modules);
-  ASSERT_TRUE(graph.count("runtime") && graph.count("engine"));
+TEST(Layering, EverySourceIncludesOnlyWhatTheOrderAllows) {
+  std::vector<Section> sections = DeclaredOrder();
+  ASSERT_EQ(sections.size(), 2u);
+  for (const Section& section : sections) {
+    EXPECT_EQ(FindCycle(section.declared), "") << "cmake/Layers.txt [" << section.root << "]";
+    // Inside platform/ every module must have its place; at the top only the
+    // layers are code (content/, tools/, tests/ … are not).
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(kSource / section.root)) {
+      std::string name = entry.path().filename().string();
+      if (entry.is_directory() && (!section.root.empty() || section.declared.count(name))) present.insert(name);
+    }
+    for (const auto& [folder, lower] : section.declared) {
+      EXPECT_TRUE(present.count(folder)) << section.Name(folder) << " is declared but missing";
+      for (const auto& name : lower)
+        EXPECT_TRUE(section.declared.count(name)) << section.Name(folder) << " names " << name << ", which has no line";
+    }
+    for (const auto& folder : present) {
+      EXPECT_TRUE(section.declared.count(folder)) << section.Name(folder) << " is not in cmake/Layers.txt";
+      for (const auto& file : fs::recursive_directory_iterator(kSource / section.Name(folder))) {
+        if (!IsSource(file.path())) continue;
+        std::ifstream in(file.path());
+        for (const std::string& breach : section.Check(folder, fs::relative(file.path(), kSource).string(), in))
+          ADD_FAILURE() << breach;
+      }
+    }
+  }
+}
+
+// Between any two folders, the layers and the platform's modules: no chain of includes leads
+// back, through whichever layer. The folders inside the other layers (framework/app, ads and
+// analytics; levels/ and levels/scenery/) still reach each other both ways, so each such layer
+// counts as one folder.
+std::string Folder(const std::string& path) {
+  fs::path folder(path);
+  auto part = folder.begin();
+  if (*part != "platform" || ++part == folder.end()) return folder.begin()->string();
+  return "platform/" + part->string();
+}
+
+TEST(Layering, NoFolderReachesItselfThroughItsIncludes) {
+  const std::regex include("^\\s*#\\s*include\\s*\"([^\"]+)/[^/\"]+\"");
+  Graph graph;
+  for (const char* layer : {"platform", "common", "framework", "core", "levels", "ui", "app"})
+    for (const auto& file : fs::recursive_directory_iterator(kSource / layer)) {
+      if (!IsSource(file.path())) continue;
+      std::string folder = Folder(fs::relative(file.path().parent_path(), kSource).string());
+      auto& edges = graph[folder];
+      std::ifstream in(file.path());
+      std::smatch m;
+      for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, include) && fs::is_directory(kSource / std::string(m[1])))
+          if (std::string target = Folder(m[1]); target != folder) edges.insert(target);
+    }
+  ASSERT_TRUE(graph.count("platform/runtime") && graph.count("levels"));
   EXPECT_EQ(FindCycle(graph), "");
 }
 
-TEST(Layering, LayersIncludeDownwardOnly) {
-  Graph graph = IncludeGraph("", {"platform", "common", "framework", "core", "levels", "ui", "app"});
-  EXPECT_EQ(FindCycle(graph), "");
-  EXPECT_TRUE(graph["platform"].empty()) << "the runtime knows no game";
+TEST(Layering, ABreachNamesTheFileTheLineAndTheRule) {
+  std::istringstream order(
+      "[layers]\nplatform:\ncore: platform\nlevels: core\nui: core  # beside levels\n"
+      "[platform]\nruntime:\nengine: runtime\nhaptics: engine\nscript: engine haptics\n");
+  std::vector<Section> sections = ParseOrder(order);
+  ASSERT_EQ(sections.size(), 2u);
+  struct Case {
+    size_t section;
+    std::string folder, file, text;
+    std::vector<std::string> breaches;
+  };
+  const Case cases[] = {
+      {0, "levels", "levels/LevelSwipe.cpp", "#include <vector>\n#include \"ui/Tool.hpp\"\n",
+       {"levels/LevelSwipe.cpp:2 includes ui/Tool.hpp: levels may not include ui"}},
+      {0, "core", "core/A.cpp", "#include \"levels/B.hpp\"\n", {"core/A.cpp:1 includes levels/B.hpp: core may not include levels"}},
+      // Through core, levels reaches the platform; its own files and outside names are no concern.
+      {0, "levels", "levels/A.cpp", "#include \"platform/engine/Engine.hpp\"\n#include \"levels/B.hpp\"\n#include \"nlohmann/json.hpp\"\n", {}},
+      {1, "haptics", "platform/haptics/Haptics.cpp", "#include \"platform/engine/Engine.hpp\"\n  #  include \"platform/script/StateDump.hpp\"\n",
+       {"platform/haptics/Haptics.cpp:2 includes platform/script/StateDump.hpp: platform/haptics may not include platform/script"}},
+      {1, "script", "platform/script/S.cpp", "#include \"platform/haptics/Haptics.hpp\"\n#include \"platform/runtime/World.hpp\"\n", {}},
+      {1, "engine", "platform/engine/E.cpp", "#include \"platform/nowhere/X.hpp\"\n",
+       {"platform/engine/E.cpp:1 includes platform/nowhere/X.hpp: platform/nowhere is not in the declared order"}},
+  };
+  for (const Case& c : cases) {
+    std::istringstream text(c.text);
+    EXPECT_EQ(sections[c.section].Check(c.folder, c.file, text), c.breaches) << c.file;
+  }
 }
 
 TEST(Layering, ACycleIsNamed) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/physics/Collider2D.hpp"
-#include "platform/physics/PointerDownTarget.hpp"
+#include "platform/ui/PointerDownTarget.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/CanvasGroup.hpp"

@@ -1,4 +1,4 @@
-#include "platform/physics/PointerDownTarget.hpp"
+#include "platform/ui/PointerDownTarget.hpp"
 
 #include <vector>
 
