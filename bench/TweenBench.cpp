@@ -116,7 +116,12 @@ void StartTweens(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RunningFloatTweens)->Args({10000, 0})->Args({65536, 0})->Args({10000, 1});
-BENCHMARK(PlainArrayTweens)->Arg(10000)->Arg(65536);
+BENCHMARK(RunningFloatTweens)
+    ->Args({10000, 0})
+    ->Args({65536, 0})
+    ->Args({262144, 0})
+    ->Args({1048576, 0})
+    ->Args({10000, 1});
+BENCHMARK(PlainArrayTweens)->Arg(10000)->Arg(65536)->Arg(262144)->Arg(1048576);
 BENCHMARK(TweenyTweens)->Arg(10000)->Arg(65536);
 BENCHMARK(StartTweens)->Arg(0)->Arg(1);
