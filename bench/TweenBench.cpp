@@ -1,6 +1,7 @@
 // Tweens: what running float tweens cost per frame, next to the same easing over plain arrays
-// and to tweeny on the same tweens (goal: at most 5 ns a tween and at most three times the plain
-// loop), and that starting a tween allocates nothing once the pool has grown.
+// and to tweeny on the same tweens (goal: at most twice the plain loop at every size, and at 1M
+// at most 1.5 times the cost at 10k), and that starting a tween allocates nothing once the pool
+// has grown.
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
