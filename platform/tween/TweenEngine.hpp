@@ -152,9 +152,19 @@ class TweenEngine {
   void AppendInterval(TweenRecord& sequence, float seconds);
   void PrependInterval(TweenRecord& sequence, float seconds);
 
-  // Runs `op` on every running top-level tween the selector picks; returns how many it picked.
+  // Runs `op` on every running top-level tween the selector picks, out of the lane; returns how
+  // many it picked.
   template <typename Op>
-  int ForEach(const TweenSelector& selector, Op&& op);
+  int ForEach(const TweenSelector& selector, Op&& op) {
+    return Visit(selector, [&](TweenRecord& r) {
+      Unlane(r);
+      op(r);
+    });
+  }
+  // How many it picks, left where they run.
+  int Count(const TweenSelector& selector) {
+    return Visit(selector, [](TweenRecord&) {});
+  }
 
  private:
   static constexpr uint32_t kChunk = 256;
@@ -170,6 +180,8 @@ class TweenEngine {
   void Enlane(TweenRecord& r);
   void Unlane(TweenRecord& r);
   bool Buildable(TweenRecord& sequence);
+  template <typename Op>
+  int Visit(const TweenSelector& selector, Op&& op);
 
   // One tween's frame on the general path, once its time has moved on.
   [[gnu::noinline]] void Step(TweenRecord& r);
@@ -202,7 +214,7 @@ class TweenEngine {
 };
 
 template <typename Op>
-int TweenEngine::ForEach(const TweenSelector& selector, Op&& op) {
+int TweenEngine::Visit(const TweenSelector& selector, Op&& op) {
   int count = 0;
   for (auto& lane : running_)
     for (size_t i = 0, n = lane.size(); i < n; ++i) {  // tweens the ops start are left alone
@@ -211,7 +223,6 @@ int TweenEngine::ForEach(const TweenSelector& selector, Op&& op) {
       if (r.state != TweenRecord::State::Alive || r.parent != TweenRecord::kNone) continue;
       if (!selector.Matches(r)) continue;
       ++count;
-      Unlane(r);
       op(r);
     }
   return count;

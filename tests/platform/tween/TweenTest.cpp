@@ -137,6 +137,7 @@ TEST_F(TweenTest, AFloatTweenedInPlaceMatchesTheGeneralPathFrameByFrame) {
 // and a setter places with the same change, frame by frame, and end when that one ends.
 TEST_F(TweenTest, AFloatChangedWhileUnderWayMatchesTheGeneralPath) {
   GameObject* holder = GameObject::Create("holder");
+  int completed = 0;
   using Change = std::function<void(Tween&)>;
   struct Case {
     const char* name;
@@ -147,6 +148,7 @@ TEST_F(TweenTest, AFloatChangedWhileUnderWayMatchesTheGeneralPath) {
       {"loops", [](Tween& t) { t.SetLoops(3, LoopType::Yoyo); }, {}},
       {"delay", [](Tween& t) { t.SetDelay(0.6f); }, {}},
       {"on update", [](Tween& t) { t.OnUpdate([] {}); }, {}},
+      {"on complete", [&](Tween& t) { t.OnComplete([&] { ++completed; }); }, {}},
       {"pause and play", [](Tween& t) { t.Pause(); }, [](Tween& t) { t.Play(); }},
       {"rewind and play", [](Tween& t) { t.Rewind(); }, [](Tween& t) { t.Play(); }},
       {"restart", [](Tween& t) { t.Restart(); }, [](Tween& t) { t.Restart(); }},
@@ -172,6 +174,7 @@ TEST_F(TweenTest, AFloatChangedWhileUnderWayMatchesTheGeneralPath) {
     }
     for (Tween& t : tweens) t.Kill();
   }
+  EXPECT_EQ(completed, 2);
 }
 
 // Ended tweens leave their places; the lane closes up behind them, and every handle still reaches
