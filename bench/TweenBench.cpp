@@ -1,6 +1,7 @@
 // Tweens: what running float tweens cost per frame, next to the same easing over plain arrays
-// and to tweeny on the same tweens (goal: at most 5 ns a tween and at most three times the plain
-// loop), and that starting a tween allocates nothing once the pool has grown.
+// and to tweeny on the same tweens (goal: at most twice the plain loop at every size, and at 1M
+// at most 1.5 times the cost at 10k), and that starting a tween allocates nothing once the pool
+// has grown.
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
@@ -116,7 +117,12 @@ void StartTweens(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RunningFloatTweens)->Args({10000, 0})->Args({65536, 0})->Args({10000, 1});
-BENCHMARK(PlainArrayTweens)->Arg(10000)->Arg(65536);
+BENCHMARK(RunningFloatTweens)
+    ->Args({10000, 0})
+    ->Args({65536, 0})
+    ->Args({262144, 0})
+    ->Args({1048576, 0})
+    ->Args({10000, 1});
+BENCHMARK(PlainArrayTweens)->Arg(10000)->Arg(65536)->Arg(262144)->Arg(1048576);
 BENCHMARK(TweenyTweens)->Arg(10000)->Arg(65536);
 BENCHMARK(StartTweens)->Arg(0)->Arg(1);

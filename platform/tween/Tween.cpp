@@ -5,9 +5,14 @@
 TweenHandle::TweenHandle(TweenEngine& engine, TweenRef ref)
     : engine_(&engine), engineLife_(engine.life()), ref_(ref) {}
 
-TweenRecord* TweenHandle::Live() const {
+TweenRecord* TweenHandle::Found() const {
   if (!engineLife_ || !engineLife_->alive) return nullptr;
   return engine_->Find(ref_);
+}
+
+TweenRecord* TweenHandle::Live() const {
+  if (!engineLife_ || !engineLife_->alive) return nullptr;
+  return engine_->Edit(ref_);
 }
 
 TweenRecord* TweenHandle::Unnested(const char* what) const {
@@ -21,7 +26,7 @@ TweenRecord* TweenHandle::Unnested(const char* what) const {
 }
 
 bool TweenHandle::IsPlaying() const {
-  TweenRecord* r = Live();
+  TweenRecord* r = Found();
   return r && engine_->Root(*r).playing;
 }
 

@@ -17,7 +17,7 @@ class TweenHandle {
  public:
   TweenHandle() = default;
 
-  bool IsActive() const { return Live() != nullptr; }
+  bool IsActive() const { return Found() != nullptr; }
   bool IsPlaying() const;
 
   // Ends it now; with `complete`, it first jumps to its end (OnComplete runs). OnKill runs.
@@ -33,6 +33,8 @@ class TweenHandle {
  protected:
   TweenHandle(TweenEngine& engine, TweenRef ref);
   // The record while the tween lives, else null.
+  TweenRecord* Found() const;
+  // The same, for reading or changing its settings (see TweenEngine::Edit).
   TweenRecord* Live() const;
   // The same, but null (with a warning) for a tween inside a sequence.
   TweenRecord* Unnested(const char* what) const;

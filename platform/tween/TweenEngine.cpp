@@ -24,12 +24,14 @@ struct LoopPoint {
   bool backward = false;  // an odd loop of a yoyo plays back
 };
 
-[[gnu::always_inline]] inline LoopPoint Locate(const TweenRecord& r, double p, bool toEnd) {
+// Where `p` seconds past its delay fall in loops of `d` seconds; the lane and the records share it,
+// so a float in the lane takes the very values it would on the general path.
+[[gnu::always_inline]] inline LoopPoint Locate(double d, int loops, bool yoyo, double p,
+                                               bool toEnd) {
   LoopPoint at;
-  double d = r.duration;
-  double total = r.loops < 0 ? std::numeric_limits<double>::infinity() : d * r.loops;
+  double total = loops < 0 ? std::numeric_limits<double>::infinity() : d * loops;
   if (toEnd || p + kTimeSlack >= total) {
-    at.loop = r.loops >= 0 ? r.loops - 1 : (d > 0 ? static_cast<int>(p / d) : 0);
+    at.loop = loops >= 0 ? loops - 1 : (d > 0 ? static_cast<int>(p / d) : 0);
     at.u = 1;
     at.done = true;
   } else if (d <= 0) {
@@ -39,8 +41,21 @@ struct LoopPoint {
     at.loop = static_cast<int>(n);
     at.u = n - at.loop;
   }
-  at.backward = r.loopType == LoopType::Yoyo && (at.loop & 1);
+  at.backward = yoyo && (at.loop & 1);
   return at;
+}
+
+LoopPoint Locate(const TweenRecord& r, double p, bool toEnd) {
+  return Locate(r.duration, r.loops, r.loopType == LoopType::Yoyo, p, toEnd);
+}
+
+[[gnu::always_inline]] inline float Eased(Ease ease, const LoopPoint& at) {
+  return EaseValue(ease, static_cast<float>(at.backward ? 1 - at.u : at.u));
+}
+
+// What the setter of a float would write, without the call.
+[[gnu::always_inline]] inline void Place(float* value, float from, float to, float eased) {
+  *value = eased == 0 ? from : (eased == 1 ? to : from + (to - from) * eased);
 }
 
 bool Backward(const TweenRecord& r, int loop) { return r.loopType == LoopType::Yoyo && (loop & 1); }
@@ -62,18 +77,14 @@ TweenValue Resolve(const TweenRecord& r, const TweenValue& base) {
 
 void Startup(TweenRecord& r) {
   if (!r.from) {
-    TweenValue start = r.cold->getter();
-    r.SetEnds(start, Resolve(r, start));
+    r.start = r.cold->getter();
+    r.end = Resolve(r, r.start);
   }
   r.started = true;
 }
 
 [[gnu::always_inline]] inline void Apply(TweenRecord& r, float eased) {
-  if (r.direct) {  // what the setter would write, without the call
-    float from = r.startFloat, to = r.endFloat;
-    *r.direct = eased == 0 ? from : (eased == 1 ? to : from + (to - from) * eased);
-    return;
-  }
+  if (r.direct) return Place(r.direct, r.start.v[0], r.end.v[0], eased);
   if (eased == 0) return r.setter(r.start);
   if (eased == 1) return r.setter(r.end);
   TweenValue value;
@@ -98,19 +109,17 @@ void Startup(TweenRecord& r) {
   }
   if (!r.started) Startup(r);
   LoopPoint at = Locate(r, p, toEnd);
-  Apply(r, EaseValue(r.ease, static_cast<float>(at.backward ? 1 - at.u : at.u)));
+  Apply(r, Eased(r.ease, at));
   if (r.state == State::Alive && r.hasOnUpdate) r.cold->onUpdate();
   return at.done;
 }
 
-// The common case, a started float tweened in place with nothing to call back, short of its end:
-// no user code can run, so it needs no guard. False leaves the tween to the general path.
-[[gnu::always_inline]] inline bool StepInPlace(TweenRecord& r) {
-  if (r.kind != Kind::Value || !r.direct || !r.started || r.hasOnUpdate) return false;
-  LoopPoint at = Locate(r, r.elapsed - r.delay, false);  // past its delay
-  if (at.done) return false;
-  Apply(r, EaseValue(r.ease, static_cast<float>(at.backward ? 1 - at.u : at.u)));
-  return true;
+// A started float tweened in place with nothing to call back, past its delay and short of its
+// end: no user code can run while it is in the lane, so it needs no guard.
+bool Laneable(const TweenRecord& r) {
+  return r.kind == Kind::Value && r.direct && r.started && !r.hasOnUpdate &&
+         r.state == State::Alive && r.playing && !r.finished && r.slot != TweenRecord::kNone &&
+         r.elapsed >= r.delay;
 }
 
 }  // namespace
@@ -150,12 +159,13 @@ TweenRecord& TweenEngine::Allocate(Kind kind) {
   r.duration = 0;
   r.delay = 0;
   r.elapsed = 0;
-  r.SetEnds({}, {});
+  r.start = r.end = TweenValue{};
   r.cold->given = TweenValue{};
   r.relative = false;
   r.from = false;
   r.autoKill = true;
   r.parent = TweenRecord::kNone;
+  r.slot = TweenRecord::kNone;
   r.lastInsert = 0;
   r.lastLoop = 0;
   r.lastPos = -1;
@@ -185,13 +195,13 @@ TweenRef TweenEngine::CreateValue(const TweenValue& endValue, int size, bool sph
   r.size = static_cast<uint8_t>(size);
   r.spherical = spherical;
   r.duration = std::max(duration, 0.0f);
-  running_[0].push_back(&r);
+  List(r);
   return {r.index, r.generation};
 }
 
 TweenRef TweenEngine::CreateSequence() {
   TweenRecord& r = Allocate(Kind::Sequence);
-  running_[0].push_back(&r);
+  List(r);
   return {r.index, r.generation};
 }
 
@@ -199,6 +209,12 @@ TweenRecord* TweenEngine::Find(TweenRef ref) {
   if (ref.index >= chunks_.size() * kChunk) return nullptr;
   TweenRecord& r = At(ref.index);
   return r.state == State::Alive && r.generation == ref.generation ? &r : nullptr;
+}
+
+TweenRecord* TweenEngine::Edit(TweenRef ref) {
+  TweenRecord* r = Find(ref);
+  if (r) Unlane(*r);
+  return r;
 }
 
 TweenRecord& TweenEngine::Root(TweenRecord& r) {
@@ -238,21 +254,39 @@ void TweenEngine::Guarded(TweenRecord& r, Fn&& fn) {
 // --- The frame pass --------------------------------------------------------------------------
 
 void TweenEngine::Tick(TweenUpdate update, float deltaTime) {
-  auto& list = running_[static_cast<int>(update)];
+  TweenLane& lane = running_[static_cast<int>(update)];
   const double dt = deltaTime;
-  // Held in a register; user code on the general path may start tweens, which can move the list,
-  // so it is read again after that.
-  TweenRecord* const* tweens = list.data();
-  for (size_t i = 0, n = list.size(); i < n; ++i) {  // tweens started meanwhile wait a frame
-    if (!tweens[i]) continue;  // unlisted
-    TweenRecord& r = *tweens[i];
+  // Held in registers; user code on the general path may start tweens, which can move the
+  // lane's arrays, so they are read again after that.
+  const TweenLane::Plain* plain = lane.plain.data();
+  double* elapsed = lane.elapsed.data();
+  auto general = [&](TweenRecord& r) {
+    Step(r);
+    if (Laneable(r)) Enlane(r);
+    plain = lane.plain.data();
+    elapsed = lane.elapsed.data();
+  };
+  for (size_t i = 0, n = lane.size(); i < n; ++i) {  // tweens started meanwhile wait a frame
+    const TweenLane::Plain& p = plain[i];
+    if (p.value) [[likely]] {
+      if (p.targeted && TargetGone(*lane.records[i])) continue;
+      double time = elapsed[i] += dt;
+      LoopPoint at = Locate(p.duration, p.loops, p.yoyo, time - p.delay, false);
+      if (!at.done) [[likely]] {
+        Place(p.value, p.start, p.end, Eased(p.ease, at));
+        continue;
+      }
+      TweenRecord& r = *lane.records[i];
+      Unlane(r);  // its end runs user code
+      general(r);
+      continue;
+    }
+    if (!lane.records[i]) continue;  // unlisted
+    TweenRecord& r = *lane.records[i];
     if (r.state != State::Alive || !r.playing || TargetGone(r)) continue;
     r.elapsed += dt;
     if (r.elapsed < r.delay) continue;
-    if (StepInPlace(r)) [[likely]]
-      continue;
-    Step(r);
-    tweens = list.data();
+    general(r);
   }
   if (dirty_[static_cast<int>(update)]) Compact(update);
 }
@@ -265,25 +299,55 @@ void TweenEngine::Step(TweenRecord& r) {
 }
 
 void TweenEngine::Compact(TweenUpdate update) {
-  auto& list = running_[static_cast<int>(update)];
+  TweenLane& lane = running_[static_cast<int>(update)];
   dirty_[static_cast<int>(update)] = false;
   size_t kept = 0;
-  for (TweenRecord* r : list) {
+  for (size_t i = 0, n = lane.size(); i < n; ++i) {
+    TweenRecord* r = lane.records[i];
     if (!r) continue;
     if (r->state == State::Dead) {
       Release(*r);
       continue;
     }
-    list[kept++] = r;
+    lane.MoveSlot(i, kept);
+    r->slot = static_cast<uint32_t>(kept++);
   }
-  list.resize(kept);
+  lane.Shrink(kept);
+}
+
+void TweenEngine::List(TweenRecord& r) {
+  TweenLane& lane = LaneOf(r);
+  r.slot = static_cast<uint32_t>(lane.size());
+  lane.Push(&r);
 }
 
 void TweenEngine::Unlist(TweenRecord& r) {
-  auto& list = running_[static_cast<int>(r.update)];
-  auto it = std::find(list.rbegin(), list.rend(), &r);  // usually a fresh one, at the back
-  if (it != list.rend()) *it = nullptr;
+  Unlane(r);
+  LaneOf(r).records[r.slot] = nullptr;
+  r.slot = TweenRecord::kNone;
   dirty_[static_cast<int>(r.update)] = true;
+}
+
+void TweenEngine::Enlane(TweenRecord& r) {
+  TweenLane& lane = LaneOf(r);
+  lane.plain[r.slot] = {r.direct,
+                        r.start.v[0],
+                        r.end.v[0],
+                        static_cast<float>(r.duration),
+                        static_cast<float>(r.delay),
+                        r.loops,
+                        r.ease,
+                        r.loopType == LoopType::Yoyo,
+                        r.targetLife != nullptr};
+  lane.elapsed[r.slot] = r.elapsed;
+}
+
+void TweenEngine::Unlane(TweenRecord& r) {
+  if (r.slot == TweenRecord::kNone) return;
+  TweenLane& lane = LaneOf(r);
+  if (!lane.plain[r.slot].value) return;
+  r.elapsed = lane.elapsed[r.slot];
+  lane.plain[r.slot].value = nullptr;
 }
 
 void TweenEngine::Finish(TweenRecord& r) {
@@ -295,11 +359,13 @@ void TweenEngine::Finish(TweenRecord& r) {
 
 void TweenEngine::End(TweenRecord& r, bool callbacks) {
   if (r.state != State::Alive) return;
+  Unlane(r);  // the lane must not move it any more
   r.state = State::Dead;
   ++r.generation;
   r.playing = false;
   if (r.parent == TweenRecord::kNone) dirty_[static_cast<int>(r.update)] = true;
-  for (size_t i = 0; i < r.cold->children.size(); ++i) End(At(r.cold->children[i].index), callbacks);
+  for (size_t i = 0; i < r.cold->children.size(); ++i)
+    End(At(r.cold->children[i].index), callbacks);
   if (callbacks && r.cold->onKill) r.cold->onKill();
 }
 
@@ -427,8 +493,8 @@ void TweenEngine::From(TweenRecord& r) {
     return;
   }
   Guarded(r, [&] {
-    TweenValue end = r.cold->getter();
-    r.SetEnds(Resolve(r, end), end);
+    r.end = r.cold->getter();
+    r.start = Resolve(r, r.end);
     r.from = true;
     r.started = true;
     Apply(r, 0);
@@ -439,18 +505,20 @@ void TweenEngine::SetRelative(TweenRecord& r, bool relative) {
   r.relative = relative;
   if (!r.from) return;
   Guarded(r, [&] {
-    r.SetEnds(Resolve(r, r.end), r.end);  // a "from" value was placed already: place it again
+    r.start = Resolve(r, r.end);  // a "from" value was placed already: place it again
     Apply(r, 0);
   });
 }
 
 void TweenEngine::SetUpdate(TweenRecord& r, TweenUpdate update) {
   if (r.update == update) return;
-  if (r.parent == TweenRecord::kNone) {
-    Unlist(r);
-    running_[static_cast<int>(update)].push_back(&r);
+  if (r.parent != TweenRecord::kNone) {
+    r.update = update;
+    return;
   }
+  Unlist(r);
   r.update = update;
+  List(r);
 }
 
 // --- Sequences -------------------------------------------------------------------------------

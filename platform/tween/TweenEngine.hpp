@@ -1,6 +1,6 @@
 #pragma once
 // The tweens of one engine: a pool of records, ticked once a frame for each clock, and the
-// operations that handles and the static API perform on them.
+// operations that handles and the static API perform on them. Each clock walks its TweenLane.
 //
 // Records are reused; a handle names one by index and generation, and the generation moves on when
 // the tween ends, so an old handle names nothing. A tween nested in a sequence has no tick of its
@@ -18,6 +18,7 @@
 #include "platform/runtime/Object.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/InlineFunction.hpp"
+#include "platform/tween/TweenLane.hpp"
 #include "platform/tween/TweenValue.hpp"
 
 enum class LoopType : uint8_t { Restart, Yoyo };
@@ -29,17 +30,17 @@ struct TweenRef {
   uint32_t generation = 0;  // records start at 1, so a default ref names nothing
 };
 
-// Cache-line aligned, so that a frame reads one line of a float tweened in place and two of any
-// other value.
+// Cache-line aligned, so that a frame on the general path reads two lines of a value of one or two
+// floats. A float in the lane reads none of its record.
 struct alignas(64) TweenRecord {
   enum class State : uint8_t { Free, Alive, Dead };
   enum class Kind : uint8_t { Value, Sequence, Callback };
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The first line: all that a frame reads of a float tweened in place.
+  // The first line: what a frame reads of every tween on the general path.
   double duration = 0;  // of one loop; a sequence's is the span of its children
   double delay = 0;
-  double elapsed = 0;                      // time since it was started, delay included
+  double elapsed = 0;  // time since it was started, delay included; in the lane, kept there
   const ObjectLife* targetLife = nullptr;  // held by targetHold
   float* direct = nullptr;                 // a float tweened in place: set without the setter
   int loops = 1;                           // -1: endless
@@ -54,12 +55,11 @@ struct alignas(64) TweenRecord {
   TweenUpdate update = TweenUpdate::Scaled;
   uint8_t size = 1;        // floats in the value
   bool spherical = false;  // a rotation: slerped
-  float startFloat = 0, endFloat = 0;  // start.v[0] and end.v[0], kept by SetEnds
 
   // The second line holds the rest of what a frame reads of a value of one or two floats: room
   // for a setter that captures two pointers (a larger one is boxed), the start and the end.
   InlineFunction<void(const TweenValue&), 16> setter;
-  TweenValue start, end;  // written only through SetEnds
+  TweenValue start, end;
 
   // Read when it starts or ends, or by the operations.
   uint32_t generation = 1;
@@ -68,6 +68,7 @@ struct alignas(64) TweenRecord {
   bool autoKill = true;
   uint32_t index = 0;
   uint32_t parent = kNone;  // the sequence it is in
+  uint32_t slot = kNone;    // in its clock's lane, while it is listed there
   const Object* target = nullptr;
 
   struct Child {
@@ -85,19 +86,12 @@ struct alignas(64) TweenRecord {
     std::string id;
     std::vector<Child> children;  // a sequence's tweens and callbacks, in the order they were added
   };
-  Cold* cold = nullptr;  // its own, for as long as the engine lives
-  double lastInsert = 0;        // where the last added tween starts (Join adds there)
-  int lastLoop = 0;             // where the sequence was positioned last
-  double lastPos = -1;          // -1: before its start, so callbacks at 0 still run
-
-  void SetEnds(const TweenValue& first, const TweenValue& last) {
-    start = first;
-    end = last;
-    startFloat = first.v[0];
-    endFloat = last.v[0];
-  }
+  Cold* cold = nullptr;   // its own, for as long as the engine lives
+  double lastInsert = 0;  // where the last added tween starts (Join adds there)
+  int lastLoop = 0;       // where the sequence was positioned last
+  double lastPos = -1;    // -1: before its start, so callbacks at 0 still run
 };
-static_assert(offsetof(TweenRecord, endFloat) < 64 && offsetof(TweenRecord, end) + 8 <= 128);
+static_assert(offsetof(TweenRecord, spherical) < 64 && offsetof(TweenRecord, end) + 8 <= 128);
 
 // Picks running tweens by id or by target (a null target or an empty id picks none).
 class TweenSelector {
@@ -129,6 +123,8 @@ class TweenEngine {
   TweenRef CreateSequence();
   // Null once the tween has ended.
   TweenRecord* Find(TweenRef ref);
+  // The same, for an operation to read or change: a tween in the lane comes out of it first.
+  TweenRecord* Edit(TweenRef ref);
   // Answers false once this engine is gone, for handles that outlive it.
   const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
@@ -156,9 +152,19 @@ class TweenEngine {
   void AppendInterval(TweenRecord& sequence, float seconds);
   void PrependInterval(TweenRecord& sequence, float seconds);
 
-  // Runs `op` on every running top-level tween the selector picks; returns how many it picked.
+  // Runs `op` on every running top-level tween the selector picks, out of the lane; returns how
+  // many it picked.
   template <typename Op>
-  int ForEach(const TweenSelector& selector, Op&& op);
+  int ForEach(const TweenSelector& selector, Op&& op) {
+    return Visit(selector, [&](TweenRecord& r) {
+      Unlane(r);
+      op(r);
+    });
+  }
+  // How many it picks, left where they run.
+  int Count(const TweenSelector& selector) {
+    return Visit(selector, [](TweenRecord&) {});
+  }
 
  private:
   static constexpr uint32_t kChunk = 256;
@@ -167,8 +173,15 @@ class TweenEngine {
   TweenRecord& Allocate(TweenRecord::Kind kind);
   void Release(TweenRecord& r);
   void Compact(TweenUpdate update);
+  void List(TweenRecord& r);
   void Unlist(TweenRecord& r);
+  TweenLane& LaneOf(const TweenRecord& r) { return running_[static_cast<int>(r.update)]; }
+  // Into the lane once it is a plain float under way, and back to its record.
+  void Enlane(TweenRecord& r);
+  void Unlane(TweenRecord& r);
   bool Buildable(TweenRecord& sequence);
+  template <typename Op>
+  int Visit(const TweenSelector& selector, Op&& op);
 
   // One tween's frame on the general path, once its time has moved on.
   [[gnu::noinline]] void Step(TweenRecord& r);
@@ -194,19 +207,19 @@ class TweenEngine {
   std::vector<std::unique_ptr<TweenRecord::Cold[]>> coldChunks_;  // the records' cold parts
   std::vector<uint32_t> free_;
   // Top-level tweens by clock, in start order; records never move, and an unlisted one leaves a
-  // null until the list is compacted.
-  std::vector<TweenRecord*> running_[2];
-  bool dirty_[2] = {};                // a list holds ended tweens or nulls
+  // null until the lane is compacted.
+  TweenLane running_[2];
+  bool dirty_[2] = {};  // a lane holds ended tweens or nulls
   std::shared_ptr<ObjectLife> life_ = std::make_shared<ObjectLife>();
 };
 
 template <typename Op>
-int TweenEngine::ForEach(const TweenSelector& selector, Op&& op) {
+int TweenEngine::Visit(const TweenSelector& selector, Op&& op) {
   int count = 0;
-  for (auto& list : running_)
-    for (size_t i = 0, n = list.size(); i < n; ++i) {  // tweens the ops start are left alone
-      if (!list[i]) continue;
-      TweenRecord& r = *list[i];
+  for (auto& lane : running_)
+    for (size_t i = 0, n = lane.size(); i < n; ++i) {  // tweens the ops start are left alone
+      if (!lane.records[i]) continue;
+      TweenRecord& r = *lane.records[i];
       if (r.state != TweenRecord::State::Alive || r.parent != TweenRecord::kNone) continue;
       if (!selector.Matches(r)) continue;
       ++count;

@@ -38,8 +38,6 @@ int Restart(const TweenSelector& which) { return Each(which, &TweenEngine::Resta
 int Pause(const TweenSelector& which) { return Each(which, &TweenEngine::Pause); }
 int Play(const TweenSelector& which) { return Each(which, &TweenEngine::Play); }
 
-bool IsTweening(const TweenSelector& which) {
-  return Current().ForEach(which, [](TweenRecord&) {}) > 0;
-}
+bool IsTweening(const TweenSelector& which) { return Current().Count(which) > 0; }
 
 }  // namespace Tweens

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,74 @@ TEST_F(TweenTest, AFloatTweenedInPlaceMatchesTheGeneralPathFrameByFrame) {
       }
       Tweens::Kill("pair");
     }
+}
+
+// A plain float runs in a lane of its own once under way; whatever reaches it through its handle
+// sends it back to its record. Changed midway, it must still place what a tween through a getter
+// and a setter places with the same change, frame by frame, and end when that one ends.
+TEST_F(TweenTest, AFloatChangedWhileUnderWayMatchesTheGeneralPath) {
+  GameObject* holder = GameObject::Create("holder");
+  int completed = 0;
+  using Change = std::function<void(Tween&)>;
+  struct Case {
+    const char* name;
+    Change atFrame20, atFrame40;
+  };
+  const Case cases[] = {
+      {"ease", [](Tween& t) { t.SetEase(Ease::InOutBack); }, {}},
+      {"loops", [](Tween& t) { t.SetLoops(3, LoopType::Yoyo); }, {}},
+      {"delay", [](Tween& t) { t.SetDelay(0.6f); }, {}},
+      {"on update", [](Tween& t) { t.OnUpdate([] {}); }, {}},
+      {"on complete", [&](Tween& t) { t.OnComplete([&] { ++completed; }); }, {}},
+      {"pause and play", [](Tween& t) { t.Pause(); }, [](Tween& t) { t.Play(); }},
+      {"rewind and play", [](Tween& t) { t.Rewind(); }, [](Tween& t) { t.Play(); }},
+      {"restart", [](Tween& t) { t.Restart(); }, [](Tween& t) { t.Restart(); }},
+      {"clock", [](Tween& t) { t.SetUpdate(TweenUpdate::Unscaled); }, {}},
+      {"complete", [](Tween& t) { t.Complete(); }, {}},
+      {"target destroyed", [&](Tween& t) { t.SetTarget(holder); },
+       [&](Tween&) { Destroy(holder); }},
+  };
+  for (const Case& c : cases) {
+    float inPlace = 1, through = 1;
+    Tween tweens[] = {
+        Tweens::To(&inPlace, 3, 0.5f),
+        Tweens::To([&] { return through; }, [&](float v) { through = v; }, 3.0f, 0.5f)};
+    for (Tween& t : tweens) t.SetLoops(2).SetDelay(0.1f).SetAutoKill(false);
+    for (int frame = 0; frame < 100; ++frame) {
+      const Change& change = frame == 20 ? c.atFrame20 : c.atFrame40;
+      if ((frame == 20 || frame == 40) && change)
+        for (Tween& t : tweens) change(t);
+      engine->Step();
+      ASSERT_EQ(inPlace, through) << c.name << ", frame " << frame;
+      ASSERT_EQ(tweens[0].IsActive(), tweens[1].IsActive()) << c.name << ", frame " << frame;
+      ASSERT_EQ(tweens[0].IsPlaying(), tweens[1].IsPlaying()) << c.name << ", frame " << frame;
+    }
+    for (Tween& t : tweens) t.Kill();
+  }
+  EXPECT_EQ(completed, 2);
+}
+
+// Ended tweens leave their places; the lane closes up behind them, and every handle still reaches
+// its own tween.
+TEST_F(TweenTest, KilledFloatsLeaveTheOthersRunningUnderTheirOwnHandles) {
+  float v[6] = {};
+  std::vector<Tween> tweens;
+  for (float& x : v) tweens.push_back(Tweens::To(&x, 1, 1).SetEase(Ease::Linear));
+  engine->StepFrames(10);
+  for (int k : {0, 2, 4}) tweens[k].Kill();
+  float late = 0;
+  Tweens::To(&late, 1, 1).SetEase(Ease::Linear);  // listed behind the ended ones
+  engine->StepFrames(5);
+  tweens[3].Pause();
+  engine->StepFrames(15);
+  tweens[3].Play();
+  tweens[5].Kill();
+  engine->StepFrames(15);
+  const float expected[6] = {10, 45, 10, 30, 10, 30};  // frames each has run
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(v[k], expected[k] / 60, 1e-4f) << k;
+  EXPECT_NEAR(late, 35.0f / 60, 1e-4f);
+  EXPECT_TRUE(tweens[3].IsPlaying());
+  EXPECT_FALSE(tweens[5].IsActive());
 }
 
 TEST_F(TweenTest, FromPlacesTheGivenValueAtOnceAndEndsAtTheCurrentOne) {
