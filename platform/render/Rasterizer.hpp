@@ -28,13 +28,21 @@ struct FloatRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
-// One byte per pixel of a target: nonzero is inside the mask area.
+// One byte per pixel of a target: nonzero is inside the mask area. It keeps a box around the
+// pixels the rasteriser set, so a draw seen only inside the mask is drawn only there.
 class MaskBuffer {
  public:
   MaskBuffer(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
   bool At(int x, int y) const;  // false outside
+  // Every set pixel lies inside (it may hold unset ones too).
+  PixelRect bounds() const { return bounds_; }
+  void Include(PixelRect r) { bounds_ = bounds_.Union(r); }
+  // The pixels of `r` were unset: the box empties once they held all of it.
+  void Unset(PixelRect r) {
+    if (r.Intersect(bounds_) == bounds_) bounds_ = {};
+  }
   uint8_t* Row(int y) {
     return bits_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
@@ -45,6 +53,7 @@ class MaskBuffer {
  private:
   int width_, height_;
   std::vector<uint8_t> bits_;
+  PixelRect bounds_;
 };
 
 // Which pixels a mask lets a draw touch.
@@ -111,6 +120,9 @@ class Rasterizer {
                  float alphaCutoff) const;
 
  private:
+  // The clip cut to where the mask lets a draw show.
+  PixelRect DrawClip() const;
+
   Texture& target_;
   DrawList* record_ = nullptr;
   PixelRect clip_;
