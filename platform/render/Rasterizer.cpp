@@ -619,14 +619,50 @@ bool ValidTriangle(std::span<const RasterVertex> vertices, std::span<const uint3
 MaskBuffer::MaskBuffer(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
+      bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
+      rows_(static_cast<size_t>(height_)) {}
 
 bool MaskBuffer::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   return Row(y)[x] != 0;
 }
 
-Rasterizer::Rasterizer(Texture& target) : target_(target) { ResetClip(); }
+PixelRect MaskBuffer::BoundsWithin(PixelRect within) const {
+  within = within.Intersect({0, 0, width_, height_});
+  int x0 = width_, x1 = 0, y0 = -1, y1 = -1;
+  for (int y = within.y; y < within.y + within.height; ++y) {
+    Extent e = rows_[static_cast<size_t>(y)];
+    if (e.x0 >= e.x1) continue;
+    x0 = std::min(x0, e.x0), x1 = std::max(x1, e.x1);
+    if (y0 < 0) y0 = y;
+    y1 = y + 1;
+  }
+  if (y0 < 0) return {};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(within);
+}
+
+void MaskBuffer::Include(int y, int x0, int x1) {
+  Extent& e = rows_[static_cast<size_t>(y)];
+  if (e.x0 >= e.x1) e = {x0, x1};
+  else e = {std::min(e.x0, x0), std::max(e.x1, x1)};
+}
+
+void MaskBuffer::Unset(PixelRect r) {
+  r = r.Intersect({0, 0, width_, height_});
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    Extent& e = rows_[static_cast<size_t>(y)];
+    if (r.x <= e.x0 && e.x1 <= r.x + r.width) e = {};
+  }
+}
+
+Rasterizer::Rasterizer(Texture& target, DirtyMarks marks)
+    : target_(target), marksDirty_(marks == DirtyMarks::Kept) {
+  ResetClip();
+}
+
+void Rasterizer::Touched(const PixelRect& area) {
+  if (marksDirty_) target_.MarkDirty(area);
+}
 
 void Rasterizer::SetClip(PixelRect clip) {
   clip_ = clip.Intersect({0, 0, target_.width(), target_.height()});
@@ -652,7 +688,7 @@ void Rasterizer::Clear(Color color) {
     for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
       FillRow(target_.Row(y) + clip_.x, clip_.width, c);
   }
-  target_.MarkDirty(clip_);
+  Touched(clip_);
 }
 
 void Rasterizer::ClearMask(MaskBuffer& mask) const {
@@ -664,7 +700,7 @@ void Rasterizer::ClearMask(MaskBuffer& mask) const {
 }
 
 PixelRect Rasterizer::DrawClip() const {
-  return maskTest_ == MaskTest::VisibleInside ? clip_.Intersect(mask_->bounds()) : clip_;
+  return maskTest_ == MaskTest::VisibleInside ? mask_->BoundsWithin(clip_) : clip_;
 }
 
 void Rasterizer::FillRect(FloatRect r, Color color) {
@@ -690,7 +726,7 @@ void Rasterizer::FillPolygon(std::span<const Vector2> points, Color color) {
     else
       BlendRow(row + x0, x1 - x0, c);
   });
-  target_.MarkDirty(touched);
+  Touched(touched);
 }
 
 void Rasterizer::DrawImage(const Texture& texture, PixelRect source, FloatRect dest, Color tint,
@@ -726,7 +762,7 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
     if (auto quad = AsUprightQuad(vertices, indices, *texture, tint); quad && !TexelAligned(*quad)) {
       PixelRect touched =
           DrawUprightBilinear(target_, clip, *quad, *texture, sampling.wrap, mask_, wantSet);
-      if (!touched.Empty()) target_.MarkDirty(touched);
+      if (!touched.Empty()) Touched(touched);
       return;
     }
   PixelRect touchedAll;
@@ -749,7 +785,7 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
         painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, entry, x0, x1);
     });
   }
-  if (!touchedAll.Empty()) target_.MarkDirty(touchedAll);
+  if (!touchedAll.Empty()) Touched(touchedAll);
 }
 
 void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> vertices,
@@ -773,7 +809,7 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
       uint8_t* m = mask.Row(y);
       if (!texture) {
         std::fill(m + x0, m + x1, uint8_t{255});
-        mask.Include({x0, y, x1 - x0, 1});
+        mask.Include(y, x0, x1);
         return;
       }
       float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(entry) + 0.5f;
@@ -788,7 +824,7 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
         first = std::min(first, x);
         last = x;
       }
-      if (first <= last) mask.Include({first, y, last - first + 1, 1});
+      if (first <= last) mask.Include(y, first, last + 1);
     });
   }
 }

@@ -349,7 +349,7 @@ TEST(RasterizerTest, AMaskClearedInPartKeepsShowingWhatItLeftSet) {
   EXPECT_EQ(CountPixels(target, kRed), 36 + 25);
 
   raster.ClearMask(mask);  // all of it
-  EXPECT_TRUE(mask.bounds().Empty());
+  EXPECT_TRUE(mask.BoundsWithin({0, 0, 40, 20}).Empty());
   StampRect(target, mask, {12, 4, 3, 2});
   Texture again(40, 20, kBlack);
   Rasterizer other(again);
