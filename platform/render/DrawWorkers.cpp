@@ -6,6 +6,7 @@
 #include <sched.h>
 #endif
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 // The cores this process may run on (a pinned run has fewer than the machine).
@@ -18,6 +19,7 @@ int Cores() {
 }
 
 }  // namespace
+#endif
 
 DrawWorkers& DrawWorkers::Shared() {
 #if defined(__EMSCRIPTEN__)
