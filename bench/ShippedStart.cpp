@@ -5,6 +5,17 @@
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
 
+EngineSettings ShippedSettings(const std::string& dataFolder, int width, int height) {
+  EngineSettings settings;
+  settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
+  settings.dataDir = std::filesystem::temp_directory_path() / dataFolder;
+  std::filesystem::remove_all(settings.dataDir);
+  settings.screenWidth = width;
+  settings.screenHeight = height;
+  settings.headless = true;
+  return settings;
+}
+
 ScriptPlayer::Services PlayerServices(Engine& engine) {
   ScriptPlayer::Services services;
   services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };

@@ -10,6 +10,10 @@
 #include "platform/script/ScriptPlayer.hpp"
 #include "tests/support/ProbeServer.hpp"
 
+// The shipped content, headless at the given size, with a fresh data folder of that name in the
+// temporary folder.
+EngineSettings ShippedSettings(const std::string& dataFolder, int width, int height);
+
 // What a script played into `engine` needs beyond input: the adverts on screen, watched or
 // closed as the program's `ad` lines do.
 ScriptPlayer::Services PlayerServices(Engine& engine);

@@ -1,5 +1,7 @@
 #include "platform/render/DrawList.hpp"
 
+#include "platform/render/DrawWorkers.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,6 +10,10 @@ namespace {
 
 // More rectangles than this cost more in per-rectangle work than they save in pixels.
 constexpr size_t kMostRectangles = 8;
+
+// Smaller areas are drawn on the calling thread: waking the workers would cost more.
+constexpr int64_t kBandedPixels = 1 << 17;
+constexpr int kFewestBandRows = 32;
 
 int64_t Area(const PixelRect& r) { return static_cast<int64_t>(r.width) * r.height; }
 
@@ -172,8 +178,24 @@ std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame
   return changed;
 }
 
-void DrawList::Replay(Texture& target, PixelRect area) const {
-  Rasterizer raster(target);
+void DrawList::Replay(Texture& target, PixelRect area, int bands) const {
+  DrawWorkers& workers = DrawWorkers::Shared();
+  // Two bands a thread even out a frame whose middle is busier than its edges.
+  if (bands <= 0) bands = Area(area) >= kBandedPixels ? 2 * workers.threads() : 1;
+  bands = std::clamp(bands, 1, std::max(area.height / kFewestBandRows, 1));
+  if (bands == 1) return ReplayBand(target, area, Rasterizer::DirtyMarks::Kept);
+  // Drawn sprites are painted when first read: here, not by two bands at once.
+  for (const Command& c : commands_)
+    if (c.texture) c.texture->pixels();
+  workers.Run(bands, [&](int band) {
+    int top = area.y + area.height * band / bands, bottom = area.y + area.height * (band + 1) / bands;
+    ReplayBand(target, {area.x, top, area.width, bottom - top}, Rasterizer::DirtyMarks::LeftToCaller);
+  });
+  target.MarkDirty(area);
+}
+
+void DrawList::ReplayBand(Texture& target, PixelRect area, Rasterizer::DirtyMarks marks) const {
+  Rasterizer raster(target, marks);
   for (const Command& c : commands_) {
     if (!Overlap(c.bounds, area)) continue;
     PixelRect clip = c.clip.Intersect(area);

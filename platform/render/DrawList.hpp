@@ -50,8 +50,9 @@ class DrawList {
   // Where this list draws differently from `before`, cut to `frame`: a few rectangles that do
   // not overlap.
   std::vector<PixelRect> Changes(const DrawList& before, PixelRect frame) const;
-  // Runs the commands that touch `area`, each clipped to it.
-  void Replay(Texture& target, PixelRect area) const;
+  // Runs the commands that touch `area`, each clipped to it. A large area is drawn in `bands`
+  // rows of bands at once (0: as the draw workers have threads), with the same pixels.
+  void Replay(Texture& target, PixelRect area, int bands = 0) const;
 
   // What was recorded, for another backend to draw the same.
   const std::vector<Command>& commands() const { return commands_; }
@@ -68,6 +69,7 @@ class DrawList {
   void Sample(Command& c, const TextureSampling& sampling);
   void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
   bool Same(const Command& a, const DrawList& other, const Command& b) const;
+  void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks) const;
   void Run(Rasterizer& raster, const Command& c) const;
 
   std::vector<Command> commands_;

@@ -38,6 +38,30 @@ void BlendRow(Color32* dst, int n, Color32 c) {
   for (int start = 0; start < n; start += kRun) BlendRun(dst + start, run, std::min(kRun, n - start));
 }
 
+// The first column of [x, end) whose mask byte is set (or unset), eight bytes at a time where
+// they all agree.
+inline int FirstMaskColumn(const uint8_t* mask, int x, int end, bool set) {
+  constexpr uint64_t kLows = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (; x + 8 <= end; x += 8) {
+    uint64_t word;
+    std::memcpy(&word, mask + x, sizeof word);
+    bool anyZero = ((word - kLows) & ~word & kHighs) != 0;
+    if (set ? word != 0 : anyZero) break;
+  }
+  while (x < end && (mask[x] != 0) != set) ++x;
+  return x;
+}
+
+// Calls run(a, b) for each stretch [a, b) of [x0, x1) that passes the mask test.
+template <typename Run>
+inline void ForEachMaskRun(const uint8_t* mask, bool wantSet, int x0, int x1, Run&& run) {
+  for (int x = x0; x < x1;) {
+    int start = FirstMaskColumn(mask, x, x1, wantSet);
+    x = FirstMaskColumn(mask, start, x1, !wantSet);
+    if (start < x) run(start, x);
+  }
+}
+
 inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t wx, uint32_t wy) {
   return Mix2(Mix2(c00, c10, wx), Mix2(c01, c11, wx), wy);
 }
@@ -523,7 +547,8 @@ struct UprightScratch {
 // four target rows share a pair. Columns and rows are stepped from where the picture enters the
 // target, as spans are, so clipped draws give the whole draw's pixels.
 PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const UprightQuad& q,
-                              const Texture& texture, TextureWrap wrap) {
+                              const Texture& texture, TextureWrap wrap, const MaskBuffer* mask,
+                              bool wantSet) {
   int entryX = std::max(0, FirstCentreAt(q.left));
   int x0 = std::max(clip.x, entryX), x1 = std::min(clip.x + clip.width, FirstCentreAt(q.right));
   int y0 = std::max(clip.y, FirstCentreAt(q.top)), y1 = std::min(clip.y + clip.height, FirstCentreAt(q.bottom));
@@ -561,17 +586,24 @@ PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const Upri
     float v = q.texTop + (static_cast<float>(y) + 0.5f - q.top) * dv;
     int fixedV = FloorToInt((v - 0.5f) * 256.0f), sourceY = fixedV >> 8;
     int rowA = WrapIndex(sourceY, h, wrap), rowB = WrapIndex(sourceY + 1, h, wrap);
-    const Color32* a = stretched(rowA, rowB);
-    const Color32* b = stretched(rowB, rowA);
+    const Color32* a = nullptr;
+    const Color32* b = nullptr;
     auto wy = static_cast<uint32_t>(fixedV & 255);
-    Color32* out = target.Row(y) + x0;
-    for (int start = 0; start < n; start += kRun) {
-      int count = std::min(kRun, n - start);
-      PixelRuns::MixRows(run, a + start, b + start, wy, count);
-      if (tinted)
-        for (int i = 0; i < count; ++i) run[i] = Modulate(run[i], q.color);
-      BlendRun(out + start, run, count);
-    }
+    Color32* out = target.Row(y);
+    auto blend = [&](int from, int to) {
+      if (!a) a = stretched(rowA, rowB), b = stretched(rowB, rowA);  // not for rows masked away
+      for (int start = from; start < to; start += kRun) {
+        int count = std::min(kRun, to - start);
+        PixelRuns::MixRows(run, a + (start - x0), b + (start - x0), wy, count);
+        if (tinted)
+          for (int i = 0; i < count; ++i) run[i] = Modulate(run[i], q.color);
+        BlendRun(out + start, run, count);
+      }
+    };
+    if (mask)
+      ForEachMaskRun(mask->Row(y), wantSet, x0, x1, blend);
+    else
+      blend(x0, x1);
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -587,14 +619,50 @@ bool ValidTriangle(std::span<const RasterVertex> vertices, std::span<const uint3
 MaskBuffer::MaskBuffer(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
+      bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
+      rows_(static_cast<size_t>(height_)) {}
 
 bool MaskBuffer::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   return Row(y)[x] != 0;
 }
 
-Rasterizer::Rasterizer(Texture& target) : target_(target) { ResetClip(); }
+PixelRect MaskBuffer::BoundsWithin(PixelRect within) const {
+  within = within.Intersect({0, 0, width_, height_});
+  int x0 = width_, x1 = 0, y0 = -1, y1 = -1;
+  for (int y = within.y; y < within.y + within.height; ++y) {
+    Extent e = rows_[static_cast<size_t>(y)];
+    if (e.x0 >= e.x1) continue;
+    x0 = std::min(x0, e.x0), x1 = std::max(x1, e.x1);
+    if (y0 < 0) y0 = y;
+    y1 = y + 1;
+  }
+  if (y0 < 0) return {};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(within);
+}
+
+void MaskBuffer::Include(int y, int x0, int x1) {
+  Extent& e = rows_[static_cast<size_t>(y)];
+  if (e.x0 >= e.x1) e = {x0, x1};
+  else e = {std::min(e.x0, x0), std::max(e.x1, x1)};
+}
+
+void MaskBuffer::Unset(PixelRect r) {
+  r = r.Intersect({0, 0, width_, height_});
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    Extent& e = rows_[static_cast<size_t>(y)];
+    if (r.x <= e.x0 && e.x1 <= r.x + r.width) e = {};
+  }
+}
+
+Rasterizer::Rasterizer(Texture& target, DirtyMarks marks)
+    : target_(target), marksDirty_(marks == DirtyMarks::Kept) {
+  ResetClip();
+}
+
+void Rasterizer::Touched(const PixelRect& area) {
+  if (marksDirty_) target_.MarkDirty(area);
+}
 
 void Rasterizer::SetClip(PixelRect clip) {
   clip_ = clip.Intersect({0, 0, target_.width(), target_.height()});
@@ -620,7 +688,7 @@ void Rasterizer::Clear(Color color) {
     for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
       FillRow(target_.Row(y) + clip_.x, clip_.width, c);
   }
-  target_.MarkDirty(clip_);
+  Touched(clip_);
 }
 
 void Rasterizer::ClearMask(MaskBuffer& mask) const {
@@ -628,6 +696,11 @@ void Rasterizer::ClearMask(MaskBuffer& mask) const {
   if (mask.width() != target_.width() || mask.height() != target_.height()) return;
   for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
     std::memset(mask.Row(y) + clip_.x, 0, static_cast<size_t>(std::max(clip_.width, 0)));
+  mask.Unset(clip_);
+}
+
+PixelRect Rasterizer::DrawClip() const {
+  return maskTest_ == MaskTest::VisibleInside ? mask_->BoundsWithin(clip_) : clip_;
 }
 
 void Rasterizer::FillRect(FloatRect r, Color color) {
@@ -639,11 +712,12 @@ void Rasterizer::FillRect(FloatRect r, Color color) {
 void Rasterizer::FillPolygon(std::span<const Vector2> points, Color color) {
   if (record_) return record_->AddFill(clip_, mask_, maskTest_, points, color);
   if (points.size() < 3) return;
-  PixelRect touched = Footprint(points, clip_);
+  PixelRect clip = DrawClip();
+  PixelRect touched = Footprint(points, clip);
   Color32 c = Color32::From(color);
   if (touched.Empty() || c.a == 0) return;
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
-  ForEachSpan(points, clip_, [&](int y, int, int x0, int x1) {
+  ForEachSpan(points, clip, [&](int y, int, int x0, int x1) {
     Color32* row = target_.Row(y);
     if (mask_)
       ShadeSpan<true>(row, mask_->Row(y), wantSet, x0, x1, 0, [c](int) { return c; });
@@ -652,7 +726,7 @@ void Rasterizer::FillPolygon(std::span<const Vector2> points, Color color) {
     else
       BlendRow(row + x0, x1 - x0, c);
   });
-  target_.MarkDirty(touched);
+  Touched(touched);
 }
 
 void Rasterizer::DrawImage(const Texture& texture, PixelRect source, FloatRect dest, Color tint,
@@ -682,13 +756,15 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
   const Texture* texture = sampling.texture;
   std::optional<Sampler> sampler;
   if (texture) sampler.emplace(sampling);
-  if (texture && !mask_ && sampling.filter == TextureFilter::Bilinear)
+  PixelRect clip = DrawClip();
+  bool wantSet = maskTest_ == MaskTest::VisibleInside;
+  if (texture && sampling.filter == TextureFilter::Bilinear)
     if (auto quad = AsUprightQuad(vertices, indices, *texture, tint); quad && !TexelAligned(*quad)) {
-      PixelRect touched = DrawUprightBilinear(target_, clip_, *quad, *texture, sampling.wrap);
-      if (!touched.Empty()) target_.MarkDirty(touched);
+      PixelRect touched =
+          DrawUprightBilinear(target_, clip, *quad, *texture, sampling.wrap, mask_, wantSet);
+      if (!touched.Empty()) Touched(touched);
       return;
     }
-  bool wantSet = maskTest_ == MaskTest::VisibleInside;
   PixelRect touchedAll;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     if (!ValidTriangle(vertices, indices, i)) continue;
@@ -697,19 +773,19 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
                texture, t))
       continue;
     if (!t.varyingColor && t.flatColor.a == 0) continue;
-    PixelRect touched = Footprint(t.pts, clip_);
+    PixelRect touched = Footprint(t.pts, clip);
     if (touched.Empty()) continue;
     touchedAll = touchedAll.Union(touched);
     SpanPainter painter(t, sampler ? &*sampler : nullptr,
                         sampling.filter == TextureFilter::Bilinear, columns_);
-    ForEachSpan(t.pts, clip_, [&](int y, int entry, int x0, int x1) {
+    ForEachSpan(t.pts, clip, [&](int y, int entry, int x0, int x1) {
       if (mask_)
         painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, entry, x0, x1);
       else
         painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, entry, x0, x1);
     });
   }
-  if (!touchedAll.Empty()) target_.MarkDirty(touchedAll);
+  if (!touchedAll.Empty()) Touched(touchedAll);
 }
 
 void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> vertices,
@@ -733,16 +809,22 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
       uint8_t* m = mask.Row(y);
       if (!texture) {
         std::fill(m + x0, m + x1, uint8_t{255});
+        mask.Include(y, x0, x1);
         return;
       }
       float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(entry) + 0.5f;
       float u = t.u.At(fx, fy), v = t.v.At(fx, fy);
+      int first = x1, last = x0 - 1;  // the columns set
       for (int x = x0; x < x1; ++x) {
         float step = static_cast<float>(x - entry);
         float tu = u + t.u.dx * step, tv = v + t.v.dx * step;
         Color32 texel = bilinear ? sampler->Bilinear(tu, tv) : sampler->Nearest(tu, tv);
-        if (texel.a >= cutoff) m[x] = 255;
+        if (texel.a < cutoff) continue;
+        m[x] = 255;
+        first = std::min(first, x);
+        last = x;
       }
+      if (first <= last) mask.Include(y, first, last + 1);
     });
   }
 }

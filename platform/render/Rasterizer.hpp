@@ -28,7 +28,9 @@ struct FloatRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
-// One byte per pixel of a target: nonzero is inside the mask area.
+// One byte per pixel of a target: nonzero is inside the mask area. Each row keeps the columns
+// the rasteriser set in it, so a draw seen only inside the mask is drawn only there. Rows are
+// kept apart, so bands of a frame drawn at once each touch only their own.
 class MaskBuffer {
  public:
   MaskBuffer(int width, int height);
@@ -41,10 +43,20 @@ class MaskBuffer {
   const uint8_t* Row(int y) const {
     return bits_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
+  // A box around the set pixels of the rows of `within`, cut to it (it may hold unset ones too).
+  PixelRect BoundsWithin(PixelRect within) const;
+  // Row y was set from column x0 to x1.
+  void Include(int y, int x0, int x1);
+  // The pixels of `r` were unset: a row forgets its set columns once they all lay in r.
+  void Unset(PixelRect r);
 
  private:
+  struct Extent {
+    int x0 = 0, x1 = 0;  // the row's set pixels lie in [x0, x1)
+  };
   int width_, height_;
   std::vector<uint8_t> bits_;
+  std::vector<Extent> rows_;
 };
 
 // Which pixels a mask lets a draw touch.
@@ -71,7 +83,9 @@ class DrawList;
 
 class Rasterizer {
  public:
-  explicit Rasterizer(Texture& target);
+  // Left to the caller: for bands of one frame drawn at once, which would race on the marks.
+  enum class DirtyMarks { Kept, LeftToCaller };
+  explicit Rasterizer(Texture& target, DirtyMarks marks = DirtyMarks::Kept);
   // Records into the frame's draw list instead while the renderer records one.
   explicit Rasterizer(FrameBuffer& frame) : Rasterizer(frame.pixels) { record_ = frame.recording; }
 
@@ -111,7 +125,12 @@ class Rasterizer {
                  float alphaCutoff) const;
 
  private:
+  // The clip cut to where the mask lets a draw show.
+  PixelRect DrawClip() const;
+  void Touched(const PixelRect& area);
+
   Texture& target_;
+  bool marksDirty_;
   DrawList* record_ = nullptr;
   PixelRect clip_;
   const MaskBuffer* mask_ = nullptr;

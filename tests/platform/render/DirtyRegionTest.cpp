@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "platform/render/DrawList.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/Rasterizer.hpp"
 #include "platform/render/SpriteMask.hpp"
@@ -88,6 +89,12 @@ TEST_F(DirtyRegionTest, RandomChangesDrawnOnlyWhereTheyChangedMatchAFullRedrawPi
     }
     FrameBuffer full = Frame();
     ASSERT_EQ(frame.pixels.pixels(), full.pixels.pixels());
+    // Drawn in bands on the draw workers, the same frame to the pixel however it is cut.
+    for (int bands : {2, 6}) {
+      Texture banded(kWidth, kHeight);
+      frame.shown->Replay(banded, {0, 0, kWidth, kHeight}, bands);
+      ASSERT_EQ(banded.pixels(), full.pixels.pixels()) << bands << " bands";
+    }
   }
   EXPECT_GT(partial, 20) << "most changes redraw a part of the frame";
 }

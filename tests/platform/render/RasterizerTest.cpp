@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/render/Rasterizer.hpp"
 
@@ -264,4 +265,132 @@ TEST(RasterizerTest, BrokenOrFarOffCornersDrawNothingOutsideTheTarget) {
   // Far beyond the target but finite: cut to it.
   raster.DrawTriangles(wide, indices, {}, Color(1, 0, 0));
   EXPECT_EQ(CountPixels(target, kRed), 64);
+}
+
+namespace {
+
+// A picture of 48 x 40 texels with a different colour in each, some see-through.
+Texture Gradient48x40() {
+  Texture t(48, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x)
+      t.SetPixel(x, y, {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6),
+                        static_cast<uint8_t>((x * y) & 255), static_cast<uint8_t>(x < 8 ? 120 : 255)});
+  return t;
+}
+
+// Stamps an opaque rectangle into the mask.
+void StampRect(Texture& target, MaskBuffer& mask, FloatRect r) {
+  const RasterVertex quad[4] = {
+      {{r.x, r.y}}, {{r.x + r.width, r.y}}, {{r.x + r.width, r.y + r.height}}, {{r.x, r.y + r.height}}};
+  const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  Rasterizer(target).StampMask(mask, quad, indices, {}, 0.5f);
+}
+
+}  // namespace
+
+// A masked picture shows exactly the unmasked picture's pixels where the mask lets it, and
+// leaves the rest alone: the mask covering part of it, all of it, none (off screen), each way.
+TEST(RasterizerTest, AMaskedPictureShowsTheUnmaskedPixelsWhereTheMaskLetsIt) {
+  constexpr int kW = 64, kH = 56;
+  const Color32 kBackground{10, 20, 30, 255};
+  Texture picture = Gradient48x40();
+  struct Case {
+    const char* what;
+    FloatRect stamp;
+    MaskTest test;
+    FloatRect dest;  // minified, magnified, flipped
+  };
+  const FloatRect shrunk{3.3f, 2.6f, 31.4f, 27.1f}, grown{-6.2f, -3.7f, 71.5f, 63.9f},
+      flipped{40.5f, 30.2f, -33.7f, -25.4f};
+  for (const Case& c : {
+           Case{"part of it", {10.5f, 6.2f, 17.3f, 40}, MaskTest::VisibleInside, shrunk},
+           Case{"part of it, outside", {10.5f, 6.2f, 17.3f, 40}, MaskTest::VisibleOutside, shrunk},
+           Case{"part of it, magnified", {20.2f, 11.7f, 9.6f, 13.1f}, MaskTest::VisibleInside, grown},
+           Case{"part of it, flipped", {20.2f, 11.7f, 9.6f, 13.1f}, MaskTest::VisibleInside, flipped},
+           Case{"all of it", {-10, -10, 100, 100}, MaskTest::VisibleInside, grown},
+           Case{"off screen", {200, 300, 40, 40}, MaskTest::VisibleInside, shrunk},
+           Case{"off screen, outside", {-90, 10, 40, 40}, MaskTest::VisibleOutside, grown},
+       }) {
+    SCOPED_TRACE(c.what);
+    Texture whole(kW, kH, kBackground), masked(kW, kH, kBackground);
+    MaskBuffer mask(kW, kH);
+    StampRect(masked, mask, c.stamp);
+    Rasterizer(whole).DrawImage(picture, {0, 0, 48, 40}, c.dest, Color(1, 0.8f, 0.9f, 0.9f),
+                                TextureFilter::Bilinear);
+    Rasterizer raster(masked);
+    raster.SetMask(&mask, c.test);
+    raster.DrawImage(picture, {0, 0, 48, 40}, c.dest, Color(1, 0.8f, 0.9f, 0.9f),
+                     TextureFilter::Bilinear);
+    int shown = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        bool visible = mask.At(x, y) == (c.test == MaskTest::VisibleInside);
+        shown += visible && whole.GetPixel(x, y) != kBackground;
+        ASSERT_EQ(masked.GetPixel(x, y), visible ? whole.GetPixel(x, y) : kBackground) << x << "," << y;
+      }
+    EXPECT_EQ(shown > 0, std::string(c.what) != "off screen");
+  }
+}
+
+// The mask's box forgets a stamp only once a clear took in all of it: a clear of part of the
+// screen keeps what it left set visible to the next masked draw.
+TEST(RasterizerTest, AMaskClearedInPartKeepsShowingWhatItLeftSet) {
+  Texture target(40, 20, kBlack);
+  MaskBuffer mask(40, 20);
+  StampRect(target, mask, {2, 2, 6, 6});
+  Rasterizer raster(target);
+  raster.SetClip({20, 0, 20, 20});
+  raster.ClearMask(mask);
+  raster.ResetClip();
+  StampRect(target, mask, {30, 10, 5, 5});
+  raster.SetMask(&mask, MaskTest::VisibleInside);
+  raster.FillRect({0, 0, 40, 20}, Color(1, 0, 0));
+  EXPECT_EQ(CountPixels(target, kRed), 36 + 25);
+
+  raster.ClearMask(mask);  // all of it
+  EXPECT_TRUE(mask.BoundsWithin({0, 0, 40, 20}).Empty());
+  StampRect(target, mask, {12, 4, 3, 2});
+  Texture again(40, 20, kBlack);
+  Rasterizer other(again);
+  other.SetMask(&mask, MaskTest::VisibleInside);
+  other.FillRect({0, 0, 40, 20}, Color(1, 0, 0));
+  EXPECT_EQ(CountPixels(again, kRed), 6);
+  EXPECT_EQ(again.GetPixel(12, 4), kRed);
+}
+
+// A turned picture fills the pixels whose centres lie inside its turned rectangle, each from the
+// texel under its centre: a quarter turn, an eighth, nearly half and none.
+TEST(RasterizerTest, ATurnedPictureFillsItsOwnRowsAndColumnsOnly) {
+  // Left half red, right half blue, 8 x 4 texels over a 20 x 10 pixel rectangle.
+  Texture halves(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) halves.SetPixel(x, y, x < 4 ? kRed : Color32{0, 0, 255, 255});
+  const TextureSampling nearest{&halves, TextureWrap::Clamp, TextureFilter::Nearest};
+  const Vector2 centre{20.37f, 19.71f};
+  for (float degrees : {0.0f, 90.0f, 45.0f, 179.0f}) {
+    SCOPED_TRACE(degrees);
+    float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+    auto at = [&](float x, float y) { return Vector2{centre.x + x * c - y * s, centre.y + x * s + y * c}; };
+    const RasterVertex quad[4] = {{at(-10, -5), {0, 1}}, {at(10, -5), {1, 1}}, {at(10, 5), {1, 0}},
+                                  {at(-10, 5), {0, 0}}};
+    Texture target(40, 40, kBlack);
+    Rasterizer(target).DrawQuad(quad, nearest, Color::White());
+    int wrong = 0, inside = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        // The centre carried back into the picture's own frame.
+        float dx = x + 0.5f - centre.x, dy = y + 0.5f - centre.y;
+        float px = dx * c + dy * s, py = -dx * s + dy * c;
+        if (std::fabs(std::fabs(px) - 10) < 0.01f || std::fabs(std::fabs(py) - 5) < 0.01f ||
+            std::fabs(px) < 0.01f)
+          continue;  // on an edge or the seam: rounding decides
+        bool in = std::fabs(px) < 10 && std::fabs(py) < 5;
+        inside += in;
+        Color32 want = !in ? kBlack : px < 0 ? kRed : Color32{0, 0, 255, 255};
+        wrong += target.GetPixel(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_NEAR(inside, 200, 12);
+  }
 }
