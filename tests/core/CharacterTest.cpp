@@ -135,12 +135,12 @@ TEST_F(CharacterTest, IdleTheEyesBlinkOutOfStepAndTheBodyBreathesTheSameForTheSa
 TEST_F(CharacterTest, ARightOrWrongMoveShowsItsMouthAndMotionThenTheIdleTakesOverWhereItWas) {
   struct Case {
     const char* what;
-    void (LevelBase::*move)();
+    bool right;  // the move: LevelBase::Success, else LevelBase::Warning
     const char* mouth;
     bool hops, tilts;
   };
-  const Case cases[] = {{"right", &LevelBase::Success, "cat mouth happy", true, false},
-                        {"wrong", &LevelBase::Warning, "cat mouth puzzled", false, true}};
+  const Case cases[] = {{"right", true, "cat mouth happy", true, false},
+                        {"wrong", false, "cat mouth puzzled", false, true}};
   Start();
   Transform& body = Part("cat/body");
   const Vector3 own = body.localPosition();
@@ -148,7 +148,10 @@ TEST_F(CharacterTest, ARightOrWrongMoveShowsItsMouthAndMotionThenTheIdleTakesOve
   const float standing = feet();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    (level->*c.move)();
+    if (c.right)
+      level->Success();
+    else
+      level->Warning();
     EXPECT_EQ(Mouth("cat"), Drawing(c.mouth)) << "in the frame the move lands";
     EXPECT_EQ(Mouth("dog"), Drawing(c.mouth)) << "every character of the level";
     float highest = -1e9f, turned = 0;
