@@ -1,6 +1,7 @@
 #include "levels/LevelSelection.hpp"
 
 #include "core/AttemptFeedback.hpp"
+#include "core/Character.hpp"
 #include "core/GameManager.hpp"
 #include "levels/Mechanics.hpp"
 #include "platform/content/Reflect.hpp"
@@ -52,8 +53,10 @@ void LevelSelection::Check(bool b, int index) {
     Mechanics::PlayClip(&SoundTable::wrong);
     return;
   }
-  // Answered in the frame of the tap; the haptic and the win follow after delayWin.
+  // Answered in the frame of the tap, the level's characters smiling at it; the haptic and the
+  // win follow after delayWin.
   AttemptFeedback::Pop(item);
+  Character::AllIn(gameObject(), &Character::Cheer);
   MarkWinner(item);
   ScheduleWin(true);
   Mechanics::PlayClip(&SoundTable::right);

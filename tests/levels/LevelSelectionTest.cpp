@@ -6,6 +6,7 @@
 #include "levels/LevelSelection.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "tests/support/UiCover.hpp"
 #include "tests/levels/LevelWorld.hpp"
 
@@ -42,7 +43,13 @@ class LevelSelectionTest : public LevelWorld {
       "children": [ )" + Item("a", -3, false, true) + ", " + Item("b", 0, true, false) + ", " +
                               Item("c", 3, true, false) + R"(,
         { "name": "tick", "components": [ { "type": "SpriteRenderer" } ] },
-        { "name": "hint" }, { "name": "door" } ] })");
+        { "name": "hint" }, { "name": "door" },
+        { "name": "mum", "transform": { "position": [0, 3, 0] },
+          "components": [ { "type": "Character", "happy": "Sprites/happy" } ],
+          "children": [ { "name": "body", "children": [ { "name": "eyes" },
+            { "name": "mouth", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/mouth" } ] } ] } ] } ] })");
+    for (const char* mouth : {"mouth", "happy"})
+      Write(std::string("Sprites/") + mouth + ".json", R"({ "shape": "circle", "size": [8, 8] })");
   }
 
   void Begin(bool sequence = false) {
@@ -81,6 +88,8 @@ TEST_F(LevelSelectionTest, TheFirstRightTapWinsAfterDelayWinAndNoLaterTapIsJudge
   Begin();
   Tap(kC, 0);
   EXPECT_THAT(clips, ElementsAre("right"));
+  EXPECT_EQ(Child("mum/body/mouth").GetComponent<SpriteRenderer>()->sprite->name, "happy")
+      << "the characters smile at the tap, not a delayWin later";
   EXPECT_TRUE(Shown("c/lit"));
   Tap(kB, 0);  // another right answer, too late
   EXPECT_FALSE(Shown("b/mark")) << "items are inert once the win is scheduled";
