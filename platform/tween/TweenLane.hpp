@@ -26,7 +26,7 @@ struct TweenLane {
     bool yoyo = false;
     bool targeted = false;  // its record's target is checked every frame
   };
-  static_assert(sizeof(Plain) == 32);
+  static_assert(sizeof(Plain) <= 32);  // 32 with 64-bit pointers, less in the page
 
   std::vector<TweenRecord*> records;  // null once unlisted
   std::vector<Plain> plain;
