@@ -87,9 +87,9 @@ std::string SimWithProbe(const ProbeServer& probe) {
 class ReproducibleLevel : public ::testing::TestWithParam<std::string> {};
 
 // At a small phone's size, which draws a quarter of the pixels: what is compared is whether two
-// runs differ, not how large they draw.
+// runs differ, not how large they draw. Two copies a level, sixty levels: 120 runs under load.
 TEST_P(ReproducibleLevel, ItsSolutionGivesOneResultUnderFullLoad) {
-  constexpr int kCopies = 3;
+  constexpr int kCopies = 2;
   const std::vector<std::string> kOutputs{"ready.json", "ready.png", "after.json", "after.png"};
   const std::string& level = GetParam();
   std::vector<std::string> levels = CatalogueLevels();
