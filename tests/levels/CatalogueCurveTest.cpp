@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/SpriteRenderer.hpp"
+#include <nlohmann/json.hpp>
+
 #include "tests/levels/ShippedLevelWorld.hpp"
 
 // docs/levels.md's table of the catalogue is what level authors read to place a new level: it must
@@ -50,33 +52,38 @@ const std::map<std::string, std::string> kKindOf{
 class CatalogueCurveTest : public ShippedLevelWorld {};
 
 // docs/art.md: every level stands in a scene from Sprites/Scenes, drawn behind all of it, and the
-// catalogue shows no scene three times running.
+// catalogue shows no scene three times running. Read from the templates: ShippedLevelsTest begins
+// every level already, and these need nothing drawn.
 TEST_F(CatalogueCurveTest, TheTableIsTheCatalogueInOrderWithEachLevelsKindAndScene) {
+  const std::filesystem::path content = RIDDLET_SOURCE_DIR "/content";
   std::vector<Row> rows = CatalogueTable();
   std::vector<std::string> catalogue = Catalogue();
   ASSERT_EQ(rows.size(), catalogue.size());
   std::vector<std::string> scenes;
-  AddDriver();
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].level);
     EXPECT_EQ(rows[i].place, static_cast<int>(i + 1));
     EXPECT_EQ(rows[i].level, catalogue[i]);
-    LevelBase* level = Begin(catalogue[i]);
-    ASSERT_NE(level, nullptr);
+    std::ifstream in(content / "Levels" / (catalogue[i] + ".json"));
+    nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(level.is_object());
     std::string mechanic;
-    for (const auto& [type, kind] : kKindOf)
-      if (level->TypeName() == type) mechanic = kind;
+    for (const nlohmann::json& component : level.value("components", nlohmann::json::array()))
+      if (auto kind = kKindOf.find(component.value("type", "")); kind != kKindOf.end()) mechanic = kind->second;
     EXPECT_EQ(rows[i].kind, mechanic);
-    Transform* scene = level->transform().Find("scene");
-    auto* backdrop = scene ? scene->gameObject().GetComponent<SpriteRenderer>() : nullptr;
-    ASSERT_TRUE(backdrop && backdrop->sprite) << "no scene behind the level";
-    EXPECT_LT(backdrop->sortingOrder, 0) << "the scene is drawn behind the level";
-    scenes.push_back(backdrop->sprite->name);
+    nlohmann::json backdrop;
+    for (const nlohmann::json& child : level.value("children", nlohmann::json::array()))
+      if (child.value("name", "") == "scene")
+        for (const nlohmann::json& component : child.value("components", nlohmann::json::array()))
+          if (component.value("type", "") == "SpriteRenderer") backdrop = component;
+    std::string sprite = backdrop.is_object() ? backdrop.value("sprite", "") : "";
+    ASSERT_TRUE(sprite.starts_with("Sprites/Scenes/")) << "no scene behind the level";
+    EXPECT_TRUE(std::filesystem::exists(content / (sprite + ".svg"))) << sprite;
+    EXPECT_LT(backdrop.value("sortingOrder", 0), 0) << "the scene is drawn behind the level";
+    scenes.push_back(sprite);
     if (i >= 2) {
-      EXPECT_FALSE(scenes[i] == scenes[i - 1] && scenes[i] == scenes[i - 2]) << "a third level in a row in the " << scenes[i];
+      EXPECT_FALSE(scenes[i] == scenes[i - 1] && scenes[i] == scenes[i - 2]) << "a third level in a row in " << scenes[i];
     }
-    Destroy(&level->gameObject());
-    engine->Step();
   }
 }
 
