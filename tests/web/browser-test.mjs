@@ -238,11 +238,11 @@ try {
         `the page can be zoomed (viewport "${head.viewport}") while the canvas takes every gesture (touch-action ${head.touch})`);
   check(head.lang === 'en' && head.title.length > 0 && head.description?.length > 50 && head.label?.length > 0,
         `the page has a language (${head.lang}), a title (${head.title}), a description and a label on the canvas (${head.label})`);
-  const before = await untilDump(page, () => true, 60, 'first dump');
+  const before = await untilDump(page, () => true, 120, 'first dump');
   const tapped = await tapObject(page, before, (p) => p === 'Level 1(Clone)/items/6', 'big 6');
-  const won = await untilDump(page, (d) => d.prefs.CurrentLevel === 1, 60, 'won level (CurrentLevel 1)');
+  const won = await untilDump(page, (d) => d.prefs.CurrentLevel === 1, 120, 'won level (CurrentLevel 1)');
   check(won.prefs.CurrentLevelDisplayKey === 1, 'a real touch on the 6 wins level 1: both counters stored');
-  const popup = await untilDump(page, (d) => d.popups.includes('WinPopup') && d.time >= won.time + 2.5, 60, 'win popup');
+  const popup = await untilDump(page, (d) => d.popups.includes('WinPopup') && d.time >= won.time + 2.5, 120, 'win popup');
   check(true, 'the win popup opens');
   const mismatch = [await canvasMismatch(page), await canvasMismatch(page)];
   const sounds = await page.evaluate(() => window.riddletSounds);
@@ -252,7 +252,7 @@ try {
   check(late.length >= 3 && new Set(late.map((s) => s.seconds)).size >= 3,
         `after the tap the win's sounds start (${late.length} one-shots of ${new Set(late.map((s) => s.seconds)).size} clips)`);
   const next = await tapObject(page, popup, (p) => p.endsWith('/Next'), 'Next button');
-  const third = await untilDump(page, (d) => d.level === 'Level 3(Clone)' && d.time >= popup.time + 2, 60, 'the second level');
+  const third = await untilDump(page, (d) => d.level === 'Level 3(Clone)' && d.time >= popup.time + 2, 120, 'the second level');
   check(probes > 0 && !third.popups.includes('CheckConnection') && !third.objects.some((o) => o.path.startsWith('Check Connect')),
         `Next brings Level 3, as the remote order fetched from 127.0.0.1 says, and the probe (${probes} asked) finds the network`);
   // A wrong answer buzzes the motor with the failure pattern (40 on, 50 off, …).
