@@ -5,8 +5,8 @@
 // that a level at rest presents nothing; reloads and finds the progress and the
 // cached level order kept; checks what the page gives search engines, screen readers and
 // zoom, and that the canvas's box does not move when the program starts; takes the same screenshot as the native headless program (same
-// pixels) and replays the page's recording of that play headless to the same state, starts offline from the service worker's copy and checks what the
-// page downloads. Prints the figures of the page beside a page that only puts a full frame on its
+// pixels) and replays the page's recording of that play headless to the same state; starts
+// offline from the service worker's copy and checks what the page downloads. Prints the figures of the page beside a page that only puts a full frame on its
 // canvas every animation frame.
 //   node tests/web/browser-test.mjs BUILD_FOLDER NATIVE_RIDDLET
 import { execFileSync } from 'node:child_process';
