@@ -6,7 +6,8 @@
 // cached level order kept; checks what the page gives search engines, screen readers and
 // zoom, and that the canvas's box does not move when the program starts; takes the same screenshot as the native headless program (same
 // pixels) and replays the page's recording of that play headless to the same state; starts
-// offline from the service worker's copy and checks what the page downloads. Prints the figures of the page beside a page that only puts a full frame on its
+// offline from the service worker's copy and checks what the page downloads. Prints the figures
+// of the page beside a page that only puts a full frame on its
 // canvas every animation frame.
 //   node tests/web/browser-test.mjs BUILD_FOLDER NATIVE_RIDDLET
 import { execFileSync } from 'node:child_process';
@@ -339,9 +340,13 @@ try {
   execFileSync(riddlet, ['--headless', '--size', '540x960', '--data-dir', join(replay, 'data'), '--script',
                          join(replay, 'recorded.script')], { stdio: 'ignore' });
   const replayed = JSON.parse(readFileSync(join(replay, 'end'), 'utf8'));
-  check(recording.some((l) => / down /.test(l)) && JSON.stringify(replayed) === JSON.stringify(played),
+  // The day counted for the analytics is the page's calendar day and a fixed one headless.
+  for (const dump of [played, replayed]) delete dump.prefs.latest_day;
+  const changed = Object.keys({ ...played, ...replayed })
+    .filter((k) => JSON.stringify(played[k]) !== JSON.stringify(replayed[k]));
+  check(recording.some((l) => / down /.test(l)) && changed.length === 0,
         `the page records its play (${recording.length} lines), and the recording replayed headless ends in the ` +
-        `page's state (${played.level} at ${played.time} s)`);
+        `page's state (${played.level} at ${played.time} s` + (changed.length ? `; differs in ${changed.join(', ')})` : ')'));
   // RIDDLET_WEB_SHOTS=FOLDER keeps both pictures for a look.
   if (process.env.RIDDLET_WEB_SHOTS) {
     writeFileSync(join(process.env.RIDDLET_WEB_SHOTS, 'web-win.png'), web);
