@@ -107,7 +107,7 @@ TEST_F(HostTest, WhatStopsARunIsReportedOnceWithItsStatus) {
   const std::vector<Case> cases{
       {"a game scene that does not parse", broken, "", RunEnd::GameFailed, "cannot start: Scenes/Main.json: not valid JSON"},
       {"a pack without a game scene", dir.path(), "", RunEnd::GameFailed, "has no Scenes/Main.json"},
-      {"a script that cannot be read", shipped::kContent, "at 1 hop\n", RunEnd::BadCommandLine, "run.script"},
+      {"a script that does not parse", shipped::kContent, "at 1 hop\n", RunEnd::BadCommandLine, "run.script"},
       {"a script line that fails", shipped::kContent, "at 0.2 press NoSuchButton\n", RunEnd::ScriptFailed,
        "NoSuchButton"},
   };
