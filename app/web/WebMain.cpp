@@ -1,31 +1,28 @@
-// The game in a web page. The page (app/web/page.js) reads ?script=, ?sim= and ?size=,
+// The game in a web page. The page (app/web/page.js) reads ?script=, ?sim=, ?size= and ?record=,
 // puts the script and simulation file into the page's file system and starts this program with
-// the matching command line. Each animation frame of the page runs the game frames that are due
-// in whole 1/60 s steps, so a script plays on the same clock as headless.
+// the matching command line. The browser owns the loop: each animation frame of the page is one
+// turn of the host, which runs the game frames that are due in whole 1/60 s steps, so a script
+// plays on the same clock as headless.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Options.hpp"
+#include "app/FixedSteps.hpp"
+#include "app/Host.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/haptics/Haptics.hpp"
-#include "platform/log/Log.hpp"
 #include "platform/render/PngFile.hpp"
 #include "platform/render/Screenshot.hpp"
-#include "platform/render/WorldRenderer.hpp"
-#include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/StateDump.hpp"
-#include "platform/sdk/AdvertScreen.hpp"
-#include "platform/sdk/Simulation.hpp"
 #include "platform/web/Browser.hpp"
 #include "platform/web/WebPage.hpp"
-#include "platform/window/FixedSteps.hpp"
 
 namespace {
 
@@ -51,120 +48,99 @@ std::string Base64(const std::string& bytes) {
 
 void ConsoleLine(const std::string& line) { riddlet_console_line(line.c_str()); }
 
-// What lives for as long as the page: the engine, its screen, the script.
-struct PageGame {
-  explicit PageGame(EngineSettings settings) : engine(std::move(settings)), page(engine) {}
-
-  Engine engine;
-  WebPage page;
-  std::unique_ptr<ScriptPlayer> player;
-  std::filesystem::path scriptFolder;
-  FixedSteps steps;
-  std::unique_ptr<FrameBuffer> frame;
-  bool over = false;
-
-  // A script's results go to the console, where a test reads them: there is no file to write.
-  ScriptPlayer::Services Services() {
-    ScriptPlayer::Services services;
-    services.dump = [this](const std::filesystem::path&) {
-      ConsoleLine("riddlet-dump " + StateDump::CaptureOrdered(engine).dump());
-      return true;
-    };
-    services.screenshot = [this](const std::filesystem::path& file) {
-      std::string png = PngFile::Encode(Screenshot::Capture(engine).pixels);
-      if (png.empty()) return false;
-      ConsoleLine("riddlet-screenshot " + file.lexically_relative(scriptFolder).generic_string() +
-                  " data:image/png;base64," + Base64(png));
-      return true;
-    };
-    services.network = [this](bool on) { engine.reachability().SetReachable(on); };
-    services.advert = [this](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
-    return services;
+// The page as a backend. A script's results go to the console, where a test reads them: there is
+// no file the page can hand out.
+class Page : public HostBackend {
+ public:
+  std::optional<std::filesystem::path> ContentPack(const Options&, std::string&) override { return kContent; }
+  std::filesystem::path DataFolder(const Options& o) override { return o.dataDir.empty() ? kDataDir : o.dataDir; }
+  bool Open(std::string&) override { return true; }
+  bool EndsByItself() const override { return false; }
+  void Configure(EngineSettings& settings, const Options& o) override {
+    settings.headless = false;
+    settings.safeInsets = o.safeArea;  // the page's notch and rounded corners (page.js)
+    scriptFolder_ = o.script.parent_path();
+  }
+  void Attach(Engine& engine, const Options&) override {
+    page_ = std::make_unique<WebPage>(engine);
+    engine.Extension<AudioSystem>().UseMixer();
+    engine.Extension<Haptics>().SetMode(HapticsMode::Log);
+    engine.Extension<Haptics>().SetMotor([](const std::vector<int>& timings) {
+      riddlet_vibrate(timings.data(), static_cast<int>(timings.size()));
+    });
   }
 
-  // False once the game has quit or its script failed: the page stops asking for frames.
-  bool Frame(double nowMs) {
-    if (over) return false;
-    double started = emscripten_get_now();
-    page.RefreshSize();
-    int due = steps.Due(page.FrameSeconds(nowMs));
-    for (int i = 0; i < due; ++i) {
-      engine.Step();
-      if (player && player->error()) return End("riddlet-script-error " + *player->error());
-      if (engine.quitRequested()) {
-        const std::string& error = engine.application().quitError();  // the game cannot go on
-        return End(error.empty() ? std::string("riddlet-quit") : "riddlet-error " + error);
-      }
-    }
-    if (due > 0) {
-      if (!frame || frame->width() != page.width() || frame->height() != page.height())
-        frame = std::make_unique<FrameBuffer>(page.width(), page.height());
-      engine.Extension<WorldRenderer>().Draw(*frame);
-      page.Present(*frame);
-    }
-    riddlet_frame_done(emscripten_get_now() - started, due, engine.time().realtimeSinceStartup());
+  // Set by the animation frame before its turn.
+  void BeginFrame(double nowMs) { nowMs_ = nowMs; }
+  void PumpEvents(Engine&) override {
+    started_ = emscripten_get_now();
+    page_->RefreshSize();
+  }
+  int DueSteps() override { return steps_.Due(page_->FrameSeconds(nowMs_)); }
+  bool HasScreen() const override { return true; }
+  int width() const override { return page_->width(); }
+  int height() const override { return page_->height(); }
+  void Present(const FrameBuffer& frame) override { page_->Present(frame); }
+  void Pace(Engine& engine, int steps) override {
+    riddlet_frame_done(emscripten_get_now() - started_, steps, engine.time().realtimeSinceStartup());
+  }
+
+  bool Dump(Engine& engine, const std::filesystem::path&) override {
+    ConsoleLine("riddlet-dump " + StateDump::CaptureOrdered(engine).dump());
     return true;
   }
-
-  bool End(const std::string& line) {
-    over = true;
-    player.reset();
-    engine.Shutdown();
-    ConsoleLine(line);
-    return false;
+  bool Screenshot(Engine& engine, const std::filesystem::path& file) override {
+    std::string png = PngFile::Encode(Screenshot::Capture(engine).pixels);
+    if (png.empty()) return false;
+    ConsoleLine("riddlet-screenshot " + file.lexically_relative(scriptFolder_).generic_string() +
+                " data:image/png;base64," + Base64(png));
+    return true;
   }
+  // One console line per line of the recording, in order, before the end's line.
+  void Recorded(const std::filesystem::path& file) override {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) ConsoleLine("riddlet-recording " + line);
+  }
+  int Report(RunEnd end, const std::string& message) override {
+    switch (end) {
+      case RunEnd::Ran: ConsoleLine("riddlet-quit"); break;
+      case RunEnd::ScriptFailed: ConsoleLine("riddlet-script-error " + message); break;
+      default: ConsoleLine("riddlet-error " + message); break;
+    }
+    return ExitStatus(end);
+  }
+
+ private:
+  std::unique_ptr<WebPage> page_;
+  std::filesystem::path scriptFolder_;
+  FixedSteps steps_;
+  double nowMs_ = 0, started_ = 0;
 };
 
-EM_BOOL OnAnimationFrame(double nowMs, void* game) { return static_cast<PageGame*>(game)->Frame(nowMs); }
+// What lives for as long as the page: the loop keeps calling it after main returns.
+struct PageRun {
+  Page page;
+  std::unique_ptr<Host> host;
+};
 
-int Fail(const std::string& message) {
-  ConsoleLine("riddlet-error " + message);
-  return 1;
+// False once the run is over: the page stops asking for frames.
+EM_BOOL OnAnimationFrame(double nowMs, void* data) {
+  auto* run = static_cast<PageRun*>(data);
+  run->page.BeginFrame(nowMs);
+  if (run->host->Turn()) return true;
+  run->host->Finish();
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto* run = new PageRun;
   OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.options) return Fail(parsed.error);
-  const Options& o = *parsed.options;
-  Log::SetLevel(o.shownLogLevel());
-
-  std::optional<Script> script;
-  if (!o.script.empty()) {
-    ScriptParse loaded = LoadScript(o.script);
-    if (!loaded.script) return Fail(loaded.error);
-    script = std::move(loaded.script);
-  }
-  Simulation sim = o.sim.empty() ? Simulation{} : LoadSimulation(o.sim);
-
-  EngineSettings settings;
-  settings.headless = false;
-  settings.dataDir = o.dataDir.empty() ? std::filesystem::path(kDataDir) : o.dataDir;
-  settings.contentRoot = kContent;
-  settings.seed = o.seed;
-  settings.safeInsets = o.safeArea;  // the page's notch and rounded corners (page.js)
-  std::error_code ec;
-  std::filesystem::create_directories(settings.dataDir, ec);  // the records of the simulated services
-
-  // Lives as long as the page: the loop below keeps calling it after main returns.
-  auto* game = new PageGame(settings);
-  Engine& engine = game->engine;
-  engine.reachability().SetReachable(sim.network.reachable);
-  engine.Extension<Simulation>() = sim;
-  engine.application().developer = o.developer;
-  engine.Extension<AudioSystem>().UseMixer();
-  engine.Extension<Haptics>().SetMode(HapticsMode::Log);
-  engine.Extension<Haptics>().SetMotor([](const std::vector<int>& timings) {
-    riddlet_vibrate(timings.data(), static_cast<int>(timings.size()));
-  });
-  Log::Info("Riddlet " + engine.application().version + " in the browser, " + std::to_string(game->page.width()) +
-            "x" + std::to_string(game->page.height()));
-  if (script) {
-    game->scriptFolder = script->folder;
-    game->player = std::make_unique<ScriptPlayer>(engine, std::move(*script), game->Services());
-  }
-  engine.LoadFirstScene(FirstScene(kContent));
-  emscripten_request_animation_frame_loop(OnAnimationFrame, game);
+  if (!parsed.options) return run->page.Report(RunEnd::BadCommandLine, parsed.error);
+  int status = 0;
+  run->host = Host::Start(*parsed.options, run->page, status);
+  if (!run->host) return status;
+  emscripten_request_animation_frame_loop(OnAnimationFrame, run);
   return 0;
 }

@@ -1,7 +1,7 @@
 // Starts the game in this page: fits the canvas to the page in portrait at the device pixel
 // ratio (or to ?size=WxH), loads ?script= and ?sim= (only from this page's own origin) into the
-// page's file system and passes them on as the program's command line with ?seed= and ?log= (the
-// least log level shown: error, warning, info or debug); registers the service
+// page's file system and passes them on as the program's command line with ?seed=, ?record=1 and
+// ?log= (the least log level shown: error, warning, info or debug); registers the service
 // worker that keeps the game playable offline.
 'use strict';
 
@@ -70,6 +70,9 @@
     { param: 'sim', file: '/script/sim.json', option: '--sim' },
   ].map(function (w) { w.url = sameOrigin(w.param); return w; }).filter(function (w) { return w.url; });
   wanted.forEach(function (w) { args.push(w.option, w.file); });
+
+  // ?record=1 records the run's input; the program prints the recording when the run ends.
+  if (params.get('record') === '1') args.push('--record', '/script/recording.script');
 
   var seed = params.get('seed');
   if (seed !== null && /^\d+$/.test(seed)) args.push('--seed', seed);

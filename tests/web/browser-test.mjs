@@ -5,8 +5,9 @@
 // that a level at rest presents nothing; reloads and finds the progress and the
 // cached level order kept; checks what the page gives search engines, screen readers and
 // zoom, and that the canvas's box does not move when the program starts; takes the same screenshot as the native headless program (same
-// pixels), starts offline from the service worker's copy and checks what the
-// page downloads. Prints the figures of the page beside a page that only puts a full frame on its
+// pixels) and replays the page's recording of that play headless to the same state; starts
+// offline from the service worker's copy and checks what the page downloads. Prints the figures
+// of the page beside a page that only puts a full frame on its
 // canvas every animation frame.
 //   node tests/web/browser-test.mjs BUILD_FOLDER NATIVE_RIDDLET
 import { execFileSync } from 'node:child_process';
@@ -44,7 +45,7 @@ for (let t = 12; t <= 62; t++) watch.push(`at ${t} dump watch`);
 writeFileSync(join(scripts, 'watch.script'), [...startLines, ...watch].sort((a, b) => at(a) - at(b)).join('\n') + '\n');
 writeFileSync(join(scripts, 'ready.script'), 'at 9.5 dump ready\n');
 const shot = start + '# The first level won by a tap, as the native program plays it.\n' +
-  readFileSync(new URL('Level 1.script', solutions), 'utf8') + '\n+3.5 screenshot win.png\n+0 quit\n';
+  readFileSync(new URL('Level 1.script', solutions), 'utf8') + '\n+3.5 screenshot win.png\n+0 dump end\n+0 quit\n';
 writeFileSync(join(scripts, 'shot.script'), shot);
 
 const server = await serve(build, 0, { '/test/': scripts });
@@ -317,20 +318,35 @@ try {
   await page.setOfflineMode(false);
   await player.close();
 
-  // 4. The same script in the browser and in the native headless program: the same pixels.
+  // 4. The same script in the browser and in the native headless program: the same pixels. The
+  // page records the play, and the recording replayed headless ends in the page's state.
   const fresh = await browser.createBrowserContext();
   page = await open(fresh, 540, 960);
-  await page.goto(`${origin}/?size=540x960&script=/test/shot.script`);
+  await page.goto(`${origin}/?size=540x960&record=1&script=/test/shot.script`);
   const line = await waitFor(page, (l) => l.startsWith('riddlet-screenshot '), 120, 'screenshot');
   const [, name, url] = line.split(' ');
   const web = Buffer.from(url.substring(url.indexOf(',') + 1), 'base64');
   writeFileSync(join(work, 'web-win.png'), web);
+  await waitFor(page, (l) => l === 'riddlet-quit', 30, 'the end of the recorded play');
+  const played = dumps(page).at(-1);
+  const recording = page.lines.filter((l) => l.startsWith('riddlet-recording ')).map((l) => l.substring(18));
   await fresh.close();
-  const native = join(work, 'native');
-  execFileSync('mkdir', ['-p', native]);
+  const native = join(work, 'native'), replay = join(work, 'replay');
+  execFileSync('mkdir', ['-p', native, replay]);
   writeFileSync(join(native, 'shot.script'), shot);
   execFileSync(riddlet, ['--headless', '--size', '540x960', '--data-dir', join(native, 'data'), '--script',
                          join(native, 'shot.script')], { stdio: 'ignore' });
+  writeFileSync(join(replay, 'recorded.script'), recording.join('\n') + '\n');
+  execFileSync(riddlet, ['--headless', '--size', '540x960', '--data-dir', join(replay, 'data'), '--script',
+                         join(replay, 'recorded.script')], { stdio: 'ignore' });
+  const replayed = JSON.parse(readFileSync(join(replay, 'end'), 'utf8'));
+  // The day counted for the analytics is the page's calendar day and a fixed one headless.
+  for (const dump of [played, replayed]) delete dump.prefs.latest_day;
+  const changed = Object.keys({ ...played, ...replayed })
+    .filter((k) => JSON.stringify(played[k]) !== JSON.stringify(replayed[k]));
+  check(recording.some((l) => / down /.test(l)) && changed.length === 0,
+        `the page records its play (${recording.length} lines), and the recording replayed headless ends in the ` +
+        `page's state (${played.level} at ${played.time} s` + (changed.length ? `; differs in ${changed.join(', ')})` : ')'));
   // RIDDLET_WEB_SHOTS=FOLDER keeps both pictures for a look.
   if (process.env.RIDDLET_WEB_SHOTS) {
     writeFileSync(join(process.env.RIDDLET_WEB_SHOTS, 'web-win.png'), web);

@@ -1,4 +1,4 @@
-#include "platform/window/FixedSteps.hpp"
+#include "app/FixedSteps.hpp"
 
 #include <algorithm>
 #include <cmath>
