@@ -17,6 +17,7 @@
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/window/DesktopLinks.hpp"
 #include "platform/window/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
@@ -102,11 +103,11 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
   Engine engine(settings);
   if (window) engine.application().openLink = OpenWithDesktop;
   engine.reachability().SetReachable(sim.network.reachable);
-  engine.Extension<Simulation>() = sim;
+  ComposePlatformServices(engine, sim);
   engine.application().developer = o.developer;
   if (window) {
-    engine.Extension<AudioSystem>().UseMixer();
-    engine.Extension<Haptics>().SetMode(HapticsMode::Log);
+    engine.services().Get<AudioSystem>().UseMixer();
+    engine.services().Get<Haptics>().SetMode(HapticsMode::Log);
   }
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
   // Read now, not when the loader scene asks for it: a game scene that does not parse would
@@ -128,7 +129,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     services.dump = [&engine](const std::filesystem::path& file) { return StateDump::Write(engine, file); };
     services.network = [&engine](bool on) { engine.reachability().SetReachable(on); };
     services.screenshot = [&engine](const std::filesystem::path& file) { return Screenshot::Save(engine, file); };
-    services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
+    services.advert = [&engine](const std::string& action) { return engine.services().Get<AdvertScreen>().Act(action); };
     services.screenshotFolder = o.screenshotDir;
     services.dumpFolder = o.dumpDir;
     if (recorder) services.played = [&recorder](const ScriptLine& line) { recorder->Played(line); };
@@ -158,7 +159,7 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
       if (!frame || frame->width() != window->width() || frame->height() != window->height())
         frame = std::make_unique<FrameBuffer>(window->width(), window->height());
       if (due > 0) {
-        engine.Extension<WorldRenderer>().Draw(*frame);
+        engine.services().Get<WorldRenderer>().Draw(*frame);
         window->Present(*frame);
       }
       window->Pace(engine.time().targetFrameRate());

@@ -23,6 +23,7 @@
 #include "platform/script/StateDump.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/web/Browser.hpp"
 #include "platform/web/WebPage.hpp"
 #include "platform/window/FixedSteps.hpp"
@@ -78,7 +79,7 @@ struct PageGame {
       return true;
     };
     services.network = [this](bool on) { engine.reachability().SetReachable(on); };
-    services.advert = [this](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
+    services.advert = [this](const std::string& action) { return engine.services().Get<AdvertScreen>().Act(action); };
     return services;
   }
 
@@ -99,7 +100,7 @@ struct PageGame {
     if (due > 0) {
       if (!frame || frame->width() != page.width() || frame->height() != page.height())
         frame = std::make_unique<FrameBuffer>(page.width(), page.height());
-      engine.Extension<WorldRenderer>().Draw(*frame);
+      engine.services().Get<WorldRenderer>().Draw(*frame);
       page.Present(*frame);
     }
     riddlet_frame_done(emscripten_get_now() - started, due, engine.time().realtimeSinceStartup());
@@ -151,11 +152,11 @@ int main(int argc, char** argv) {
   auto* game = new PageGame(settings);
   Engine& engine = game->engine;
   engine.reachability().SetReachable(sim.network.reachable);
-  engine.Extension<Simulation>() = sim;
+  ComposePlatformServices(engine, sim);
   engine.application().developer = o.developer;
-  engine.Extension<AudioSystem>().UseMixer();
-  engine.Extension<Haptics>().SetMode(HapticsMode::Log);
-  engine.Extension<Haptics>().SetMotor([](const std::vector<int>& timings) {
+  engine.services().Get<AudioSystem>().UseMixer();
+  engine.services().Get<Haptics>().SetMode(HapticsMode::Log);
+  engine.services().Get<Haptics>().SetMotor([](const std::vector<int>& timings) {
     riddlet_vibrate(timings.data(), static_cast<int>(timings.size()));
   });
   Log::Info("Riddlet " + engine.application().version + " in the browser, " + std::to_string(game->page.width()) +
