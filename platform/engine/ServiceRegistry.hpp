@@ -29,7 +29,8 @@ class ServiceRegistry {
 
   template <typename T, typename... Args>
   T& Emplace(Args&&... args) {
-    if (Contains<T>()) throw ServiceError("the service " + TypeNameOf<T>() + " is registered twice");
+    if (Contains<T>())
+      throw ServiceError("the service " + TypeNameOf<T>() + " is registered twice");
     return Add(std::make_shared<T>(std::forward<Args>(args)...));
   }
 

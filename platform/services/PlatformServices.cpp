@@ -42,6 +42,7 @@ std::unique_ptr<Engine> MakePlatformEngine(EngineSettings settings, Simulation s
   return engine;
 }
 
-PlatformEngine::PlatformEngine(EngineSettings settings, Simulation simulation) : Engine(std::move(settings)) {
+PlatformEngine::PlatformEngine(EngineSettings settings, Simulation simulation)
+    : Engine(std::move(settings)) {
   ComposePlatformServices(*this, std::move(simulation));
 }

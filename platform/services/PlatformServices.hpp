@@ -11,7 +11,8 @@
 void ComposePlatformServices(Engine& engine, Simulation simulation = {});
 
 // A new engine with the platform's services, for the fixtures and tools that make engines.
-std::unique_ptr<Engine> MakePlatformEngine(EngineSettings settings = {}, Simulation simulation = {});
+std::unique_ptr<Engine> MakePlatformEngine(EngineSettings settings = {},
+                                           Simulation simulation = {});
 
 // The same as a value.
 class PlatformEngine : public Engine {
