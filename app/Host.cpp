@@ -11,6 +11,7 @@
 #include "platform/script/ScriptRecorder.hpp"
 #include "platform/sdk/AdvertScreen.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -97,7 +98,7 @@ std::optional<int> Host::Begin() {
   engine_ = std::make_unique<Engine>(settings);
   Engine& engine = *engine_;
   engine.reachability().SetReachable(sim.network.reachable);
-  engine.Extension<Simulation>() = sim;
+  ComposePlatformServices(engine, sim);
   engine.application().developer = o.developer;
   backend_.Attach(engine, o);
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
@@ -116,7 +117,7 @@ std::optional<int> Host::Begin() {
     services.dump = [this](const std::filesystem::path& file) { return backend_.Dump(*engine_, file); };
     services.network = [this](bool on) { engine_->reachability().SetReachable(on); };
     services.screenshot = [this](const std::filesystem::path& file) { return backend_.Screenshot(*engine_, file); };
-    services.advert = [this](const std::string& action) { return engine_->Extension<AdvertScreen>().Act(action); };
+    services.advert = [this](const std::string& action) { return engine_->services().Get<AdvertScreen>().Act(action); };
     services.screenshotFolder = o.screenshotDir;
     services.dumpFolder = o.dumpDir;
     if (recorder_) services.played = [this](const ScriptLine& line) { recorder_->Played(line); };
@@ -155,7 +156,7 @@ bool Host::Turn() {
 void Host::Present() {
   if (!frame_ || frame_->width() != backend_.width() || frame_->height() != backend_.height())
     frame_ = std::make_unique<FrameBuffer>(backend_.width(), backend_.height());
-  engine_->Extension<WorldRenderer>().Draw(*frame_);
+  engine_->services().Get<WorldRenderer>().Draw(*frame_);
   backend_.Present(*frame_);
 }
 

@@ -79,8 +79,8 @@ class Windowed : public OnDisk {
   void Attach(Engine& engine, const Options& o) override {
     OnDisk::Attach(engine, o);
     engine.application().openLink = OpenWithDesktop;
-    engine.Extension<AudioSystem>().UseMixer();
-    engine.Extension<Haptics>().SetMode(HapticsMode::Log);
+    engine.services().Get<AudioSystem>().UseMixer();
+    engine.services().Get<Haptics>().SetMode(HapticsMode::Log);
   }
   void PumpEvents(Engine& engine) override { window_->PumpEvents(engine); }
   int DueSteps() override { return steps_.Due(window_->FrameSeconds()); }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ class Idle : public Behaviour {};
 
 template <typename C>
 void ComponentsPerFrame(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) GameObject::Create("o")->AddComponent<C>();
   engine.StepFrames(2);  // Start, and idle components leave the loop
@@ -28,7 +29,7 @@ void ComponentsPerFrame(benchmark::State& state) {
 }
 
 void EmptyFrame(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   for (auto _ : state) engine.Step();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/content/Resources.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -37,7 +38,7 @@ EngineSettings GameSettings() {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    Engine engine(GameSettings());
+    PlatformEngine engine(GameSettings());
     engine.LoadFirstScene("Main");
     engine.Step();
     benchmark::DoNotOptimize(engine.world().Objects().size());
@@ -80,7 +81,7 @@ BENCHMARK(BM_ProcessStartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // The game scene with its level flow set up and the first level on.
 struct GameLevels {
   explicit GameLevels(EngineSettings settings = GameSettings())
-      : engine(std::make_unique<Engine>(std::move(settings))) {
+      : engine(MakePlatformEngine(std::move(settings))) {
     engine->LoadFirstScene("Main");
     engine->Step();
     levels = LevelManager::Instance();
@@ -170,7 +171,7 @@ void BM_FastLevelChanges(benchmark::State& state) {
     EngineSettings settings = GameSettings();
     settings.headless = false;
     GameLevels game(settings);
-    game.engine->Extension<Simulation>().network.probeUrl =
+    game.engine->services().Get<Simulation>().network.probeUrl =
         named ? "http://probe.riddlet.invalid/generate_204" : "http://10.255.255.1/generate_204";
     auto& engine = game.engine;
     LevelManager* levels = game.levels;

@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/WorldRenderer.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr int kWidth = 1080, kHeight = 1920;
 Engine& GameOnLevel1() {
   static ProbeServer probe;
   static std::unique_ptr<Engine> engine = [] {
-    auto e = std::make_unique<Engine>(ShippedSettings("riddlet-bench-frame", kWidth, kHeight));
+    auto e = MakePlatformEngine(ShippedSettings("riddlet-bench-frame", kWidth, kHeight));
     if (std::string error = PlayToLevel1(*e, probe); !error.empty())
       throw std::runtime_error("cannot reach level 1: " + error);
     return e;
@@ -52,7 +53,7 @@ std::optional<size_t> redrawCommands;
 struct Level1Frame {
   Level1Frame() { renderer.Draw(frame); }
   Engine& engine = GameOnLevel1();
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
+  WorldRenderer& renderer = engine.services().Get<WorldRenderer>();
   FrameBuffer frame{kWidth, kHeight};
 };
 

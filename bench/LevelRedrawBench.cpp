@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/script/ScriptPlayer.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -50,7 +51,7 @@ double MedianMs(int runs, Fn&& fn) {
 // The shipped game at a screen size, on level 1 under its HUD.
 struct Game {
   Game(int width, int height) : frame(width, height) {
-    engine = std::make_unique<Engine>(ShippedSettings("riddlet-bench-levels", width, height));
+    engine = MakePlatformEngine(ShippedSettings("riddlet-bench-levels", width, height));
     error = PlayToLevel1(*engine, probe);
     DataManager::SetIsRated(true);  // no rating popup over the levels it would ask at
   }
@@ -73,7 +74,7 @@ struct Game {
     frame.shown.reset();  // as if the frame showed nothing yet
     renderer().Draw(frame);
   }
-  WorldRenderer& renderer() { return engine->Extension<WorldRenderer>(); }
+  WorldRenderer& renderer() { return engine->services().Get<WorldRenderer>(); }
 
   ProbeServer probe;
   std::unique_ptr<Engine> engine;

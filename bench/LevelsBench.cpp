@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int kSide = 1024;
 
 // A headless game-like world: the scene's camera and a driver that does not start its sequence.
 struct LevelWorld {
-  Engine engine;
+  PlatformEngine engine;
   Camera* camera;
 
   LevelWorld() : engine(Settings()) {

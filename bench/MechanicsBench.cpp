@@ -16,6 +16,7 @@
 #include "core/LevelManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ void LevelFrame(benchmark::State& state, const char* level, float x, float y) {
   ProbeServer probe;
   EngineSettings settings;
   settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   // Consent answered and the loading screen over, as a player starts.
   if (std::string error = PlayToLevel1(engine, probe); !error.empty())
     return state.SkipWithError(("cannot reach level 1: " + error).c_str());

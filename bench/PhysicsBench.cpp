@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -37,7 +38,7 @@ class Scene {
     for (int i = 0; i < 1024; ++i) points.push_back({x(random), y(random)});
   }
 
-  Engine engine;
+  PlatformEngine engine;
   std::vector<Vector2> points;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/WorldRenderer.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -103,9 +104,9 @@ std::shared_ptr<Texture> BuildDemoScene() {
 }
 
 void DemoFrame(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   BuildDemoScene();
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
+  WorldRenderer& renderer = engine.services().Get<WorldRenderer>();
   FrameBuffer frame(kWidth, kHeight);
   for (auto _ : state) {
     frame.shown.reset();  // drawn whole every time
@@ -151,9 +152,9 @@ void BrushWriteAndApply(benchmark::State& state) {
 // The brush step and the next frame of the demo scene; compare with DemoFrame for the frame's
 // own share. The counters show what the renderer saw change.
 void BrushThenFrame(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   auto cover = BuildDemoScene();
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
+  WorldRenderer& renderer = engine.services().Get<WorldRenderer>();
   FrameBuffer frame(kWidth, kHeight);
   renderer.Draw(frame);
   int step = 0;

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/app/ShippedGame.hpp"
 
 namespace {
@@ -60,8 +61,8 @@ void BM_HeadlessPlayOfTheShippedLevels(benchmark::State& state) {
     settings.contentRoot = kSource / "content";
     settings.screenWidth = 540;
     settings.screenHeight = 960;
-    Engine engine(settings);
-    engine.Extension<Simulation>().network.probeUrl = probe.url();
+    PlatformEngine engine(settings);
+    engine.services().Get<Simulation>().network.probeUrl = probe.url();
     auto script = ParseScript(text, "play", kSource);
     ScriptPlayer player(engine, std::move(*script.script), PlayerServices(engine));
     engine.LoadFirstScene("Main");
@@ -80,7 +81,7 @@ BENCHMARK(BM_HeadlessPlayOfTheShippedLevels)->Unit(benchmark::kMillisecond)->Use
 void BM_FrameWithoutRequests(benchmark::State& state) {
   EngineSettings settings;
   settings.headless = state.range(0) == 1;
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   for (auto _ : state) engine.Step();
   state.SetLabel(settings.headless ? "waits for answers" : "reference: never waits");
 }

@@ -18,14 +18,14 @@ EngineSettings ShippedSettings(const std::string& dataFolder, int width, int hei
 
 ScriptPlayer::Services PlayerServices(Engine& engine) {
   ScriptPlayer::Services services;
-  services.advert = [&engine](const std::string& action) { return engine.Extension<AdvertScreen>().Act(action); };
+  services.advert = [&engine](const std::string& action) { return engine.services().Get<AdvertScreen>().Act(action); };
   return services;
 }
 
 std::string PlayToLevel1(Engine& engine, const ProbeServer& probe) {
   auto parsed = LoadScript(std::filesystem::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions" / "start.script");
   if (!parsed.script) return parsed.error;
-  engine.Extension<Simulation>().network.probeUrl = probe.url();
+  engine.services().Get<Simulation>().network.probeUrl = probe.url();
   ScriptPlayer player(engine, std::move(*parsed.script), PlayerServices(engine));
   engine.LoadFirstScene("Main");
   while (!player.Finished() && !player.error()) engine.Step();

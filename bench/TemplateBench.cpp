@@ -15,6 +15,7 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -94,7 +95,7 @@ BENCHMARK_DEFINE_F(TemplateBench, LoadFromJson)(benchmark::State& state) {
 BENCHMARK_DEFINE_F(TemplateBench, InstantiateLoaded)(benchmark::State& state) {
   EngineSettings settings;
   settings.contentRoot = root_;
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   auto level = engine.content().Load<Template>("Level");
   for (auto _ : state) {
     GameObject* copy = Instantiate(*level);

@@ -11,6 +11,7 @@
 
 #include "bench/AllocationCount.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/tween/Tweens.hpp"
 #include "platform/ui/TweenShortcuts.hpp"
 
@@ -24,7 +25,7 @@ benchmark::Counter TimePer(double items) {
 
 // range(0): tweens; range(1): 1 when each has a target object, checked every frame.
 void RunningFloatTweens(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   const auto count = static_cast<size_t>(state.range(0));
   const bool targeted = state.range(1) != 0;
   std::vector<float> values(count);
@@ -80,7 +81,7 @@ void TweenyTweens(benchmark::State& state) {
 
 // range(0): 0 starts float tweens by pointer, 1 scale tweens of a transform.
 void StartTweens(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   constexpr int kBatch = 1000;
   const bool shortcut = state.range(0) != 0;
   std::vector<float> values(kBatch);

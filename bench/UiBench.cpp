@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Texture.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -81,7 +82,7 @@ Text* BuildHud() {
 
 // range(0): 1 on a top-bar button (three elements under the point), 0 on an empty spot.
 void HudHitTest(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   BuildHud();
   Vector2 point = state.range(0) ? Vector2{540 - 450 + 180, 90 + 20} : Vector2{540, 1200};
   size_t hits = 0;
@@ -95,10 +96,10 @@ void HudHitTest(benchmark::State& state) {
 
 // range(0): 1 when the counter's text changes every frame.
 void HudDraw(benchmark::State& state) {
-  Engine engine;
+  PlatformEngine engine;
   Text* counter = BuildHud();
   FrameBuffer frame(1080, 1920);
-  UiRenderer& renderer = engine.Extension<UiRenderer>();
+  UiRenderer& renderer = engine.services().Get<UiRenderer>();
   renderer.Draw(frame);  // the labels are rasterised once
   int n = 0;
   for (auto _ : state) {

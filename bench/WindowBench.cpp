@@ -16,6 +16,7 @@
 #include "core/GameManager.hpp"
 #include "platform/render/WorldRenderer.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/window/Window.hpp"
 
 namespace {
@@ -30,12 +31,12 @@ void BM_WindowFrames(benchmark::State& state) {
   std::filesystem::remove_all(settings.dataDir);
   settings.screenWidth = window->width();
   settings.screenHeight = window->height();
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   ProbeServer probe;
   if (std::string failed = PlayToLevel1(engine, probe); !failed.empty())
     return state.SkipWithError(("cannot reach level 1: " + failed).c_str());
   FrameBuffer frame(window->width(), window->height());
-  auto& renderer = engine.Extension<WorldRenderer>();
+  auto& renderer = engine.services().Get<WorldRenderer>();
   renderer.Draw(frame);  // the level on screen, as the frames before showed it
   window->Present(frame);
   const bool transition = state.range(0) != 0;

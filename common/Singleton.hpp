@@ -16,20 +16,24 @@ class Singleton : public Behaviour {
   static T* Instance() {
     // Recursive: T's Awake runs inside the creation below and may ask for Instance again.
     std::lock_guard lock(m_Lock);
-    if (!m_Instance) m_Instance = FindObjectOfType<T>();
-    if (!m_Instance) {
+    Ref<T>& instance = Engine::Current().services().Own<Kept>().instance;
+    if (!instance) instance = FindObjectOfType<T>();
+    if (!instance) {
       GameObject* object = GameObject::Create("");
       T* created = object->AddComponent<T>();
-      if (!m_Instance) m_Instance = created;
+      if (!instance) instance = created;
       object->SetName(TypeNameOf<T>() + " (Singleton)");
       DontDestroyOnLoad(object);
     }
-    return m_Instance.get();
+    return instance.get();
   }
 
  private:
+  // The instance of the running engine.
+  struct Kept {
+    Ref<T> instance;
+  };
   static inline std::recursive_mutex m_Lock;
-  static inline Ref<T> m_Instance;
 };
 
 }  // namespace Zevra::Common

@@ -13,10 +13,7 @@ struct TimerStatics {
   bool isQuitting = false;
 };
 
-TimerStatics& Statics() {
-  static TimerStatics statics;
-  return statics;
-}
+TimerStatics& Statics() { return Engine::Current().services().Own<TimerStatics>(); }
 
 }  // namespace
 
@@ -48,7 +45,6 @@ void TimerComponent::Update() {
 }
 
 void Timer::OnLoad() {
-  Statics() = {};
   Application::quitting().Subscribe([] { Statics().isQuitting = true; });
 }
 

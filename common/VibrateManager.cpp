@@ -15,7 +15,7 @@ void VibrateManager::SetIsMute(bool mute) {
 
 void VibrateManager::Haptic(HapticKind kind) {
   if (IsMute()) return;
-  Engine::Current().Extension<Haptics>().Play(kind);
+  Engine::Current().services().Get<Haptics>().Play(kind);
 }
 
 void VibrateManager::Haptic() {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/runtime/StartHooks.hpp"
@@ -98,6 +99,8 @@ bool DataManager::TryRemoveBrain(int amount) {
 }
 
 Event<>& DataManager::OnChangeBrain() {
-  static Event<> event;
-  return event;
+  struct Holder {
+    Event<> event;
+  };
+  return Engine::Current().services().Own<Holder>().event;
 }

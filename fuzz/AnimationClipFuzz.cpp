@@ -8,6 +8,7 @@
 #include "platform/animation/AnimationClip.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded.error.empty()) __builtin_trap();  // refused without a reason
     return 0;
   }
-  Engine engine;
+  PlatformEngine engine;
   GameObject* root = GameObject::Create("Root");
   root->AddComponent<CanvasGroup>();
   GameObject::Create("Panel", &root->transform())->AddComponent<CanvasGroup>();

@@ -8,12 +8,13 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/ProceduralSprite.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetStderr(false);
   EngineSettings settings;
   settings.contentRoot = RIDDLET_CONTENT_DIR;  // for the fonts a text names
-  static Engine engine(settings);
+  static PlatformEngine engine(settings);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   AssetLoad<Sprite> loaded = ProceduralSprite::FromJson(engine.content(), text, "Sprites/fuzz.json");
   if (!loaded.asset && loaded.error.empty()) __builtin_trap();

@@ -10,6 +10,7 @@
 #include "platform/content/PreparedTree.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetStderr(false);
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.contentRoot = RIDDLET_CONTENT_DIR;  // the shipped pack, so asset paths resolve
   settings.screenWidth = 108;
   settings.screenHeight = 192;
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   engine.content().ShareLoaded(loaded);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;

@@ -7,12 +7,13 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/skeleton/Skeleton.hpp"
 #include "platform/skeleton/SkeletonData.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetStderr(false);
-  static Engine engine;
+  static PlatformEngine engine;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   AssetLoad<SkeletonData> loaded = SkeletonData::FromText(engine.content(), text, "Animations/Fuzz");
   if (!loaded.asset) {

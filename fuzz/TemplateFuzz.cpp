@@ -10,6 +10,7 @@
 #include "platform/content/TextAsset.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 enum class FuzzKind { First, Second };
@@ -105,7 +106,7 @@ REGISTER_COMPONENT(FuzzEverything)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetStderr(false);
-  Engine engine;  // no content folder: asset paths are refused with a message
+  PlatformEngine engine;  // no content folder: asset paths are refused with a message
   std::string_view text(reinterpret_cast<const char*>(data), size);
   AssetLoad<Template> loaded = Template::FromText(engine.content(), text, "fuzz.json");
   if (!loaded.asset) {

@@ -10,10 +10,11 @@
 #include "core/LocalizeManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetStderr(false);
-  static Engine engine;
+  static PlatformEngine engine;
   auto* texts = LocalizeManager::Instance();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   texts->LoadSheet(text, "fuzz");

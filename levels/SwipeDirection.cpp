@@ -1,5 +1,6 @@
 #include "levels/SwipeDirection.hpp"
 
+#include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 
@@ -20,16 +21,19 @@ Vector2 SwipeEx::Direction(SwipeDirection direction) {
   return {0, 0};
 }
 
+SwipeManager::State& SwipeManager::Current() { return Engine::Current().services().Own<State>(); }
+
 SwipeDirection SwipeManager::Swipe() {
+  State& swipe = Current();
   Vector3 pointer = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) firstPressPos = {pointer.x, pointer.y};
+  if (Input::GetMouseButtonDown(0)) swipe.firstPressPos = {pointer.x, pointer.y};
   if (!Input::GetMouseButtonUp(0)) return SwipeDirection::None;
-  secondPressPos = {pointer.x, pointer.y};
-  Vector2 moved = secondPressPos - firstPressPos;
+  swipe.secondPressPos = {pointer.x, pointer.y};
+  Vector2 moved = swipe.secondPressPos - swipe.firstPressPos;
   // Screen y grows downward; the swipe is read with y up, as the world is.
   moved.y = -moved.y;
-  currentSwipe = moved.Magnitude() < 1e-5f ? Vector2{} : moved * (1 / moved.Magnitude());
-  float x = currentSwipe.x, y = currentSwipe.y;
+  swipe.currentSwipe = moved.Magnitude() < 1e-5f ? Vector2{} : moved * (1 / moved.Magnitude());
+  float x = swipe.currentSwipe.x, y = swipe.currentSwipe.y;
   if (y > 0 && x > -0.5f && x < 0.5f) {
     Log::Info("up swipe");
     return SwipeDirection::Up;

@@ -30,9 +30,13 @@ struct SwipeEx {
 
 // A stand-alone swipe classifier from press to release, by the direction of the whole movement.
 struct SwipeManager {
-  static inline Vector2 firstPressPos{};
-  static inline Vector2 secondPressPos{};
-  static inline Vector2 currentSwipe{};
+  // Where the running engine's swipe began and ended, and its unit direction.
+  struct State {
+    Vector2 firstPressPos{};
+    Vector2 secondPressPos{};
+    Vector2 currentSwipe{};
+  };
+  static State& Current();
 
   // The direction in the frame of a release, None in every other frame.
   static SwipeDirection Swipe();

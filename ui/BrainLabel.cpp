@@ -8,6 +8,7 @@
 #include "core/DataManager.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Random.hpp"
@@ -22,8 +23,10 @@ std::string Whole(float value) { return std::to_string(std::lround(value)); }
 }  // namespace
 
 Ref<BrainLabel>& BrainLabel::instance() {
-  static Ref<BrainLabel> current;
-  return current;
+  struct Current {
+    Ref<BrainLabel> label;
+  };
+  return Engine::Current().services().Own<Current>().label;
 }
 
 void BrainLabel::Start() {

@@ -2,9 +2,19 @@
 
 #include "framework/app/BackObj.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "ui/UIAnimation.hpp"
 #include "ui/UIManager.hpp"
+
+namespace {
+
+// The popups shown so far in this engine.
+struct ShownCount {
+  long value = 0;
+};
+
+}  // namespace
 
 void UIPopup::Awake() {
   if (auto* back = GetComponent<Korvan::BackObj>())
@@ -29,7 +39,7 @@ std::string UIPopup::TextParameter(const std::vector<std::any>& parameters, size
 }
 
 void UIPopup::Show() {
-  shownOrder_ = ++lastShown_;
+  shownOrder_ = ++Engine::Current().services().Own<ShownCount>().value;
   if (UIAnimation* animation = gameObject().GetComponent<UIAnimation>()) animation->Show();
   gameObject().SetActive(true);
 }

@@ -43,6 +43,5 @@ class UIPopup : public Behaviour {
   // The end of a hide: deactivated in the scene, or the copy removed and destroyed.
   void Close();
 
-  static inline long lastShown_ = 0;
   long shownOrder_ = 0;
 };

@@ -63,9 +63,9 @@ class Page : public HostBackend {
   }
   void Attach(Engine& engine, const Options&) override {
     page_ = std::make_unique<WebPage>(engine);
-    engine.Extension<AudioSystem>().UseMixer();
-    engine.Extension<Haptics>().SetMode(HapticsMode::Log);
-    engine.Extension<Haptics>().SetMotor([](const std::vector<int>& timings) {
+    engine.services().Get<AudioSystem>().UseMixer();
+    engine.services().Get<Haptics>().SetMode(HapticsMode::Log);
+    engine.services().Get<Haptics>().SetMotor([](const std::vector<int>& timings) {
       riddlet_vibrate(timings.data(), static_cast<int>(timings.size()));
     });
   }

@@ -19,7 +19,7 @@ struct DialogStack {
 }  // namespace
 
 std::vector<Ref<BaseDialog>>& BaseDialog::StackBox() {
-  return Engine::Current().Extension<DialogStack>().dialogs;
+  return Engine::Current().services().Own<DialogStack>().dialogs;
 }
 
 void BaseDialog::Awake() { canvas = GetComponent<Canvas>(); }

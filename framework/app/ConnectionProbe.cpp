@@ -16,7 +16,7 @@
 namespace Korvan {
 
 std::string ConnectionProbe::Address() const {
-  const auto& simulated = Engine::Current().Extension<Simulation>().network.probeUrl;
+  const auto& simulated = Engine::Current().services().Get<Simulation>().network.probeUrl;
   return simulated ? *simulated : probeUrl;
 }
 

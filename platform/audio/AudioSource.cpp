@@ -13,7 +13,7 @@ namespace {
 constexpr double kClockNoise = 1e-6;
 }  // namespace
 
-AudioSystem& AudioSource::audio() const { return Engine::Current().Extension<AudioSystem>(); }
+AudioSystem& AudioSource::audio() const { return Engine::Current().services().Get<AudioSystem>(); }
 
 bool AudioSource::CanPlay(const AudioClip& what) const {
   if (isActiveAndEnabled()) return true;

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's audio (engine.Extension<AudioSystem>()): the sources that have voices, the clock
-// they run on, and the output they are heard on. Sound runs on real time, so a time scale of 0
+// The engine's audio (engine.services().Get<AudioSystem>()): the sources that have voices, the
+// clock they run on, and the output they are heard on. Sound runs on real time, so a time scale of 0
 // (a full-screen advert) does not hold it. Headless nothing is heard but every source keeps the
 // same state; the window program and the page call UseMixer().
 

@@ -56,7 +56,7 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
   Shutdown();
   world_.DestroyAll();  // while this engine is still the current one: OnDestroy may use it
-  for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) extensions_.erase(*it);
+  services_.Clear();
   http_.reset();
   store_->Save();
   mainThread_->Close();

@@ -9,12 +9,11 @@
 // destruction and scene load -> render.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
-#include <typeindex>
 
 #include "platform/content/ContentLibrary.hpp"
+#include "platform/engine/ServiceRegistry.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/net/Http.hpp"
 #include "platform/net/Reachability.hpp"
@@ -86,10 +85,9 @@ class Engine {
   HttpClient& http() { return *http_; }
   std::mt19937& random() { return random_; }
 
-  // A service of a module outside the core (audio, haptics, rendering), made on first use with
-  // `T(Engine&)` or `T()` and destroyed with the engine, after its objects.
-  template <typename T>
-  T& Extension();
+  // The services of the modules outside the core (audio, haptics, rendering, adverts...),
+  // registered at start and destroyed with the engine, after its objects.
+  ServiceRegistry& services() { return services_; }
 
   // Drawing of the frame, set by the backend.
   std::function<void()> render;
@@ -116,21 +114,7 @@ class Engine {
   Reachability reachability_;
   std::unique_ptr<HttpClient> http_;
   std::mt19937 random_{settings_.seed};
-  std::map<std::type_index, std::shared_ptr<void>> extensions_;
-  std::vector<std::type_index> extensionOrder_;  // destroyed newest first
+  ServiceRegistry services_;
   // This engine's services as the static entry points' (Time, Input, Prefs...) while it runs.
   std::unique_ptr<Bindings> bindings_;
 };
-
-template <typename T>
-T& Engine::Extension() {
-  auto it = extensions_.find(typeid(T));
-  if (it == extensions_.end()) {
-    std::shared_ptr<T> made;
-    if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_shared<T>(*this);
-    else made = std::make_shared<T>();
-    it = extensions_.emplace(typeid(T), std::move(made)).first;
-    extensionOrder_.push_back(typeid(T));
-  }
-  return *static_cast<T*>(it->second.get());
-}

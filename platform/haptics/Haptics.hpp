@@ -1,6 +1,6 @@
 #pragma once
-// The engine's haptics service (engine.Extension<Haptics>()): plays named feedback patterns. Every
-// pattern played is counted (the state dump shows the counts as "haptics"); in the window each one
+// The engine's haptics service (engine.services().Get<Haptics>()): plays named feedback
+// patterns. Every pattern played is counted (the state dump shows the counts as "haptics"); in the window each one
 // also logs a line such as "Haptic: Failure", and where a backend has a motor (the page, through
 // navigator.vibrate) it is handed the pattern's timings.
 

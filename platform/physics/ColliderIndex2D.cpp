@@ -40,7 +40,7 @@ void CellSpan(float lo, float hi, double origin, double perCell, int count, int&
 }  // namespace
 
 ColliderIndex2D::ColliderIndex2D(Engine& engine)
-    : engine_(engine), set_(engine.Extension<ColliderSet<Collider2D>>()) {
+    : engine_(engine), set_(engine.services().Get<ColliderSet<Collider2D>>()) {
   frameStarted_ = engine.frameStarted.Subscribe([this] { stale_ = true; });
 }
 

@@ -13,7 +13,7 @@ template <typename C>
 class ColliderSet {
  public:
   // The set of the running engine.
-  static ColliderSet& Current() { return Engine::Current().Extension<ColliderSet>(); }
+  static ColliderSet& Current() { return Engine::Current().services().Get<ColliderSet>(); }
 
   void Add(C* collider) {
     colliders_.push_back(collider);

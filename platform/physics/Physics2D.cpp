@@ -5,7 +5,7 @@
 
 namespace {
 
-ColliderIndex2D& Index() { return Engine::Current().Extension<ColliderIndex2D>(); }
+ColliderIndex2D& Index() { return Engine::Current().services().Get<ColliderIndex2D>(); }
 
 }  // namespace
 

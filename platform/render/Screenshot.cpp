@@ -11,7 +11,7 @@ namespace Screenshot {
 
 FrameBuffer Capture(Engine& engine) {
   FrameBuffer frame(engine.application().screenWidth, engine.application().screenHeight);
-  engine.Extension<WorldRenderer>().Draw(frame);
+  engine.services().Get<WorldRenderer>().Draw(frame);
   return frame;
 }
 

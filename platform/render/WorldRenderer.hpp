@@ -11,7 +11,7 @@
 // next frame drawn, and nothing is copied to "upload" it. What the renderer does keep per texture
 // is the version it last drew, so it can tell (and count) which textures changed and by how much.
 //
-// An engine extension: engine.Extension<WorldRenderer>(). Main thread only.
+// An engine service: engine.services().Get<WorldRenderer>(). Main thread only.
 
 #include <cstdint>
 #include <functional>

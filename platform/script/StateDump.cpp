@@ -103,7 +103,7 @@ void AddObjects(GameObject& object, const std::string& parentPath, const Camera*
 // {"Failure": 2, "SoftImpact": 5}: every pattern played so far.
 Json HapticCounts(Engine& engine) {
   Json counts = Json::object();
-  for (auto [kind, count] : engine.Extension<Haptics>().Counts()) counts[std::string(HapticName(kind))] = count;
+  for (auto [kind, count] : engine.services().Get<Haptics>().Counts()) counts[std::string(HapticName(kind))] = count;
   return counts;
 }
 

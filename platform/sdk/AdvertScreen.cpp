@@ -31,7 +31,7 @@ struct AdvertScreen::Showing {
 
 AdvertScreen::AdvertScreen(Engine& engine) : engine_(engine) {}
 
-AdvertScreen& AdvertScreen::Instance() { return Engine::Current().Extension<AdvertScreen>(); }
+AdvertScreen& AdvertScreen::Instance() { return Engine::Current().services().Get<AdvertScreen>(); }
 
 const char* AdvertScreen::TemplatePath(Kind kind) {
   switch (kind) {
@@ -68,7 +68,7 @@ void AdvertScreen::Show(Kind kind, std::string sdk, std::string placement, Callb
     Post([failed = callbacks.failed] { if (failed) failed("no advert card"); });
     return;
   }
-  const Simulation::Mediation& sim = engine_.Extension<Simulation>().mediation;
+  const Simulation::Mediation& sim = engine_.services().Get<Simulation>().mediation;
   current_ = std::make_shared<Showing>(Showing{++shows_, kind, std::move(sdk), std::move(placement),
                                                std::move(callbacks), engine_.time().realtimeSinceStartup(),
                                                sim.adSeconds, false, {}});
@@ -108,7 +108,7 @@ void AdvertScreen::Show(Kind kind, std::string sdk, std::string placement, Callb
 void AdvertScreen::EarnReward() {
   if (!current_ || current_->kind != Kind::Rewarded || current_->rewarded) return;
   current_->rewarded = true;
-  const std::string& order = engine_.Extension<Simulation>().mediation.rewardCallback;
+  const std::string& order = engine_.services().Get<Simulation>().mediation.rewardCallback;
   Record(*current_, "reward", order == "afterClose" ? "earned, callback after the close" : "earned");
   if (order != "afterClose") Post(current_->callbacks.rewarded);
 }
@@ -133,7 +133,7 @@ void AdvertScreen::Finish(bool watchedToEnd) {
   std::shared_ptr<Showing> done = std::move(current_);
   current_.reset();
   if (done->card) Destroy(done->card.get());
-  const Simulation::Mediation& sim = engine_.Extension<Simulation>().mediation;
+  const Simulation::Mediation& sim = engine_.services().Get<Simulation>().mediation;
   bool lost = sim.closeCallback == "never";
   Record(*done, "close", std::string(watchedToEnd ? "watched" : "closed early") + (lost ? ", close callback lost" : ""));
   if (!lost) Post(done->callbacks.closed);

@@ -46,10 +46,10 @@ void AppOpenAdvert::Show() {
   };
   callbacks.closed = [self] { self->OnAdFullScreenContentClosed.Invoke(); };
   callbacks.failed = [self](const std::string& why) { self->OnAdFullScreenContentFailed.Invoke(why); };
-  engine_.Extension<AdvertScreen>().Show(AdvertScreen::Kind::AppOpen, kSdk, unitId_, std::move(callbacks));
+  engine_.services().Get<AdvertScreen>().Show(AdvertScreen::Kind::AppOpen, kSdk, unitId_, std::move(callbacks));
 }
 
-AppOpenSdk& AppOpenSdk::Instance() { return Engine::Current().Extension<AppOpenSdk>(); }
+AppOpenSdk& AppOpenSdk::Instance() { return Engine::Current().services().Get<AppOpenSdk>(); }
 
 void AppOpenSdk::Initialize(std::function<void()> done) {
   Record(engine_, "initialize", "", "ok");
@@ -64,7 +64,7 @@ int AppOpenSdk::TierOf(const std::string& unitId) {
 
 void AppOpenSdk::Load(const std::string& unitId,
                       std::function<void(std::shared_ptr<AppOpenAdvert>, const std::string&)> done) {
-  const Simulation::AppOpen& sim = engine_.Extension<Simulation>().appOpen;
+  const Simulation::AppOpen& sim = engine_.services().Get<Simulation>().appOpen;
   std::string answer = sim.tiers[TierOf(unitId)];
   ServiceClock::AnswerAfter(engine_, sim.loadSeconds, [this, unitId, answer, done = std::move(done)] {
     if (answer == "fail") {

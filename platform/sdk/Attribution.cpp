@@ -10,7 +10,7 @@
 
 Attribution::Attribution(Engine& engine) : engine_(engine) {}
 
-Attribution& Attribution::Instance() { return Engine::Current().Extension<Attribution>(); }
+Attribution& Attribution::Instance() { return Engine::Current().services().Get<Attribution>(); }
 
 void Attribution::SetIsDebug(bool isDebug) { debug_ = isDebug; }
 
@@ -42,7 +42,7 @@ void Attribution::StartSDK() {
 }
 
 void Attribution::DeliverConversionData() {
-  const nlohmann::json& data = engine_.Extension<Simulation>().attribution.conversionData;
+  const nlohmann::json& data = engine_.services().Get<Simulation>().attribution.conversionData;
   // An object is the conversion data; a text stands for the SDK's error message.
   bool success = data.is_object();
   std::string text = data.is_string() ? data.get<std::string>() : data.dump();

@@ -17,7 +17,7 @@ void Record(Engine& engine, const std::string& what, nlohmann::ordered_json line
 
 Analytics::Analytics(Engine& engine) : engine_(engine) {}
 
-Analytics& Analytics::Instance() { return Engine::Current().Extension<Analytics>(); }
+Analytics& Analytics::Instance() { return Engine::Current().services().Get<Analytics>(); }
 
 void Analytics::LogEvent(const std::string& name) { LogEvent(name, std::vector<Parameter>{}); }
 

@@ -49,7 +49,7 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 }
 
 void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-  std::string name = Engine::Current().Extension<Simulation>().firebase.dependencies;
+  std::string name = Engine::Current().services().Get<Simulation>().firebase.dependencies;
   DependencyStatus status = DependencyStatus::UnavailableOther;
   bool known = false;
   for (auto& [s, n] : kStatusNames)
@@ -69,7 +69,7 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
 
 RemoteConfig::RemoteConfig(Engine& engine) : engine_(engine) { LoadState(); }
 
-RemoteConfig& RemoteConfig::DefaultInstance() { return Engine::Current().Extension<RemoteConfig>(); }
+RemoteConfig& RemoteConfig::DefaultInstance() { return Engine::Current().services().Get<RemoteConfig>(); }
 
 void RemoteConfig::Later(double seconds, std::function<void()> work) {
   ServiceClock::AnswerAfter(engine_, seconds, std::move(work));
@@ -81,7 +81,7 @@ void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
 }
 
 void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) {
-  const Simulation::Firebase& sim = engine_.Extension<Simulation>().firebase;
+  const Simulation::Firebase& sim = engine_.services().Get<Simulation>().firebase;
   // The fetch info tells of the latest fetch asked for: pending until that one has ended, however
   // an earlier one still under way ends.
   int fetch = ++fetchesStarted_;

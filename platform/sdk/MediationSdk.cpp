@@ -37,7 +37,7 @@ std::string MediationSdk::ImpressionRecord::ToString() const {
 
 MediationSdk::MediationSdk(Engine& engine) : engine_(engine) {}
 
-MediationSdk& MediationSdk::Instance() { return Engine::Current().Extension<MediationSdk>(); }
+MediationSdk& MediationSdk::Instance() { return Engine::Current().services().Get<MediationSdk>(); }
 
 void MediationSdk::Record(const std::string& call, const std::string& placement, const std::string& outcome) const {
   SdkRecord::Keep(engine_, kRecordFile, {{"sdk", kSdk}, {"call", call}, {"placement", placement}, {"outcome", outcome}},
@@ -72,7 +72,7 @@ void MediationSdk::Init(const std::string& appKey) {
   }
   starting_ = true;
   Record("init", "", consent_ ? (*consent_ ? "consent true" : "consent false") : "no consent given");
-  Later(engine_.Extension<Simulation>().mediation.initSeconds, [this] {
+  Later(engine_.services().Get<Simulation>().mediation.initSeconds, [this] {
     starting_ = false;
     initialized_ = true;
     Record("initialized", "", "ok");
@@ -91,7 +91,7 @@ void MediationSdk::LoadInterstitial() {
     Record("loadInterstitial", kInterstitialPlacement, interstitial_ == Stock::Ready ? "already ready" : "already loading");
     return;
   }
-  Load(interstitial_, engine_.Extension<Simulation>().mediation.interstitial, "loadInterstitial",
+  Load(interstitial_, engine_.services().Get<Simulation>().mediation.interstitial, "loadInterstitial",
        kInterstitialPlacement, [this](const Error* error) {
          if (error) onInterstitialLoadFailed.Invoke(*error);
          else onInterstitialReady.Invoke();
@@ -101,7 +101,7 @@ void MediationSdk::LoadInterstitial() {
 void MediationSdk::Load(Stock& stock, Fill fill, const char* call, const char* placement,
                         std::function<void(const Error*)> done) {
   stock = Stock::Loading;
-  Later(engine_.Extension<Simulation>().mediation.loadSeconds, [this, &stock, fill, call, placement, done] {
+  Later(engine_.services().Get<Simulation>().mediation.loadSeconds, [this, &stock, fill, call, placement, done] {
     bool loads = fill == Fill::fill || fill == Fill::showError;
     stock = loads ? Stock::Ready : Stock::None;
     Error error = LoadError(fill);
@@ -112,10 +112,10 @@ void MediationSdk::Load(Stock& stock, Fill fill, const char* call, const char* p
 
 bool MediationSdk::IsInterstitialReady() const { return interstitial_ == Stock::Ready; }
 
-bool MediationSdk::FullScreenAdvertOnScreen() const { return engine_.Extension<AdvertScreen>().OnScreen(); }
+bool MediationSdk::FullScreenAdvertOnScreen() const { return engine_.services().Get<AdvertScreen>().OnScreen(); }
 
 void MediationSdk::ShowInterstitial() {
-  Fill fill = engine_.Extension<Simulation>().mediation.interstitial;
+  Fill fill = engine_.services().Get<Simulation>().mediation.interstitial;
   if (interstitial_ != Stock::Ready || fill == Fill::showError) {
     Error error = interstitial_ != Stock::Ready ? Error{509, "No interstitial ready"} : Error{520, "Show failed"};
     interstitial_ = Stock::None;
@@ -132,14 +132,14 @@ void MediationSdk::ShowInterstitial() {
   callbacks.clicked = [this] { onInterstitialClicked.Invoke(); };
   callbacks.closed = [this] { onInterstitialClosed.Invoke(); };
   callbacks.failed = [this](const std::string& why) { onInterstitialShowFailed.Invoke({520, why}); };
-  engine_.Extension<AdvertScreen>().Show(AdvertScreen::Kind::Interstitial, kSdk, kInterstitialPlacement,
+  engine_.services().Get<AdvertScreen>().Show(AdvertScreen::Kind::Interstitial, kSdk, kInterstitialPlacement,
                                          std::move(callbacks));
 }
 
 // The SDK keeps a rewarded video loaded by itself once it has started.
 void MediationSdk::LoadRewardedVideo() {
   if (rewarded_ != Stock::None) return;
-  Load(rewarded_, engine_.Extension<Simulation>().mediation.rewarded, "loadRewardedVideo", kRewardedPlacement,
+  Load(rewarded_, engine_.services().Get<Simulation>().mediation.rewarded, "loadRewardedVideo", kRewardedPlacement,
        [this](const Error* error) {
          if (!error) onRewardedVideoReady.Invoke();
        });
@@ -148,7 +148,7 @@ void MediationSdk::LoadRewardedVideo() {
 bool MediationSdk::IsRewardedVideoAvailable() const { return rewarded_ == Stock::Ready; }
 
 void MediationSdk::ShowRewardedVideo() {
-  Fill fill = engine_.Extension<Simulation>().mediation.rewarded;
+  Fill fill = engine_.services().Get<Simulation>().mediation.rewarded;
   if (rewarded_ != Stock::Ready || fill == Fill::showError) {
     Error error = rewarded_ != Stock::Ready ? Error{509, "No rewarded video available"} : Error{520, "Show failed"};
     if (rewarded_ == Stock::Ready) rewarded_ = Stock::None;
@@ -168,13 +168,13 @@ void MediationSdk::ShowRewardedVideo() {
   callbacks.rewarded = [this, placement] { onRewardedVideoRewarded.Invoke(placement); };
   callbacks.closed = [this] { onRewardedVideoClosed.Invoke(); };
   callbacks.failed = [this](const std::string& why) { onRewardedVideoShowFailed.Invoke({520, why}); };
-  engine_.Extension<AdvertScreen>().Show(AdvertScreen::Kind::Rewarded, kSdk, kRewardedPlacement, std::move(callbacks));
+  engine_.services().Get<AdvertScreen>().Show(AdvertScreen::Kind::Rewarded, kSdk, kRewardedPlacement, std::move(callbacks));
   LoadRewardedVideo();
 }
 
 void MediationSdk::LoadBanner(bool bottom) {
   long load = ++bannerLoads_;
-  const Simulation::Mediation& sim = engine_.Extension<Simulation>().mediation;
+  const Simulation::Mediation& sim = engine_.services().Get<Simulation>().mediation;
   Fill fill = sim.banner;
   Record("loadBanner", kBannerPlacement, bottom ? "requested at the bottom" : "requested at the top");
   Later(sim.loadSeconds, [this, load, fill, bottom] {
@@ -226,7 +226,7 @@ void MediationSdk::DestroyBanner() {
 void MediationSdk::OnApplicationPause(bool paused) { Record("onApplicationPause", "", paused ? "paused" : "resumed"); }
 
 void MediationSdk::Impression(const std::string& adUnit, const std::string& placement) {
-  double revenue = engine_.Extension<Simulation>().mediation.revenue;
+  double revenue = engine_.services().Get<Simulation>().mediation.revenue;
   ImpressionRecord record{"sim-auction-" + std::to_string(++impressions_), adUnit, "US", placement, "Simulated",
                           revenue > 0 ? std::optional<double>(revenue) : std::nullopt, ""};
   nlohmann::ordered_json all = {{"auctionId", record.auctionId}, {"adUnit", adUnit}, {"country", record.country},

@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/ui/UiLayout.hpp"
-#include "platform/ui/UiRenderer.hpp"
 
 template <>
 struct EnumNames<ScreenMatchMode> {
@@ -58,12 +57,10 @@ UiRect Canvas::Arrange(int screenWidth, int screenHeight) const {
 }
 
 void Canvas::OnEnable() {
-  Engine& engine = Engine::Current();
-  engine.Extension<UiLayout>().Add(*this);
-  engine.Extension<UiRenderer>();  // the UI pass of the frame
+  Engine::Current().services().Get<UiLayout>().Add(*this);
 }
 
-void Canvas::OnDisable() { Engine::Current().Extension<UiLayout>().Remove(*this); }
+void Canvas::OnDisable() { Engine::Current().services().Get<UiLayout>().Remove(*this); }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)

@@ -6,7 +6,7 @@
 #include "platform/ui/UiLayout.hpp"
 
 void SkeletonGraphic::Draw(Rasterizer& target, const UiElement& element) const {
-  Engine::Current().Extension<WorldRenderer>().DrawSkeleton(
+  Engine::Current().services().Get<WorldRenderer>().DrawSkeleton(
       target, *this, element.placement.toScreen.ToMatrix(), element.opacity);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/ui/UiLayout.hpp"
 
 std::vector<UiHit> UiRaycaster::RaycastAll(Vector2 screenPoint) {
-  const std::vector<UiElement>& elements = Engine::Current().Extension<UiLayout>().Build();
+  const std::vector<UiElement>& elements = Engine::Current().services().Get<UiLayout>().Build();
   std::vector<UiHit> hits;
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     if (it->Hits(screenPoint)) {

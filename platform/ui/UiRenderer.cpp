@@ -22,15 +22,15 @@ PixelRect ToPixels(const UiClip& clip) {
 }  // namespace
 
 UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
-  engine.Extension<WorldRenderer>().AddPass(kPassName, kPassOrder,
+  engine.services().Get<WorldRenderer>().AddPass(kPassName, kPassOrder,
                                             [this](FrameBuffer& frame) { Draw(frame); });
 }
 
-UiRenderer::~UiRenderer() { engine_.Extension<WorldRenderer>().RemovePass(kPassName); }
+UiRenderer::~UiRenderer() { engine_.services().Get<WorldRenderer>().RemovePass(kPassName); }
 
 void UiRenderer::Draw(FrameBuffer& frame) {
   Rasterizer raster(frame);
-  for (const UiElement& element : engine_.Extension<UiLayout>().Build()) {
+  for (const UiElement& element : engine_.services().Get<UiLayout>().Build()) {
     if (element.clip) {
       PixelRect clip = ToPixels(*element.clip);
       if (clip.Empty()) continue;

@@ -2,7 +2,7 @@
 // Draws the UI over the world: a pass of the world renderer that draws every canvas in sorting
 // order and what it holds (graphics, UI skeletons) in hierarchy order, each inside the clip of
 // the rect masks above it.
-// Made by the first canvas that is enabled (engine.Extension<UiRenderer>()).
+// An engine service (engine.services().Get<UiRenderer>()), registered with the platform's others.
 
 class Engine;
 class FrameBuffer;

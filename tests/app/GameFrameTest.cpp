@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/WorldRenderer.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/app/ShippedGame.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -28,9 +29,9 @@ EngineSettings Shipped(const TempDir& data, int width, int height) {
 TEST(GameFrames, DrawnOnlyWhereTheyChangedTheyMatchAFullRedrawFromTheStartToTheFirstLevel) {
   TempDir data;
   EngineSettings settings = Shipped(data, 270, 480);
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   engine.LoadFirstScene("Main");
-  WorldRenderer& renderer = engine.Extension<WorldRenderer>();
+  WorldRenderer& renderer = engine.services().Get<WorldRenderer>();
   FrameBuffer frame(settings.screenWidth, settings.screenHeight);
   int quiet = 0;
   for (int step = 1; step <= 60 * 11; ++step) {
@@ -46,7 +47,7 @@ TEST(GameFrames, DrawnOnlyWhereTheyChangedTheyMatchAFullRedrawFromTheStartToTheF
 
 TEST(GameFrames, TheLoadingBarsFillNeverLeavesItsTrack) {
   TempDir data;
-  Engine engine(Shipped(data, 540, 960));
+  PlatformEngine engine(Shipped(data, 540, 960));
   GameObject* screen = Instantiate(Resources::Load<Template>("Loading"));
   ASSERT_NE(screen, nullptr);
   auto* loading = screen->GetComponent<Loading>();

@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ class HotReloadTest : public ::testing::Test {
     EngineSettings settings;
     settings.contentRoot = root;
     settings.artRoot = art;
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     ASSERT_EQ(RenderDrawing(engine->content(), "Sprites/dot.svg"), "") << "as the build renders it";
     LocalizeManager* texts = LocalizeManager::Instance();
     texts->textAsset = Resources::Load<TextAsset>(HotReload::kTextsSheet);

@@ -31,7 +31,7 @@ class ClickSoundTest : public KitTest {
   ~ClickSoundTest() override { engine.reset(); }
 
   Button* MakeButton(bool autoInit) {
-    engine->Extension<AudioSystem>().UseOutput(std::make_unique<ClickCounter>(clicks));
+    engine->services().Get<AudioSystem>().UseOutput(std::make_unique<ClickCounter>(clicks));
     auto* object = GameObject::Create("Next");
     object->AddComponent<Image>();
     auto* button = object->AddComponent<Button>();

@@ -28,7 +28,7 @@ class EasySettingTest : public KitTest {
     engine->Step();
     return toggle;
   }
-  int Failures() { return engine->Extension<Haptics>().Count(HapticKind::Failure); }
+  int Failures() { return engine->services().Get<Haptics>().Count(HapticKind::Failure); }
 };
 
 TEST_F(EasySettingTest, AFreshMusicSwitchShowsOnAndSwitchingItOffMutesAtOnce) {
@@ -112,7 +112,7 @@ TEST_F(VibrateManagerTest, AFreshInstallPlaysEachAskedPatternOnce) {
   vibrate->Haptic(HapticKind::Failure);
   vibrate->Haptic(HapticKind::SoftImpact);
   vibrate->Haptic();
-  const Haptics& haptics = engine->Extension<Haptics>();
+  const Haptics& haptics = engine->services().Get<Haptics>();
   EXPECT_EQ(haptics.Count(HapticKind::Failure), 1);
   EXPECT_EQ(haptics.Count(HapticKind::SoftImpact), 1);
   EXPECT_EQ(haptics.Counts().size(), 2u);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 class KitTest : public ::testing::Test {
@@ -36,7 +37,7 @@ class KitTest : public ::testing::Test {
     EngineSettings settings;
     settings.contentRoot = content.path();
     settings.dataDir = data.path();
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
   }
 
   static std::string Tone(double seconds) {

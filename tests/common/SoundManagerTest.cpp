@@ -34,7 +34,7 @@ class SoundManagerTest : public KitTest {
   ~SoundManagerTest() override { engine.reset(); }  // its sources still talk to the output
 
   SoundManager* Start() {
-    engine->Extension<AudioSystem>().UseOutput(std::make_unique<VoiceOutput>(voices));
+    engine->services().Get<AudioSystem>().UseOutput(std::make_unique<VoiceOutput>(voices));
     return SoundManager::Instance();
   }
   int Sounding(const std::string& clip) const {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/Utils.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 using Zevra::Common::Utils;
@@ -22,7 +23,7 @@ TEST(UtilsTest, APointOnTheBoxEdgeIsInsideAndDepthIsIgnored) {
 }
 
 TEST(UtilsTest, ALayerIsInTheMaskWhenItsBitIsSet) {
-  Engine engine;
+  PlatformEngine engine;
   GameObject* object = GameObject::Create("Shape");
   object->SetLayer(5);
   EXPECT_TRUE(Utils::IsInLayerMask(*object, 1 << 5 | 1));
@@ -32,7 +33,7 @@ TEST(UtilsTest, ALayerIsInTheMaskWhenItsBitIsSet) {
 }
 
 TEST(UtilsTest, GetRandomDrawsEveryElementAndRefusesAnEmptyArray) {
-  Engine engine;
+  PlatformEngine engine;
   const std::vector<int> masks{10, 20, 30};
   std::set<int> seen;
   for (int i = 0; i < 200; ++i) seen.insert(Utils::GetRandom(masks));

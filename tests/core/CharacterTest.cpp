@@ -14,6 +14,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Transform.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -65,7 +66,7 @@ class CharacterTest : public ::testing::Test {
     EngineSettings settings;
     settings.contentRoot = content.path();
     settings.seed = seed;
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     level = Instantiate(Resources::Load<Template>("Levels/Meet"))->GetComponent<LevelBase>();
     engine->Step();
   }

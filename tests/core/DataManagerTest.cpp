@@ -9,6 +9,7 @@
 
 #include "platform/log/Log.hpp"
 
+#include "platform/services/PlatformServices.hpp"
 #include "platform/store/Prefs.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/FailingDisk.hpp"
@@ -128,7 +129,7 @@ TEST(DataManagerQuitTest, AtQuitOneLineNamesTheProgressTheDiskDidNotTake) {
     TempDir data;
     EngineSettings settings;
     settings.dataDir = data.path();
-    auto engine = std::make_unique<Engine>(settings);
+    auto engine = MakePlatformEngine(settings);
     DataManager::SetLevelProgress(3, 3);
     disk.Fail(c.failure);
     c.play();

@@ -18,6 +18,7 @@
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 // A level the test solves by calling Solve.
@@ -97,7 +98,7 @@ class LevelFlowTest : public ::testing::Test {
     EngineSettings settings;
     settings.contentRoot = content.path();
     settings.dataDir = data.path();
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     GameScreens::Install(&screens);
     screens.calls.clear();
     LocalizeManager* texts = LocalizeManager::Instance();

@@ -57,7 +57,7 @@ TEST_F(LoadingAdverts, ShowsTheLoadedAppOpenAdvertWhenTheBarIsFullAndTheBannerWh
   EXPECT_NEAR(completed, 8.0, 0.05) << "completes at once, the advert still on screen";
   EXPECT_EQ(ads->bannerRequests, 0);
 
-  ASSERT_TRUE(engine->Extension<AdvertScreen>().Act("watch"));
+  ASSERT_TRUE(engine->services().Get<AdvertScreen>().Act("watch"));
   engine->StepFrames(2);
   EXPECT_FALSE(AppOpenCardUp());
   EXPECT_EQ(ads->bannerRequests, 1) << "the bottom banner once the advert has closed";

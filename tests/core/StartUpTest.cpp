@@ -33,7 +33,7 @@ class StartUpTest : public LevelFlowTest {
   }
 
   void Fetch(Simulation::Firebase firebase) {
-    engine->Extension<Simulation>().firebase = std::move(firebase);
+    engine->services().Get<Simulation>().firebase = std::move(firebase);
     GameManager::SetfetchedValue(false);
     PluginManager::InitFirebase();
     ASSERT_TRUE(StepUntil([] { return GameManager::fetchedValue(); }));
@@ -212,7 +212,7 @@ TEST_F(StartUpTest, AFetchThatHasNotEndedInFiveSecondsLetsTheStartGoOnWithTheCac
   Simulation::Firebase slow;
   slow.fetchSeconds = 9;
   slow.remoteConfig[PluginManager::RemoteKey()] = kOrder;
-  engine->Extension<Simulation>().firebase = slow;
+  engine->services().Get<Simulation>().firebase = slow;
   LogCapture log;
   GameManager::Instance();
   PluginManager::InitFirebase();

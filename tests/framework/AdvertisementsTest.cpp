@@ -5,6 +5,7 @@
 #include "framework/analytics/FirebaseRemoteConfigManager.hpp"
 #include "framework/app/ConsentDialog.hpp"
 #include "platform/runtime/Time.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/store/Prefs.hpp"
 #include "tests/framework/AdvertsFixture.hpp"
 
@@ -187,7 +188,7 @@ TEST_F(AdvertsTest, ABrokenAdvertCardIsOneErrorAndTheGameGoesOn) {
   settings.dataDir = data.path();
   settings.contentRoot = content.path();
   engine.reset();
-  engine = std::make_unique<Engine>(settings);
+  engine = MakePlatformEngine(settings);
   GameObject::Create("Sdk")->AddComponent<Korvan::SdkAutoInitializer>()->enableAds = true;
   Advertisements* ads = Ads();
   engine->StepSeconds(3);

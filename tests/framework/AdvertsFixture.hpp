@@ -34,7 +34,7 @@ class AdvertsTest : public ::testing::Test {
     config->enableAds = config->enableAppOpenAd = true;
   }
 
-  Simulation::Mediation& Sim() { return engine->Extension<Simulation>().mediation; }
+  Simulation::Mediation& Sim() { return engine->services().Get<Simulation>().mediation; }
 
   // The facade on its own object, set up for the mediation SDK, not yet initialised.
   Korvan::Ads::Advertisements* AdsObject(bool consentFlow = false) {
@@ -87,7 +87,7 @@ class AdvertsTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  bool CardUp() { return engine->Extension<AdvertScreen>().OnScreen(); }
+  bool CardUp() { return engine->services().Get<AdvertScreen>().OnScreen(); }
 
   TempDir data;
   std::unique_ptr<Engine> engine;

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/FirebaseAnalytics.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 class AnalyticsTest : public ::testing::Test {
@@ -32,7 +33,7 @@ class AnalyticsTest : public ::testing::Test {
   static std::unique_ptr<Engine> EngineWithData(const TempDir& folder) {
     EngineSettings settings;
     settings.dataDir = folder.path();
-    return std::make_unique<Engine>(settings);
+    return MakePlatformEngine(settings);
   }
 
   TempDir data;

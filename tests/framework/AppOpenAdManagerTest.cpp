@@ -16,7 +16,7 @@ class AppOpenTest : public AdvertsTest {
     manager->Initialize();
     return manager;
   }
-  std::array<std::string, 3>& Tiers() { return engine->Extension<Simulation>().appOpen.tiers; }
+  std::array<std::string, 3>& Tiers() { return engine->services().Get<Simulation>().appOpen.tiers; }
 };
 
 TEST_F(AppOpenTest, AFailedTierFallsToTheNextAndTheNextLoadStartsAtTierOneAgain) {
@@ -70,7 +70,7 @@ TEST_F(AppOpenTest, ComingBackShowsOneUnlessAnotherAdvertOrTheDialogOwnsTheScree
   engine->application().SetFocus(true);
   engine->Step();
   EXPECT_TRUE(CardUp());
-  EXPECT_TRUE(engine->Extension<AdvertScreen>().Act("close"));
+  EXPECT_TRUE(engine->services().Get<AdvertScreen>().Act("close"));
   engine->Step();
   EXPECT_EQ(closedMessages, 1);
   subscription.Dispose();

@@ -10,7 +10,7 @@ namespace {
 class AppsFlyerManagerTest : public FrameworkTest {
  protected:
   AppsFlyerManagerTest() {
-    engine->Extension<Simulation>().attribution.conversionData = {{"af_status", "Organic"}};
+    engine->services().Get<Simulation>().attribution.conversionData = {{"af_status", "Organic"}};
     manager->devKey = "dev-key";
     manager->appID = "id123";
   }
@@ -35,7 +35,7 @@ TEST_F(AppsFlyerManagerTest, StartsTheSdkAndLogsTheConversionData) {
 }
 
 TEST_F(AppsFlyerManagerTest, AFailedConversionIsLoggedWithItsError) {
-  engine->Extension<Simulation>().attribution.conversionData = "timeout";
+  engine->services().Get<Simulation>().attribution.conversionData = "timeout";
   manager->getConversionData = true;
   manager->Initialize();
   engine->Step();

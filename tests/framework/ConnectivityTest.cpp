@@ -17,6 +17,7 @@
 #include "platform/runtime/GameObject.hpp"
 #include "platform/runtime/World.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 using namespace std::chrono_literals;
@@ -43,7 +44,7 @@ class ConnectivityTest : public ::testing::Test {
     std::ofstream(content.path() / "UI" / "No Internet.json") << kNotice;
     EngineSettings settings;
     settings.contentRoot = content.path();
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     engine->world().SetSceneLoader([](World&, const std::string&) { return true; });
     engine->LoadFirstScene("First");
 
@@ -220,7 +221,7 @@ TEST_F(ConnectivityTest, APanelWithoutARetryButtonSaysSo) {
 
 TEST_F(ConnectivityTest, TheSimulationFileNamesTheProbeAddress) {
   EXPECT_EQ(ConnectionProbe::Instance()->Address(), ConnectionProbe::Instance()->probeUrl);
-  engine->Extension<Simulation>().network.probeUrl = "http://127.0.0.1:1/elsewhere";
+  engine->services().Get<Simulation>().network.probeUrl = "http://127.0.0.1:1/elsewhere";
   EXPECT_EQ(ConnectionProbe::Instance()->Address(), "http://127.0.0.1:1/elsewhere");
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 class FirebaseBootstrapTest : public AnalyticsTest {
  protected:
-  Simulation::Firebase& Sim() { return engine->Extension<Simulation>().firebase; }
+  Simulation::Firebase& Sim() { return engine->services().Get<Simulation>().firebase; }
 };
 
 TEST_F(FirebaseBootstrapTest, TheGateOpensWithTheFetchAndTheRemoteValuesFollow) {

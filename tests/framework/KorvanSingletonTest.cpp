@@ -2,6 +2,7 @@
 
 #include "framework/app/PersistentSceneObject.hpp"
 #include "framework/app/Singleton.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/framework/FrameworkFixture.hpp"
 
 namespace Demo {
@@ -95,7 +96,7 @@ TEST_F(KorvanSingletonTest, ANewEngineStartsWithNoInstanceAndNoQuit) {
   Destroy(&Demo::Manager::Instance()->gameObject());
   engine->Step();
   engine.reset();
-  engine = std::make_unique<Engine>();
+  engine = MakePlatformEngine();
   EXPECT_NE(Demo::Manager::Instance(), nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 class SceneContentTest : public ::testing::Test {
@@ -27,7 +28,7 @@ class SceneContentTest : public ::testing::Test {
   void Start(const std::string& firstScene = "Preload") {
     EngineSettings settings;
     settings.contentRoot = content.path();
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     engine->LoadFirstScene(firstScene);
   }
   std::string Scene() const { return engine->world().activeScene().name; }

@@ -5,6 +5,7 @@
 
 #include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 using Korvan::SdkAutoInitializer;
@@ -12,7 +13,7 @@ using Korvan::SdkAutoInitializer;
 namespace {
 
 TEST(SdkAutoInitializerTest, WithoutAnAuthoredOneEveryServiceIsOff) {
-  Engine engine;
+  PlatformEngine engine;
   auto* config = SdkAutoInitializer::Instance();
   ASSERT_NE(config, nullptr);
   EXPECT_FALSE(config->enableAppOpenAd);
@@ -31,7 +32,7 @@ TEST(SdkAutoInitializerTest, TheAuthoredSwitchesAreRead) {
   })";
   EngineSettings settings;
   settings.contentRoot = content.path();
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   LogCapture log;
   engine.LoadFirstScene("Preload");
   auto* config = SdkAutoInitializer::Instance();

@@ -62,14 +62,14 @@ TEST_F(StartInitializationTest, ASceneWithoutAFileIsOneErrorAndTheStartGoesOnInT
 
 TEST_F(StartInitializationTest, AnAppOpenAdvertHoldsTheSceneUntilItClosesAndFillsTheBar) {
   AppOpenOn();
-  engine->Extension<Simulation>().mediation.viewer = "wait";
+  engine->services().Get<Simulation>().mediation.viewer = "wait";
   Start();
   engine->StepSeconds(2.5);  // loaded after 1 s; shown after the 1 s pause
   EXPECT_TRUE(CardUp());
   engine->StepSeconds(10);
   EXPECT_FALSE(Activated()) << "the viewer is still looking at it";
   EXPECT_EQ(Banners(), 0);
-  engine->Extension<AdvertScreen>().Act("close");
+  engine->services().Get<AdvertScreen>().Act("close");
   engine->StepFrames(2);
   EXPECT_TRUE(Activated());
   EXPECT_EQ(Banners(), 1);
@@ -78,12 +78,12 @@ TEST_F(StartInitializationTest, AnAppOpenAdvertHoldsTheSceneUntilItClosesAndFill
 
 TEST_F(StartInitializationTest, ClosingTheAppOpenAdvertBeforeTheBarIsFullFillsItAtOnce) {
   AppOpenOn();
-  engine->Extension<Simulation>().mediation.viewer = "wait";
+  engine->services().Get<Simulation>().mediation.viewer = "wait";
   Start();
   engine->StepSeconds(3);
   ASSERT_TRUE(CardUp());
   ASSERT_LT(bar->value(), 0.9f);
-  engine->Extension<AdvertScreen>().Act("close");
+  engine->services().Get<AdvertScreen>().Act("close");
   engine->StepFrames(2);
   EXPECT_TRUE(Activated());
   EXPECT_FLOAT_EQ(bar->value(), 1);
@@ -91,7 +91,7 @@ TEST_F(StartInitializationTest, ClosingTheAppOpenAdvertBeforeTheBarIsFullFillsIt
 
 TEST_F(StartInitializationTest, AnAppOpenAdvertThatFailsToPresentDoesNotHoldTheScene) {
   AppOpenOn();
-  engine->Extension<Simulation>().appOpen.tiers = {"showError", "showError", "showError"};
+  engine->services().Get<Simulation>().appOpen.tiers = {"showError", "showError", "showError"};
   Start();
   engine->StepSeconds(2.6);
   EXPECT_TRUE(Activated());
@@ -101,7 +101,7 @@ TEST_F(StartInitializationTest, AnAppOpenAdvertThatFailsToPresentDoesNotHoldTheS
 TEST_F(StartInitializationTest, AServiceThatNeverAnswersEndsItsWaitAfterTheLimit) {
   config->enableAppTrackingTransparency = true;  // answers one frame later
   config->enableFirebase = true;
-  engine->Extension<Simulation>().firebase.fetch = "pending";
+  engine->services().Get<Simulation>().firebase.fetch = "pending";
   Start();
   engine->StepSeconds(0.1);
   EXPECT_EQ(log.Count("=== Step LoadSceneAsync ==="), 1) << "a few frames, not the limit";

@@ -5,6 +5,7 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/levels/LevelWorld.hpp"
 
 using ::testing::ElementsAre;
@@ -196,7 +197,7 @@ TEST(SwipeDirectionTest, DirectionVectorsAndTheStandAloneClassifier) {
   EXPECT_EQ(SwipeEx::Direction(SwipeDirection::None), Vector2(0, 0));
   EXPECT_EQ(SwipeEx::Direction(SwipeDirection::Up), Vector2(0, 1));
   EXPECT_EQ(SwipeEx::Direction(SwipeDirection::Left), Vector2(-1, 0));
-  Engine engine;
+  PlatformEngine engine;
   struct Case {
     Vector2 to;  // screen pixels from (500, 500), y down
     SwipeDirection expected;
@@ -220,4 +221,22 @@ TEST(SwipeDirectionTest, DirectionVectorsAndTheStandAloneClassifier) {
       EXPECT_TRUE(log.Has(c.log));
     }
   }
+}
+
+TEST(SwipeDirectionTest, ASwipeBegunInOneEngineIsNotSeenInAnother) {
+  PlatformEngine outer;
+  outer.input().QueuePointerDown({500, 500});
+  outer.Step();
+  SwipeManager::Swipe();
+  {
+    PlatformEngine inner;
+    inner.Step();
+    SwipeManager::Swipe();
+    EXPECT_EQ(SwipeManager::Current().firstPressPos, Vector2(0, 0));
+  }
+  EXPECT_EQ(SwipeManager::Current().firstPressPos, Vector2(500, 500));
+  outer.input().QueuePointerMove({500, 300});
+  outer.input().QueuePointerUp();
+  outer.Step();
+  EXPECT_EQ(SwipeManager::Swipe(), SwipeDirection::Up);
 }

@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 // Every clip started, by name, in order.
@@ -58,9 +59,9 @@ class LevelWorld : public ::testing::Test {
     clips.clear();
     EngineSettings settings;
     settings.contentRoot = root_.empty() ? content.path() : root_;
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     if (loaded) engine->content().ShareLoaded(*loaded);
-    engine->Extension<AudioSystem>().UseOutput(std::make_unique<ClipJournal>(clips));
+    engine->services().Get<AudioSystem>().UseOutput(std::make_unique<ClipJournal>(clips));
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -10});
     camera = cam->AddComponent<Camera>();
@@ -128,7 +129,7 @@ class LevelWorld : public ::testing::Test {
     Up();
   }
 
-  int Haptic(HapticKind kind) { return engine->Extension<Haptics>().Count(kind); }
+  int Haptic(HapticKind kind) { return engine->services().Get<Haptics>().Count(kind); }
 
   // Plays, then waits out the win's delay; each time level flow hears of a win, `check` is asked
   // what the level showed at that moment. Its answers, one per report.

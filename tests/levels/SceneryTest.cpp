@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Random.hpp"
 #include "platform/runtime/World.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/levels/LevelWorld.hpp"
 
 using ::testing::ElementsAre;
@@ -182,7 +183,7 @@ TEST(CameraMatchTest, TheCameraShowsTheWholeSceneWidthInPortrait) {
     EngineSettings settings;
     settings.screenWidth = c.w;
     settings.screenHeight = c.h;
-    Engine engine(settings);
+    PlatformEngine engine(settings);
     GameObject* cam = GameObject::Create("Main Camera");
     cam->AddComponent<Camera>();
     cam->AddComponent<CameraMatch>();

@@ -7,17 +7,18 @@
 #include <memory>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 // A headless engine on the shipped content pack that keeps its store and files in `dataDir`.
 inline std::unique_ptr<Engine> ShippedContentEngine(const std::filesystem::path& dataDir) {
   EngineSettings settings;
   settings.dataDir = dataDir;
   settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
-  return std::make_unique<Engine>(settings);
+  return MakePlatformEngine(settings);
 }
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : engine(std::make_unique<Engine>()) {}
+  EngineTest() : engine(MakePlatformEngine()) {}
   std::unique_ptr<Engine> engine;
 };

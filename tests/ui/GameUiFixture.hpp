@@ -23,6 +23,7 @@
 #include "platform/content/TextAsset.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/ui/Button.hpp"
 #include "tests/support/TempDir.hpp"
 #include "ui/UIManager.hpp"
@@ -57,7 +58,7 @@ class GameUiTest : public ::testing::Test {
 
     EngineSettings settings;
     settings.contentRoot = content.path();
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
     LocalizeManager* texts = LocalizeManager::Instance();
     texts->textAsset = Resources::Load<TextAsset>("Texts/Levels");
     texts->Init();

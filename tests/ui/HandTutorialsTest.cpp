@@ -6,6 +6,7 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 #include "ui/HandTutorials.hpp"
 
@@ -16,7 +17,7 @@ class HandTutorialsTest : public ::testing::Test {
     for (int i = 1; i <= 4; ++i) Write("Sprites/p" + std::to_string(i) + ".json", R"({ "shape": "rect", "size": [4, 4] })");
     EngineSettings settings;
     settings.contentRoot = content.path();
-    engine = std::make_unique<Engine>(settings);
+    engine = MakePlatformEngine(settings);
   }
 
   void Write(const std::string& path, const std::string& text) const {

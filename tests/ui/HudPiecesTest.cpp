@@ -2,6 +2,7 @@
 
 #include "core/DataManager.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "ui/BrainLabel.hpp"
 #include "ui/HintButton.hpp"
@@ -73,7 +74,7 @@ TEST_F(BrainLabelTest, KeyCAddsADevelopersBrainGrant) {
 }
 
 TEST(BrainLabelAlone, WithoutACounterTheCountStillChanges) {
-  Engine engine;
+  PlatformEngine engine;
   BrainLabel::Add(5);
   BrainLabel::AddFly(5, {0, 0});
   EXPECT_EQ(DataManager::Brain(), 10);

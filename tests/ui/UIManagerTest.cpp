@@ -5,6 +5,7 @@
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/World.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "ui/TransitionPopup.hpp"
 
@@ -175,4 +176,20 @@ TEST_F(TransitionTest, SetDurationThenShowFadesOverIt) {
   engine->StepSeconds(0.2);
   EXPECT_TRUE(shown);
   EXPECT_FLOAT_EQ(popup->image->color.a, 1);
+}
+
+// Two engines in one process (a tool running a game inside a test) keep their own count.
+TEST(UIPopupTest, TheShownOrderCountsPerEngine) {
+  auto show = [] {
+    auto* popup = GameObject::Create("Popup")->AddComponent<ScenePopup>();
+    popup->Show();
+    return popup->shownOrder();
+  };
+  PlatformEngine outer;
+  EXPECT_EQ(show(), 1);
+  {
+    PlatformEngine inner;
+    EXPECT_EQ(show(), 1) << "the outer engine's popup does not count here";
+  }
+  EXPECT_EQ(show(), 2);
 }

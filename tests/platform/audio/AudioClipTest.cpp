@@ -14,6 +14,7 @@
 #include "platform/audio/WavDecoder.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -71,7 +72,7 @@ class AudioClipTest : public ::testing::Test {
   }
 
   TempDir content_;
-  Engine engine_;
+  PlatformEngine engine_;
   LogCapture log_;
   int written_ = 0;
 };
@@ -375,7 +376,7 @@ TEST_F(AudioClipTest, BrokenClipsGiveOneLineAndNoClip) {
 TEST(ShippedSoundsTest, TheGameClipsLoad) {
   EngineSettings settings;
   settings.contentRoot = std::filesystem::path(RIDDLET_SOURCE_DIR) / "content";
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   LogCapture log;
   for (const char* name : {"click", "bg", "levelComplete", "collectCoin", "clap", "right", "wrong",
                            "correct", "move"}) {

@@ -12,6 +12,7 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -51,7 +52,7 @@ class RecordingOutput final : public AudioOutput {
 class AudioSourceTest : public EngineTest {
  protected:
   AudioSourceTest() {
-    engine->Extension<AudioSystem>().UseOutput(std::make_unique<RecordingOutput>(calls));
+    engine->services().Get<AudioSystem>().UseOutput(std::make_unique<RecordingOutput>(calls));
     source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
   }
   // The engine stops every voice as it goes, through the output that writes into `calls`: it must
@@ -215,7 +216,7 @@ TEST(AudioSourceContentTest, AuthoredSourcePlaysOnAwake) {
      "playOnAwake": true}]})";
   EngineSettings settings;
   settings.contentRoot = content.path();
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   LogCapture log;
   GameObject* music = Instantiate(Resources::Load<Template>("Parts/Music"));
   ASSERT_TRUE(music) << log.Joined();
@@ -233,7 +234,7 @@ TEST_F(AudioSourceTest, WithoutAnAudioDeviceTheGameGoesOnSilent) {
   std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
   setenv("SDL_AUDIODRIVER", "riddlet-no-such-driver", 1);
   LogCapture log;
-  EXPECT_FALSE(engine->Extension<AudioSystem>().UseMixer());
+  EXPECT_FALSE(engine->services().Get<AudioSystem>().UseMixer());
   if (kept)
     setenv("SDL_AUDIODRIVER", kept->c_str(), 1);
   else

@@ -16,6 +16,7 @@
 #include "platform/content/TextAsset.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 enum class Shape { Circle, Square, Star };
@@ -128,6 +129,6 @@ class ContentTest : public ::testing::Test {
   }
 
   TempDir content_;
-  Engine engine_;
+  PlatformEngine engine_;
   LogCapture log_;
 };

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -113,13 +114,50 @@ struct Counter {
   Engine* engine;
   int value = 0;
 };
+// Notes its end, to show the order services end in.
+struct Ending {
+  Ending(std::vector<std::string>& ended, std::string name) : ended(ended), name(std::move(name)) {}
+  ~Ending() { ended.push_back(name); }
+  std::vector<std::string>& ended;
+  std::string name;
+};
+struct LaterEnding : Ending {
+  using Ending::Ending;
+};
 }  // namespace
 
-TEST(Engine, ExtensionsAreMadeOnceOnFirstUse) {
+TEST(Engine, AServiceIsRegisteredOnceAndLookedUpAfter) {
   Engine engine;
-  engine.Extension<Counter>().value = 3;
-  EXPECT_EQ(engine.Extension<Counter>().value, 3);
-  EXPECT_EQ(engine.Extension<Counter>().engine, &engine);
+  EXPECT_FALSE(engine.services().Contains<Counter>());
+  EXPECT_EQ(engine.services().Find<Counter>(), nullptr) << "a lookup makes nothing";
+  engine.services().Emplace<Counter>(engine).value = 3;
+  EXPECT_TRUE(engine.services().Contains<Counter>());
+  EXPECT_EQ(engine.services().Get<Counter>().value, 3);
+  EXPECT_EQ(engine.services().Find<Counter>(), &engine.services().Get<Counter>());
+  EXPECT_EQ(engine.services().Get<Counter>().engine, &engine);
+  EXPECT_THROW(engine.services().Emplace<Counter>(engine), ServiceError);
+}
+
+TEST(Engine, ALookupOfAServiceNobodyRegisteredFailsWithItsName) {
+  Engine engine;
+  try {
+    engine.services().Get<Counter>();
+    FAIL() << "an unregistered service was handed out";
+  } catch (const ServiceError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("Counter"));
+    EXPECT_THAT(error.what(), ::testing::Not(::testing::HasSubstr("N12")));  // not a mangled name
+  }
+  EXPECT_FALSE(engine.services().Contains<Counter>());
+}
+
+TEST(Engine, ServicesEndNewestFirst) {
+  std::vector<std::string> ended;
+  {
+    Engine engine;
+    engine.services().Emplace<Ending>(ended, "first");
+    engine.services().Emplace<LaterEnding>(ended, "second");
+  }
+  EXPECT_EQ(ended, (std::vector<std::string>{"second", "first"}));
 }
 
 // Tools and tests run an engine inside another: the static entry points follow the newest one

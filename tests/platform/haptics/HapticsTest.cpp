@@ -11,7 +11,7 @@ namespace {
 
 class HapticsTest : public EngineTest {
  protected:
-  Haptics& haptics() { return engine->Extension<Haptics>(); }
+  Haptics& haptics() { return engine->services().Get<Haptics>(); }
 };
 
 TEST_F(HapticsTest, CountsEveryKindButNone) {
@@ -49,7 +49,7 @@ TEST_F(HapticsTest, TheDumpShowsTheCountsOfTheRunningGame) {
   EXPECT_EQ(StateDump::Capture(*engine)["haptics"],
             (nlohmann::json{{"Failure", 2}, {"SoftImpact", 1}}));
   engine.reset();
-  Engine fresh;
+  PlatformEngine fresh;
   EXPECT_EQ(StateDump::Capture(fresh)["haptics"], nlohmann::json::object());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 TEST(InputState, PressAndReleaseInOneFrameBothShow) {
@@ -48,7 +49,7 @@ TEST(InputState, KeysAndTheirNames) {
 }
 
 TEST(Frame, TimeAdvancesOnTheVirtualClock) {
-  Engine engine;
+  PlatformEngine engine;
   engine.StepFrames(60);
   EXPECT_NEAR(engine.time().realtimeSinceStartup(), 1.0, 1e-9);
   EXPECT_EQ(engine.time().frameCount(), 60);

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraView.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -15,7 +16,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
 }  // namespace
 
 TEST(CameraViewTest, MapsTheViewOntoPicturesOfEitherScreenSize) {
-  Engine engine;
+  PlatformEngine engine;
   auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
   camera->orthographicSize = 5;
   camera->transform().SetPosition({2, 3, -10});
@@ -40,7 +41,7 @@ TEST(CameraViewTest, TheCameraConvertsScreenPointsAtTheEngineScreenSize) {
   EngineSettings settings;
   settings.screenWidth = 540;
   settings.screenHeight = 960;
-  Engine engine(settings);
+  PlatformEngine engine(settings);
   auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
   camera->orthographicSize = 5;
   camera->transform().SetPosition({0, 0, -10});

@@ -27,7 +27,7 @@ std::shared_ptr<Sprite> Soft(int w, int h, uint8_t seed) {
 
 class DirtyRegionTest : public RenderTest {
  protected:
-  WorldRenderer& renderer() { return engine.Extension<WorldRenderer>(); }
+  WorldRenderer& renderer() { return engine.services().Get<WorldRenderer>(); }
 };
 
 TEST_F(DirtyRegionTest, RandomChangesDrawnOnlyWhereTheyChangedMatchAFullRedrawPixelForPixel) {

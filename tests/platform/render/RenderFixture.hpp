@@ -15,6 +15,7 @@
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 class RenderTest : public ::testing::Test {
@@ -67,7 +68,7 @@ protected:
 
   LogCapture log;
   TempDir content;
-  Engine engine;
+  PlatformEngine engine;
   Camera* camera = nullptr;
 };
 

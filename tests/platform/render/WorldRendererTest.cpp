@@ -29,7 +29,7 @@ std::shared_ptr<Texture> Quadrants() {
 
 class WorldRendererTest : public RenderTest {
  protected:
-  WorldRenderer& renderer() { return engine.Extension<WorldRenderer>(); }
+  WorldRenderer& renderer() { return engine.services().Get<WorldRenderer>(); }
 };
 
 TEST_F(WorldRendererTest, ClearsToTheCameraBackgroundAndPlacesSpritesByPivotAndPixelsPerUnit) {

@@ -10,11 +10,12 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Application.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/window/DesktopLinks.hpp"
 #include "tests/support/TempDir.hpp"
 
 TEST(OpenUrl, HeadlessLogsTheLinkWithoutItsQuery) {
-  Engine engine;
+  PlatformEngine engine;
   LogCapture log;
   Application::OpenURL("market://details?id=com.zevra.riddlet");
   Application::OpenURL("https://example.org/page?token=secret#top");
@@ -24,7 +25,7 @@ TEST(OpenUrl, HeadlessLogsTheLinkWithoutItsQuery) {
 }
 
 TEST(OpenUrl, OtherSchemesAndMalformedLinksAreRefusedWithOneErrorEach) {
-  Engine engine;
+  PlatformEngine engine;
   int opened = 0;
   engine.application().openLink = [&](const std::string&) { ++opened; };
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https:/x",
@@ -54,7 +55,7 @@ TEST(OpenUrl, TheDesktopOpenerIsStartedWithoutAShell) {
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
 
-  Engine engine;
+  PlatformEngine engine;
   engine.application().openLink = OpenWithDesktop;  // as a window run sets it
   LogCapture log;
   const std::string url = "https://example.org/a?q=$(id>x);b&c=`id`";

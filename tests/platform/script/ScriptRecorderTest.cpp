@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/script/ScriptPlayer.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(ScriptRecorder, ARecordedRunReplaysFrameForFrame) {
   std::vector<std::string> recordedFrames;
   long recordedLength = 0;
   {
-    Engine engine;
+    PlatformEngine engine;
     std::string error;
     auto recorder = ScriptRecorder::Open(engine, file, {"size 100x200"}, error);
     ASSERT_TRUE(recorder) << error;
@@ -95,7 +96,7 @@ TEST(ScriptRecorder, ARecordedRunReplaysFrameForFrame) {
   auto recording = ParseScript(text.str(), "rec.script", dir.path());
   ASSERT_TRUE(recording.script) << recording.error << "\n" << text.str();
 
-  Engine engine;
+  PlatformEngine engine;
   Observer observer(engine);
   ScriptPlayer player(engine, std::move(*recording.script), Services(engine, replayedDumps));
   RunFrames(engine, 1000);
@@ -106,7 +107,7 @@ TEST(ScriptRecorder, ARecordedRunReplaysFrameForFrame) {
 }
 
 TEST(ScriptRecorder, AFileThatCannotBeWrittenIsRefusedWithTheReason) {
-  Engine engine;
+  PlatformEngine engine;
   std::string error;
   EXPECT_FALSE(ScriptRecorder::Open(engine, "/nonexistent-folder/rec.script", {}, error));
   EXPECT_NE(error.find("/nonexistent-folder/rec.script"), std::string::npos) << error;

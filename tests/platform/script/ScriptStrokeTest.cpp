@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/script/ScriptPlayer.hpp"
+#include "platform/services/PlatformServices.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::vector<Sample> Play(Engine& engine, const std::string& text) {
 }  // namespace
 
 TEST(ScriptStroke, APathMovesAtAnEvenSpeedThroughItsCornersAndReleasesAtTheEnd) {
-  Engine engine;
+  PlatformEngine engine;
   // 0.5 s over 60 + 30 pixels: 3 pixels a frame. Frame k ends at (k + 1) / 60 s.
   auto frames = Play(engine, "at 0 path 0.5 0 0 60 0 60 30\n");
   ASSERT_EQ(frames.size(), 30u);
@@ -48,7 +49,7 @@ TEST(ScriptStroke, APathMovesAtAnEvenSpeedThroughItsCornersAndReleasesAtTheEnd) 
 }
 
 TEST(ScriptStroke, AWorldPathGoesThroughTheMainCamera) {
-  Engine engine;
+  PlatformEngine engine;
   GameObject* cam = GameObject::Create("Main Camera");
   cam->transform().SetLocalPosition({0, 0, -10});
   Camera* camera = cam->AddComponent<Camera>();
@@ -63,11 +64,11 @@ TEST(ScriptStroke, AWorldPathGoesThroughTheMainCamera) {
 TEST(ScriptStroke, ADragIsAPathOfTwoPoints) {
   std::vector<Sample> drag, path;
   {
-    Engine engine;
+    PlatformEngine engine;
     drag = Play(engine, "at 0 drag 0 0 100 0 0.5\n");
   }
   {
-    Engine engine;
+    PlatformEngine engine;
     path = Play(engine, "at 0 path 0.5 0 0 100 0\n");
   }
   ASSERT_EQ(drag.size(), path.size());

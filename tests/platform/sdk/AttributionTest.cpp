@@ -9,6 +9,7 @@
 #include "platform/runtime/GameObject.hpp"
 #include "platform/runtime/World.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ class AttributionTest : public ::testing::Test {
   std::unique_ptr<Engine> MakeEngine(bool withDataDir) {
     EngineSettings settings;
     if (withDataDir) settings.dataDir = data.path();
-    return std::make_unique<Engine>(settings);
+    return MakePlatformEngine(settings);
   }
 
   std::vector<nlohmann::json> Events() const {
@@ -51,7 +52,7 @@ TEST_F(AttributionTest, ConversionDataArrivesInALaterFrameAsSuccessOrError) {
   for (const Case& c : {Case{{{"af_status", "Organic"}}, R"(success {"af_status":"Organic"})"},
                         Case{"no network", "fail no network"}}) {
     auto engine = MakeEngine(false);
-    engine->Extension<Simulation>().attribution.conversionData = c.data;
+    engine->services().Get<Simulation>().attribution.conversionData = c.data;
     auto* listener = GameObject::Create("Receiver")->AddComponent<Listener>();
     Attribution& sdk = Attribution::Instance();
     sdk.InitSDK("dev-key", "id123", listener);

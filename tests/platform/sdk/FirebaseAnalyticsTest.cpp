@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/FirebaseAnalytics.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ class FirebaseAnalyticsTest : public ::testing::Test {
   std::unique_ptr<Engine> MakeEngine(bool withDataDir) {
     EngineSettings settings;
     if (withDataDir) settings.dataDir = data.path();
-    return std::make_unique<Engine>(settings);
+    return MakePlatformEngine(settings);
   }
   std::filesystem::path File() const { return data.path() / Firebase::Analytics::kEventsFile; }
   std::vector<std::string> Lines() const {

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/Simulation.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 using namespace Firebase;
@@ -27,8 +28,8 @@ class RemoteConfigTest : public ::testing::Test {
     engine.reset();
     EngineSettings settings;
     settings.dataDir = data.path();
-    engine = std::make_unique<Engine>(settings);
-    engine->Extension<Simulation>() = ParseSimulation(simulation, "sim.json");
+    engine = MakePlatformEngine(settings);
+    engine->services().Get<Simulation>() = ParseSimulation(simulation, "sim.json");
   }
   // Defaults, fetch, activate, as the game does; the fetch's status, or nothing if it never ended.
   std::optional<FetchStatus> FetchAndActivate(double seconds = 3) {

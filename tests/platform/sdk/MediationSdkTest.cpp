@@ -44,7 +44,7 @@ TEST_F(MediationSdkTest, EachFillModeAnswersItsWay) {
   for (const Case& c : {Case{Simulation::Fill::fill, true, "shown"}, Case{Simulation::Fill::noFill, false, "load 509"},
                         Case{Simulation::Fill::loadError, false, "load 520"},
                         Case{Simulation::Fill::showError, true, "show 520"}}) {
-    engine->Extension<Simulation>().mediation.interstitial = c.fill;
+    engine->services().Get<Simulation>().mediation.interstitial = c.fill;
     MediationSdk sdk(*engine);
     std::string answer;
     sdk.onInterstitialLoadFailed.Subscribe([&](const MediationSdk::Error& e) { answer = "load " + std::to_string(e.code); });
@@ -59,13 +59,13 @@ TEST_F(MediationSdkTest, EachFillModeAnswersItsWay) {
     if (c.ready) sdk.ShowInterstitial();
     engine->Step();
     EXPECT_EQ(answer, c.answer);
-    engine->Extension<AdvertScreen>().Act("close");
+    engine->services().Get<AdvertScreen>().Act("close");
     engine->Step();
   }
 }
 
 TEST_F(MediationSdkTest, AViewerWhoClosesEarlyEarnsNothingAndOneWhoWaitsIsHeldByTheCard) {
-  engine->Extension<Simulation>().mediation.viewer = "close";
+  engine->services().Get<Simulation>().mediation.viewer = "close";
   MediationSdk& sdk = Started();
   int rewards = 0, closes = 0;
   sdk.onRewardedVideoRewarded.Subscribe([&](const MediationSdk::RewardPlacement&) { ++rewards; });
@@ -77,16 +77,16 @@ TEST_F(MediationSdkTest, AViewerWhoClosesEarlyEarnsNothingAndOneWhoWaitsIsHeldBy
   EXPECT_EQ(closes, 1);
   EXPECT_NE(Record().find(R"("call":"close","placement":"DefaultRewardedVideo","outcome":"closed early")"), std::string::npos);
 
-  engine->Extension<Simulation>().mediation.viewer = "wait";
+  engine->services().Get<Simulation>().mediation.viewer = "wait";
   ASSERT_TRUE(sdk.IsRewardedVideoAvailable()) << "the SDK loads the next one itself";
   sdk.ShowRewardedVideo();
   engine->StepSeconds(30);
   EXPECT_EQ(rewards, 1) << "earned at the end of the countdown";
   EXPECT_TRUE(sdk.FullScreenAdvertOnScreen()) << "closed by the player only";
-  EXPECT_TRUE(engine->Extension<AdvertScreen>().Act("close"));
+  EXPECT_TRUE(engine->services().Get<AdvertScreen>().Act("close"));
   engine->Step();
   EXPECT_EQ(closes, 2);
-  EXPECT_FALSE(engine->Extension<AdvertScreen>().Act("close")) << "nothing on screen any more";
+  EXPECT_FALSE(engine->services().Get<AdvertScreen>().Act("close")) << "nothing on screen any more";
 }
 
 TEST_F(MediationSdkTest, WithoutAnApplicationKeyNothingStarts) {
@@ -114,7 +114,7 @@ TEST_F(MediationSdkTest, TheBannerComesUpAtTheBottomAndGoesAway) {
 
 // A click on a rewarded video names the placement it was shown for, as its reward does.
 TEST_F(MediationSdkTest, AClickOnARewardedVideoNamesItsPlacement) {
-  engine->Extension<Simulation>().mediation.viewer = "click";
+  engine->services().Get<Simulation>().mediation.viewer = "click";
   MediationSdk& sdk = Started();
   std::vector<MediationSdk::RewardPlacement> clicks, rewards;
   sdk.onRewardedVideoClicked.Subscribe([&](const MediationSdk::RewardPlacement& p) { clicks.push_back(p); });

@@ -9,6 +9,7 @@
 #include "platform/content/Resources.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 #include "platform/ui/SkeletonGraphic.hpp"
 #include "tests/platform/skeleton/SkeletonFixture.hpp"
@@ -52,7 +53,7 @@ class SkeletonAnimationTest : public ::testing::Test {
   }
 
   TempDir content;
-  Engine engine;
+  PlatformEngine engine;
 };
 
 TEST_F(SkeletonAnimationTest, ItAdvancesWithGameTimeTimesItsTimeScale) {

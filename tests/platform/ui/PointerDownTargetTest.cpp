@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/Collider2D.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/ui/PointerDownTarget.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -127,7 +128,7 @@ TEST_F(PointerDownTargetTest, RunsAfterLowerOrdersAndBeforeOrdinaryUpdatesOfTheS
 
 TEST_F(PointerDownTargetTest, EachEngineGetsItsOwnDispatch) {
   engine.reset();
-  engine = std::make_unique<Engine>();
+  engine = MakePlatformEngine();
   MakeCamera();
   Box("again", 0, 0);
   engine->Step();

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screenshot.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -70,7 +71,7 @@ class SkeletonGraphicTest : public ::testing::Test {
 
   TempDir content;
   LogCapture log;
-  Engine engine;
+  PlatformEngine engine;
   Canvas* canvas = nullptr;
   RectTransform* popup = nullptr;
   SkeletonGraphic* skeleton = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -58,5 +59,5 @@ class UiTest : public ::testing::Test {
     return {c[1].x, c[1].y, c[3].x, c[3].y};
   }
 
-  Engine engine;
+  PlatformEngine engine;
 };
