@@ -8,7 +8,7 @@
 #include "core/DataManager.hpp"
 #include "core/GameScreens.hpp"
 #include "framework/analytics/AnalyticsManager.hpp"
-#include "framework/app/ConnectionProbe.hpp"
+#include "framework/startup/ConnectionProbe.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"

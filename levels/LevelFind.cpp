@@ -7,7 +7,7 @@
 #include "common/Utils.hpp"
 #include "core/AttemptFeedback.hpp"
 #include "core/GameManager.hpp"
-#include "levels/scenery/VfxManager.hpp"
+#include "levels/VfxManager.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/input/Input.hpp"

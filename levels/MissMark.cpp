@@ -1,7 +1,7 @@
 #include "levels/MissMark.hpp"
 
 #include "levels/Mechanics.hpp"
-#include "levels/scenery/VfxManager.hpp"
+#include "levels/VfxManager.hpp"
 #include "platform/content/Instantiate.hpp"
 
 void MissMark::Load(const Component& level) {

@@ -1,7 +1,5 @@
 #include "framework/app/ConsentDialog.hpp"
 
-#include "framework/ads/Advertisements.hpp"
-#include "framework/ads/AppOpenAdManager.hpp"
 #include "framework/app/DialogManager.hpp"
 #include "framework/app/PathPrefabs.hpp"
 #include "framework/app/SdkAutoInitializer.hpp"
@@ -28,6 +26,11 @@ ConsentDialog* ConsentDialog::Setup() {
   ConsentDialog* dialog = dialogs ? dialogs->Dialog<ConsentDialog>(PathPrefabs::CONSENT_DIALOG) : nullptr;
   Engine::Current().services().Own<Kept>().dialog = Ref<ConsentDialog>(dialog);
   return dialog;
+}
+
+ConsentDialog::AdvertHooks& ConsentDialog::Adverts() {
+  static AdvertHooks hooks;
+  return hooks;
 }
 
 int ConsentDialog::AcceptConsent() { return Prefs::GetInt(ACCEPT_CONSENT, -1); }
@@ -58,13 +61,13 @@ void ConsentDialog::OnDestroy() {
 
 void ConsentDialog::OnEnable() {
   BaseDialog::OnEnable();
-  Ads::AppOpenAdManager::SetResumeFromAds(true);
+  if (Adverts().shownOrHidden) Adverts().shownOrHidden(true);
   Time::SetTimeScale(0);
 }
 
 void ConsentDialog::OnDisable() {
   BaseDialog::OnDisable();
-  Ads::AppOpenAdManager::SetResumeFromAds(false);
+  if (Adverts().shownOrHidden) Adverts().shownOrHidden(false);
 }
 
 void ConsentDialog::OnClickYes() { Answer(1); }
@@ -76,7 +79,7 @@ void ConsentDialog::Answer(int accept) {
   Prefs::SetInt(CAN_SHOW_CONSENT, 1);
   Time::SetTimeScale(1);
   Hide();
-  if (Ads::Advertisements* ads = Ads::Advertisements::Instance()) ads->ContinueConsentFlow();
+  if (Adverts().answered) Adverts().answered();
 }
 
 void ConsentDialog::OnClickPrivacyPolicy() {

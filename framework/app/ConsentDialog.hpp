@@ -2,6 +2,8 @@
 // Asks once whether adverts may use personal data; the answer is stored and handed to the
 // mediation SDK. The game clock stands still while the dialog is up.
 
+#include <functional>
+
 #include "framework/app/BaseDialog.hpp"
 #include "platform/runtime/Event.hpp"
 #include "platform/ui/Button.hpp"
@@ -33,6 +35,14 @@ class ConsentDialog : public BaseDialog {
   void OnClickYes();
   void OnClickNo();
   void OnClickPrivacyPolicy();
+
+  // What the adverts do around the dialog. They sit above this folder, so framework/ads installs
+  // these once, as it is loaded; unset, the dialog only stores the answer.
+  struct AdvertHooks {
+    std::function<void(bool shown)> shownOrHidden;
+    std::function<void()> answered;
+  };
+  static AdvertHooks& Adverts();
 
   static void Reflect(TypeBuilder<ConsentDialog>& t);
 

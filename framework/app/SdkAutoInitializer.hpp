@@ -1,9 +1,8 @@
 #pragma once
 // The authored start-up switches: which outside services this app uses, read at run time only,
 // and how the outside names the app (its store id, its privacy policy).
-// It also carries the framework's start-up routine, which a host scene may run to bring the
-// services up one after another behind a progress bar and activate the first real scene when
-// they are ready, and the connectivity poll. This game's loading screen does not run it.
+// It also carries the connectivity poll, and what the start-up routine
+// (framework/startup/StartInitialization) keeps between runs.
 
 #include <memory>
 #include <string>
@@ -42,14 +41,14 @@ class SdkAutoInitializer : public Singleton<SdkAutoInitializer> {
   static bool AdsEnabled();
   static bool FirebaseEnabled();
 
-  Routine StartInitialization();
   // Every 2 s of real time: the no-internet notice follows the device's reachability.
   void CheckInternet();
 
   static void Reflect(TypeBuilder<SdkAutoInitializer>& t);
 
  private:
-  Tween _tween;
+  friend Routine StartInitialization(SdkAutoInitializer& config);
+  Tween _tween;  // the progress bar's fill
 };
 
 }  // namespace Korvan

@@ -14,7 +14,7 @@
 #include "core/LevelBase.hpp"
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
-#include "framework/app/ConnectionProbe.hpp"
+#include "framework/startup/ConnectionProbe.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/content/TextAsset.hpp"
 #include "platform/engine/Engine.hpp"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
-#include "framework/app/CheckConnection.hpp"
-#include "framework/app/ConnectionProbe.hpp"
+#include "framework/startup/CheckConnection.hpp"
+#include "framework/startup/ConnectionProbe.hpp"
 #include "framework/app/GameMessages.hpp"
 #include "framework/app/GameUtils.hpp"
 #include "framework/app/InternetNotAvailable.hpp"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/InternetNotAvailable.hpp"
+#include "framework/startup/StartInitialization.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/ui/Slider.hpp"
 #include "tests/framework/AdvertsFixture.hpp"
@@ -19,7 +20,7 @@ class StartInitializationTest : public AdvertsTest {
     bar = GameObject::Create("Bar")->AddComponent<Slider>();
     DontDestroyOnLoad(&bar->gameObject());  // read after the scene changed
   }
-  void Start() { config->StartRoutine(config->StartInitialization()); }
+  void Start() { config->StartRoutine(Korvan::StartInitialization(*config)); }
   void AppOpenOn() {
     config->enableAppOpenAd = true;
     AppOpenObject();

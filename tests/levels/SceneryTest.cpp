@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "core/LevelManager.hpp"
+#include "levels/VfxManager.hpp"
 #include "levels/scenery/CameraMatch.hpp"
 #include "levels/scenery/LineColorChange.hpp"
 #include "levels/scenery/MaskManager.hpp"
 #include "levels/scenery/Motion.hpp"
 #include "levels/scenery/Skeletons.hpp"
 #include "levels/scenery/Triggers.hpp"
-#include "levels/scenery/VfxManager.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"
 #include "platform/log/Log.hpp"

@@ -1,7 +1,8 @@
 // The source folders include each other only as cmake/Layers.txt allows: the layers downward, and
-// inside platform/ its modules in the order written there. No chain of includes
-// leads from a folder back to itself either. A wrong include means a module reaches up to what
-// composes it (as the runtime once reached up to the engine) or sideways into a sibling.
+// inside platform/, framework/, levels/ and app/ their folders in the order written there. No
+// chain of includes leads from any folder back to itself either. A wrong include means a module
+// reaches up to what composes it (as the runtime once reached up to the engine) or sideways into
+// a sibling.
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,17 @@ namespace fs = std::filesystem;
 using Graph = std::map<std::string, std::set<std::string>>;
 
 const fs::path kSource = RIDDLET_SOURCE_DIR;
+const std::string kOwn = ".";
 
 // One section of the declared order: the folders inside `root` ("" for the layers themselves)
-// and what each may include, directly as written.
+// and what each may include, directly as written. Inside a layer, "." is the layer's own files.
 struct Section {
   std::string root;
   Graph declared;
 
-  std::string Name(const std::string& folder) const { return root.empty() ? folder : root + "/" + folder; }
+  std::string Name(const std::string& folder) const {
+    return root.empty() ? folder : folder == kOwn ? root : root + "/" + folder;
+  }
 
   // Everything `folder` may include, through the folders it names.
   std::set<std::string> Reach(const std::string& folder) const {
@@ -46,15 +50,18 @@ struct Section {
 
   // The breaches of the order in one file of `folder`, as "<file>:<line> includes <path>: <rule>".
   std::vector<std::string> Check(const std::string& folder, const std::string& file, std::istream& in) const {
-    const std::regex include("^\\s*#\\s*include\\s*\"(" + (root.empty() ? "" : root + "/") + "([A-Za-z0-9_]+)/[^\"]*)\"");
+    // At the top every include names a folder; inside a layer, one without a subfolder names "."
+    const std::regex include(root.empty() ? "^\\s*#\\s*include\\s*\"(([A-Za-z0-9_]+)/[^\"]*)\""
+                                          : "^\\s*#\\s*include\\s*\"(" + root + "/(?:([A-Za-z0-9_]+)/)?[^\"]*)\"");
     const std::set<std::string> allowed = Reach(folder);
     std::vector<std::string> breaches;
     std::smatch m;
     int number = 0;
     for (std::string line; std::getline(in, line);) {
       ++number;
-      if (!std::regex_search(line, m, include) || m[2] == folder) continue;
-      std::string target = m[2];
+      if (!std::regex_search(line, m, include)) continue;
+      std::string target = m[2].matched ? std::string(m[2]) : kOwn;
+      if (target == folder) continue;
       std::string where = file + ":" + std::to_string(number) + " includes " + std::string(m[1]) + ": ";
       if (!declared.count(target)) {
         if (!root.empty()) breaches.push_back(where + Name(target) + " is not in the declared order");
@@ -127,16 +134,38 @@ std::string FindCycle(const Graph& graph) {
   return found;
 }
 
+// The files of `folder` in `section`: the folder's whole tree, or for "." the files directly in
+// the layer.
+std::vector<fs::path> Sources(const Section& section, const std::string& folder) {
+  std::vector<fs::path> files;
+  auto add = [&](const fs::directory_entry& entry) {
+    if (entry.is_regular_file() && IsSource(entry.path())) files.push_back(entry.path());
+  };
+  if (folder == kOwn)
+    for (const auto& entry : fs::directory_iterator(kSource / section.root)) add(entry);
+  else
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / section.Name(folder))) add(entry);
+  return files;
+}
+
 TEST(Layering, EverySourceIncludesOnlyWhatTheOrderAllows) {
   std::vector<Section> sections = DeclaredOrder();
-  ASSERT_EQ(sections.size(), 2u);
+  ASSERT_FALSE(sections.empty());
+  ASSERT_EQ(sections.front().root, "") << "cmake/Layers.txt starts with [layers]";
+  std::set<std::string> withSection;
+  for (const Section& section : sections) {
+    EXPECT_TRUE(section.root.empty() || sections.front().declared.count(section.root))
+        << "[" << section.root << "] is not a layer";
+    withSection.insert(section.root);
+  }
   for (const Section& section : sections) {
     EXPECT_EQ(FindCycle(section.declared), "") << "cmake/Layers.txt [" << section.root << "]";
-    // Inside platform/ every module must have its place; at the top only the
-    // layers are code (content/, tools/, tests/ … are not).
+    // Inside a layer every folder must have its place; at the top only the layers are code
+    // (content/, tools/, tests/ … are not).
     std::set<std::string> present;
     for (const auto& entry : fs::directory_iterator(kSource / section.root)) {
       std::string name = entry.path().filename().string();
+      if (!section.root.empty() && entry.is_regular_file() && IsSource(entry.path())) present.insert(kOwn);
       if (entry.is_directory() && (!section.root.empty() || section.declared.count(name))) present.insert(name);
     }
     for (const auto& [folder, lower] : section.declared) {
@@ -146,51 +175,47 @@ TEST(Layering, EverySourceIncludesOnlyWhatTheOrderAllows) {
     }
     for (const auto& folder : present) {
       EXPECT_TRUE(section.declared.count(folder)) << section.Name(folder) << " is not in cmake/Layers.txt";
-      for (const auto& file : fs::recursive_directory_iterator(kSource / section.Name(folder))) {
-        if (!IsSource(file.path())) continue;
-        std::ifstream in(file.path());
-        for (const std::string& breach : section.Check(folder, fs::relative(file.path(), kSource).string(), in))
+      // A layer with folders of code inside declares their order.
+      if (section.root.empty() && !withSection.count(folder))
+        for (const auto& entry : fs::directory_iterator(kSource / folder))
+          EXPECT_FALSE(entry.is_directory() && !Sources({folder, {}}, entry.path().filename().string()).empty())
+              << entry.path().lexically_relative(kSource).string() << " has no place: cmake/Layers.txt has no [" << folder << "]";
+      for (const fs::path& file : Sources(section, folder)) {
+        std::ifstream in(file);
+        for (const std::string& breach : section.Check(folder, fs::relative(file, kSource).string(), in))
           ADD_FAILURE() << breach;
       }
     }
   }
 }
 
-// Between any two folders, the layers and the platform's modules: no chain of includes leads
-// back, through whichever layer. The folders inside the other layers (framework/app, ads and
-// analytics; levels/ and levels/scenery/) still reach each other both ways, so each such layer
-// counts as one folder.
-std::string Folder(const std::string& path) {
-  fs::path folder(path);
-  auto part = folder.begin();
-  if (*part != "platform" || ++part == folder.end()) return folder.begin()->string();
-  return "platform/" + part->string();
-}
-
+// Between any two folders, at every depth: no chain of includes leads back, through whichever
+// layer.
 TEST(Layering, NoFolderReachesItselfThroughItsIncludes) {
   const std::regex include("^\\s*#\\s*include\\s*\"([^\"]+)/[^/\"]+\"");
   Graph graph;
   for (const char* layer : {"platform", "common", "framework", "core", "levels", "ui", "app"})
     for (const auto& file : fs::recursive_directory_iterator(kSource / layer)) {
       if (!IsSource(file.path())) continue;
-      std::string folder = Folder(fs::relative(file.path().parent_path(), kSource).string());
+      std::string folder = fs::relative(file.path().parent_path(), kSource).string();
       auto& edges = graph[folder];
       std::ifstream in(file.path());
       std::smatch m;
       for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, m, include) && fs::is_directory(kSource / std::string(m[1])))
-          if (std::string target = Folder(m[1]); target != folder) edges.insert(target);
+        if (std::regex_search(line, m, include) && fs::is_directory(kSource / std::string(m[1])) && m[1] != folder)
+          edges.insert(m[1]);
     }
-  ASSERT_TRUE(graph.count("platform/runtime") && graph.count("levels"));
+  ASSERT_TRUE(graph.count("platform/runtime") && graph.count("levels/scenery") && graph.count("framework/ads"));
   EXPECT_EQ(FindCycle(graph), "");
 }
 
 TEST(Layering, ABreachNamesTheFileTheLineAndTheRule) {
   std::istringstream order(
       "[layers]\nplatform:\ncore: platform\nlevels: core\nui: core  # beside levels\n"
-      "[platform]\nruntime:\nengine: runtime\nhaptics: engine\nscript: engine haptics\n");
+      "[platform]\nruntime:\nengine: runtime\nhaptics: engine\nscript: engine haptics\n"
+      "[levels]\n.:\nscenery: .\n");
   std::vector<Section> sections = ParseOrder(order);
-  ASSERT_EQ(sections.size(), 2u);
+  ASSERT_EQ(sections.size(), 3u);
   struct Case {
     size_t section;
     std::string folder, file, text;
@@ -207,6 +232,10 @@ TEST(Layering, ABreachNamesTheFileTheLineAndTheRule) {
       {1, "script", "platform/script/S.cpp", "#include \"platform/haptics/Haptics.hpp\"\n#include \"platform/runtime/World.hpp\"\n", {}},
       {1, "engine", "platform/engine/E.cpp", "#include \"platform/nowhere/X.hpp\"\n",
        {"platform/engine/E.cpp:1 includes platform/nowhere/X.hpp: platform/nowhere is not in the declared order"}},
+      // Inside a layer, "." is its own files: here they sit below the folder beside them.
+      {2, ".", "levels/LevelFind.cpp", "#include \"levels/Mechanics.hpp\"\n#include \"levels/scenery/Motion.hpp\"\n",
+       {"levels/LevelFind.cpp:2 includes levels/scenery/Motion.hpp: levels may not include levels/scenery"}},
+      {2, "scenery", "levels/scenery/Motion.cpp", "#include \"levels/Mechanics.hpp\"\n#include \"core/LevelBase.hpp\"\n", {}},
   };
   for (const Case& c : cases) {
     std::istringstream text(c.text);

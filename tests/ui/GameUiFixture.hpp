@@ -16,7 +16,7 @@
 #include "core/LevelManager.hpp"
 #include "core/LocalizeManager.hpp"
 #include "framework/ads/Advertisements.hpp"
-#include "framework/app/ConnectionProbe.hpp"
+#include "framework/startup/ConnectionProbe.hpp"
 #include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Resources.hpp"

@@ -1,4 +1,4 @@
-#include "levels/scenery/VfxManager.hpp"
+#include "levels/VfxManager.hpp"
 
 #include <algorithm>
 

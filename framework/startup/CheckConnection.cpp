@@ -1,6 +1,6 @@
-#include "framework/app/CheckConnection.hpp"
+#include "framework/startup/CheckConnection.hpp"
 
-#include "framework/app/ConnectionProbe.hpp"
+#include "framework/startup/ConnectionProbe.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/GameObject.hpp"

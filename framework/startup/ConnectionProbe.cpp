@@ -1,9 +1,9 @@
-#include "framework/app/ConnectionProbe.hpp"
+#include "framework/startup/ConnectionProbe.hpp"
 
 #include <utility>
 
 #include "framework/ads/AdsNotAvailable.hpp"
-#include "framework/app/CheckConnection.hpp"
+#include "framework/startup/CheckConnection.hpp"
 
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
