@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   // Lives as long as the page: the loop below keeps calling it after main returns.
   auto* game = new PageGame(settings);
   Engine& engine = game->engine;
+  engine.content().ListFilesOnce();  // the preloaded pack never changes
   engine.reachability().SetReachable(sim.network.reachable);
   engine.Extension<Simulation>() = sim;
   engine.application().developer = o.developer;
