@@ -109,9 +109,9 @@ int RunRiddlet(const std::string& binary, const std::vector<std::string>& args) 
     engine.Extension<Haptics>().SetMode(HapticsMode::Log);
   }
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
-  // Read now, not when the loader scene asks for it: a game scene that does not parse would
-  // leave the player on the loading screen for good.
-  if (std::string error = engine.content().TryPrepareScene("Main"); !error.empty())
+  // Checked now, not when the loader scene asks for it: a game scene that does not parse would
+  // leave the player on the loading screen for good. The loader reads the rest across frames.
+  if (std::string error = engine.content().TryBeginScene("Main"); !error.empty())
     return Fail(1, "cannot start: " + error);
 
   // Made before the script player, so that it sees every line the player plays.
