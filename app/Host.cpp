@@ -102,9 +102,9 @@ std::optional<int> Host::Begin() {
   engine.application().developer = o.developer;
   backend_.Attach(engine, o);
   Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
-  // Read now, not when the loader scene asks for it: a game scene that does not parse would
-  // leave the player on the loading screen for good.
-  if (std::string bad = engine.content().TryPrepareScene("Main"); !bad.empty())
+  // Checked now, not when the loader scene asks for it: a game scene that does not parse would
+  // leave the player on the loading screen for good. The loader reads the rest across frames.
+  if (std::string bad = engine.content().TryBeginScene("Main"); !bad.empty())
     return backend_.Report(RunEnd::GameFailed, "cannot start: " + bad);
 
   // Made before the script player, so that it sees every line the player plays.

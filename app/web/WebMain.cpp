@@ -63,6 +63,7 @@ class Page : public HostBackend {
   }
   void Attach(Engine& engine, const Options&) override {
     page_ = std::make_unique<WebPage>(engine);
+    engine.content().ListFilesOnce();  // the preloaded pack never changes
     engine.services().Get<AudioSystem>().UseMixer();
     engine.services().Get<Haptics>().SetMode(HapticsMode::Log);
     engine.services().Get<Haptics>().SetMotor([](const std::vector<int>& timings) {

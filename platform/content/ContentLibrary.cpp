@@ -1,5 +1,6 @@
 #include "platform/content/ContentLibrary.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -9,13 +10,54 @@
 #endif
 
 #include "platform/content/AssetBudget.hpp"
-#include "platform/content/PreparedTree.hpp"
 #include "platform/io/SafePath.hpp"
 #include "platform/log/Log.hpp"
 
 namespace fs = std::filesystem;
 
 fs::path ContentLibrary::BuiltArtRoot() { return RIDDLET_ART_ROOT; }
+
+namespace {
+
+// A relative path with nothing to resolve: no root, no empty, "." or ".." step, no NUL. Such a
+// path under a listed folder without links is a file of the listing or nothing.
+bool IsPlain(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos) return false;
+  for (size_t start = 0; start <= relative.size();) {
+    size_t end = std::min(relative.find('/', start), relative.size());
+    std::string_view step = relative.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ContentLibrary::ListFilesOnce() {
+  for (const fs::path& folder : {root_, artRoot_}) {
+    std::error_code ec;
+    std::unordered_set<std::string> files;
+    bool linked = false;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_symlink(ec)) linked = true;
+      else if (it->is_regular_file(ec)) files.insert(it->path().lexically_relative(folder).generic_string());
+    }
+    if (!ec && !linked) listings_[folder] = std::move(files);
+  }
+}
+
+ContentLibrary::FoundFile ContentLibrary::FindFile(const fs::path& folder, std::string_view relative) const {
+  if (auto listing = listings_.find(folder); listing != listings_.end() && IsPlain(relative)) {
+    if (!listing->second.count(std::string(relative))) return {};
+    return {(folder / relative).lexically_normal(), ""};
+  }
+  SafePathResult resolved = ResolveInside(folder, relative);
+  if (!resolved.path) return {std::nullopt, resolved.error};
+  std::error_code ec;
+  if (!fs::is_regular_file(*resolved.path, ec)) return {};
+  return {std::move(resolved.path), ""};
+}
 
 ContentLibrary::TextFile ContentLibrary::ReadText(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
@@ -27,21 +69,21 @@ ContentLibrary::TextFile ContentLibrary::ReadText(
   std::string tried;
   for (std::string_view extension : extensions) {
     std::string name = std::string(path) + std::string(extension);
-    SafePathResult resolved = ResolveInside(root_, name);
-    if (!resolved.path) {
-      out.error = resolved.error;
+    FoundFile found = FindFile(root_, name);
+    if (!found.refused.empty()) {
+      out.error = found.refused;
       return out;
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(*resolved.path, ec)) {
+    if (!found.path) {
       tried += (tried.empty() ? "" : " or ") + name;
       continue;
     }
-    if (auto size = fs::file_size(*resolved.path, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
+    std::error_code ec;
+    if (auto size = fs::file_size(*found.path, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
       out.error = name + ": " + AssetBudget::FileTooLarge(size);
       return out;
     }
-    std::ifstream in(*resolved.path, std::ios::binary);
+    std::ifstream in(*found.path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in || !text) {
@@ -56,27 +98,47 @@ ContentLibrary::TextFile ContentLibrary::ReadText(
   return out;
 }
 
-std::string ContentLibrary::TryPrepareScene(const std::string& name) {
-  if (preparedScenes_.count(name)) return "";  // read once: its errors are said once
+std::string ContentLibrary::TryBeginScene(const std::string& name) {
+  if (scenes_.count(name)) return "";  // read once: its errors are said once
   TextFile file = ReadText("Scenes/" + name, {".json"});
-  std::string error = file.error;
-  std::optional<PreparedTree> tree;
-  if (error.empty()) tree = ParseTree(*this, file.text, file.name, TreeShape::Scene, error);
-  if (!tree) return error;
-  preparedScenes_[name] = std::make_shared<const PreparedTree>(std::move(*tree));
+  if (!file.error.empty()) return file.error;
+  std::string error;
+  std::optional<TreePreparation> scene = TreePreparation::Begin(*this, file.text, file.name, TreeShape::Scene, error);
+  if (!scene) return error;
+  scenes_.emplace(name, std::move(*scene));
   return "";
 }
 
-bool ContentLibrary::PrepareScene(const std::string& name) {
-  std::string error = TryPrepareScene(name);
+bool ContentLibrary::BeginScene(const std::string& name) {
+  std::string error = TryBeginScene(name);
   if (!error.empty()) Log::Error("Cannot load scene '" + name + "': " + error);
   return error.empty();
 }
 
+bool ContentLibrary::PrepareSceneSteps(const std::string& name, size_t steps) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) return true;
+  for (size_t i = 0; i < steps && it->second.Step(); ++i) {
+  }
+  return it->second.Done();
+}
+
+std::string ContentLibrary::TryPrepareScene(const std::string& name) {
+  std::string error = TryBeginScene(name);
+  if (error.empty()) PrepareSceneSteps(name, SIZE_MAX);
+  return error;
+}
+
+bool ContentLibrary::PrepareScene(const std::string& name) {
+  if (!BeginScene(name)) return false;
+  PrepareSceneSteps(name, SIZE_MAX);
+  return true;
+}
+
 bool ContentLibrary::BuildScene(World& world, const std::string& name) {
-  if (!preparedScenes_.count(name) && !PrepareScene(name)) return false;
-  auto prepared = preparedScenes_.extract(name);
-  BuildTree(*prepared.mapped(), world, nullptr, false);
+  if (!scenes_.count(name) && !BeginScene(name)) return false;
+  PreparedTree tree = scenes_.extract(name).mapped().Finish();
+  BuildTree(tree, world, nullptr, false);
   return true;
 }
 

@@ -7,16 +7,18 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/content/Asset.hpp"
+#include "platform/content/PreparedTree.hpp"
 
 class World;
-struct PreparedTree;
 
 class ContentLibrary {
  public:
@@ -39,6 +41,18 @@ class ContentLibrary {
   template <AssetKind A>
   AssetLoad<A> TryLoad(std::string_view path);
 
+  // "<folder>/<relative>" when it is a regular file inside `folder` (root() or artRoot()); no
+  // path when it is not, with `refused` saying why a path that leaves the folder is refused.
+  struct FoundFile {
+    std::optional<std::filesystem::path> path;
+    std::string refused;
+  };
+  FoundFile FindFile(const std::filesystem::path& folder, std::string_view relative) const;
+  // For a pack that does not change while the game runs (the page's preloaded one): FindFile
+  // answers from one listing of each folder, taken now, instead of asking the file system (slow in
+  // the browser) each time. A folder with a link in it keeps being asked.
+  void ListFilesOnce();
+
   struct TextFile {
     std::string text;
     std::string name;   // the file as messages name it: "Levels/Level 12.json"
@@ -60,12 +74,21 @@ class ContentLibrary {
   void ShareLoaded(const ContentLibrary& other);
 
   // Reads and checks "Scenes/<name>.json" ahead of building it (an asynchronous load asks before
-  // it lets the old scene go); false after one error line. A scene already prepared and not yet
-  // built is not read again.
+  // it lets the old scene go): the text and its objects at once, their components' fields by
+  // PrepareSceneSteps, or when the scene is built. False after one error line. A scene begun and
+  // not yet built is not read again.
+  bool BeginScene(const std::string& name);
+  // The same, with the reason handed back (empty when the scene is begun) instead of logged.
+  std::string TryBeginScene(const std::string& name);
+  // Converts up to `steps` more components of a begun scene; true once none is left (or the scene
+  // is not begun: its build reads it whole). Steps, not time, so every run reads the same part of
+  // a scene in the same frame.
+  bool PrepareSceneSteps(const std::string& name, size_t steps);
+  // Begins a scene and does all its steps; false after one error line.
   bool PrepareScene(const std::string& name);
-  // The same, with the reason handed back (empty when the scene is ready) instead of logged.
+  // The same, with the reason handed back instead of logged.
   std::string TryPrepareScene(const std::string& name);
-  // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader. A prepared
+  // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader. A begun
   // scene is built from what was read then.
   bool BuildScene(World& world, const std::string& name);
 
@@ -88,7 +111,9 @@ class ContentLibrary {
   std::filesystem::path root_;
   std::filesystem::path artRoot_;
   std::map<Key, std::shared_ptr<const void>> cache_;
-  std::map<std::string, std::shared_ptr<const PreparedTree>> preparedScenes_;
+  std::map<std::string, TreePreparation> scenes_;
+  // Regular files of a listed folder, as generic relative paths.
+  std::map<std::filesystem::path, std::unordered_set<std::string>> listings_;  // begun and not yet built
   std::set<Key> loading_;
 };
 

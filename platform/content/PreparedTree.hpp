@@ -2,6 +2,7 @@
 // An authored object tree in its ready-to-build form: every field converted, every reference a
 // node index. Templates hold one with a single root; a scene's has one root per scene object.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,28 @@ struct PreparedTree {
 enum class TreeShape { Template, Scene };
 std::optional<PreparedTree> ParseTree(ContentLibrary& library, std::string_view text,
                                       const std::string& file, TreeShape shape, std::string& error);
+
+// The same read a step at a time: Begin reads the text and the objects (and refuses what ParseTree
+// refuses), each Step converts one component's fields, Finish does the steps left and hands the
+// tree over. The steps are the same work in the same order as ParseTree's, so is the tree.
+class TreePreparation {
+ public:
+  static std::optional<TreePreparation> Begin(ContentLibrary& library, std::string_view text, std::string file,
+                                              TreeShape shape, std::string& error);
+  TreePreparation(TreePreparation&&) noexcept;
+  TreePreparation& operator=(TreePreparation&&) noexcept;
+  ~TreePreparation();
+
+  bool Done() const;
+  // False, doing nothing, once every component is converted.
+  bool Step();
+  PreparedTree Finish();
+
+ private:
+  struct Parser;
+  explicit TreePreparation(std::unique_ptr<Parser> parser);
+  std::unique_ptr<Parser> parser_;
+};
 
 // Makes the objects of the tree in `world`, under `parent` (roots of the active scene when null),
 // fills every field, then activates each root as authored, so Awake and OnEnable see their fields.

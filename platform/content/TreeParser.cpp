@@ -8,34 +8,43 @@
 #include "platform/content/FieldCodec.hpp"
 #include "platform/content/PreparedTree.hpp"
 
-namespace {
-
 // Reads a tree in two passes: the objects and their component types first, so that the fields
-// read in the second pass can check reference paths against the whole tree.
-class TreeParser final : public LoadScope {
+// read in the second pass can check reference paths against the whole tree. The second pass goes
+// one component at a time, so a large scene can be read across frames.
+class TreePreparation::Parser final : public LoadScope {
  public:
-  TreeParser(ContentLibrary& library, const std::string& file, TreeShape shape)
-      : library_(library), file_(file), shape_(shape) {}
+  Parser(ContentLibrary& library, std::string file, TreeShape shape)
+      : library_(library), file_(std::move(file)), shape_(shape) {}
 
-  std::optional<PreparedTree> Parse(std::string_view text, std::string& error) {
+  bool Begin(std::string_view text, std::string& error) {
     std::optional<nlohmann::json> parsed = ParseJsonDocument(text, file_, error);
-    if (!parsed) return std::nullopt;
-    const nlohmann::json& document = *parsed;
-    AuthoredValue root(document, *this);
-    if (!document.is_object()) {
+    if (!parsed) return false;
+    document_ = std::move(*parsed);
+    AuthoredValue root(document_, *this);
+    if (!document_.is_object()) {
       error = file_ + ": expected a JSON object at the root, got " + root.Describe();
-      return std::nullopt;
+      return false;
     }
     if (shape_ == TreeShape::Template)
       ParseObject(root, -1, std::filesystem::path(file_).stem().string());
     else
       ParseScene(root);
-    for (const Pending& p : pending_) {
-      PreparedComponent& component =
-          tree_.nodes[static_cast<size_t>(p.node)].components[p.component];
-      AuthoredValue value(*p.json, *this, p.pointer);
-      component.fields =
-          component.type->fields().Prepare(value, component.type->name(), {"type", "enabled"});
+    return true;
+  }
+
+  bool Done() const { return next_ == pending_.size(); }
+
+  bool Step() {
+    if (Done()) return false;
+    const Pending& p = pending_[next_++];
+    PreparedComponent& component = tree_.nodes[static_cast<size_t>(p.node)].components[p.component];
+    AuthoredValue value(*p.json, *this, p.pointer);
+    component.fields = component.type->fields().Prepare(value, component.type->name(), {"type", "enabled"});
+    return true;
+  }
+
+  PreparedTree Finish() {
+    while (Step()) {
     }
     return std::move(tree_);
   }
@@ -183,16 +192,36 @@ class TreeParser final : public LoadScope {
   }
 
   ContentLibrary& library_;
-  const std::string& file_;
+  std::string file_;
   TreeShape shape_;
+  nlohmann::json document_;  // the pending components point into it
   PreparedTree tree_;
   std::vector<Pending> pending_;
+  size_t next_ = 0;
 };
 
-}  // namespace
+TreePreparation::TreePreparation(std::unique_ptr<Parser> parser) : parser_(std::move(parser)) {}
+TreePreparation::TreePreparation(TreePreparation&&) noexcept = default;
+TreePreparation& TreePreparation::operator=(TreePreparation&&) noexcept = default;
+TreePreparation::~TreePreparation() = default;
+
+std::optional<TreePreparation> TreePreparation::Begin(ContentLibrary& library, std::string_view text, std::string file,
+                                                      TreeShape shape, std::string& error) {
+  auto parser = std::make_unique<Parser>(library, std::move(file), shape);
+  if (!parser->Begin(text, error)) return std::nullopt;
+  return TreePreparation(std::move(parser));
+}
+
+bool TreePreparation::Done() const { return parser_->Done(); }
+
+bool TreePreparation::Step() { return parser_->Step(); }
+
+PreparedTree TreePreparation::Finish() { return parser_->Finish(); }
 
 std::optional<PreparedTree> ParseTree(ContentLibrary& library, std::string_view text,
                                       const std::string& file, TreeShape shape,
                                       std::string& error) {
-  return TreeParser(library, file, shape).Parse(text, error);
+  std::optional<TreePreparation> preparation = TreePreparation::Begin(library, text, file, shape, error);
+  if (!preparation) return std::nullopt;
+  return preparation->Finish();
 }

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Components of a scene read at the end of a frame while it loads: the loading screen keeps its
+// frames short, and a scene of a few hundred components is ready in well under a second.
+constexpr size_t kSceneStepsPerFrame = 16;
+
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<MemoryStore>();
   if (auto store = OpenPersistentStore(dataDir)) return store;
@@ -49,7 +53,8 @@ Engine::Engine(EngineSettings settings)
   world_.onRoutineOwnerGone = [this](Component* c) { routines_.StopAll(*c); };
   world_.SetSceneLoader(
       [this](World& world, const std::string& name) { return content_.BuildScene(world, name); });
-  world_.SetScenePreparer([this](const std::string& name) { return content_.PrepareScene(name); });
+  world_.SetScenePreparer([this](const std::string& name) { return content_.BeginScene(name); },
+                          [this](const std::string& name) { return content_.PrepareSceneSteps(name, kSceneStepsPerFrame); });
   StartHooks::RunAll();
 }
 

@@ -11,7 +11,6 @@
 
 #include "platform/content/AssetBudget.hpp"
 #include "platform/content/ContentLibrary.hpp"
-#include "platform/io/SafePath.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
@@ -114,12 +113,11 @@ std::shared_ptr<const Font> Font::Default() {
 AssetLoad<Font> Font::LoadAsset(ContentLibrary& library, std::string_view path) {
   if (library.root().empty()) return {nullptr, "no content folder is set"};
   std::string name = std::string(path) + ".ttf";
-  SafePathResult resolved = ResolveInside(library.root(), name);
-  if (!resolved.path) return {nullptr, resolved.error};
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*resolved.path, ec)) return {nullptr, "no file " + name};
+  ContentLibrary::FoundFile found = library.FindFile(library.root(), name);
+  if (!found.refused.empty()) return {nullptr, found.refused};
+  if (!found.path) return {nullptr, "no file " + name};
   std::string error;
-  auto font = Open(*resolved.path, error);
+  auto font = Open(*found.path, error);
   if (!font) return {nullptr, name + ": " + error};
   return {std::move(font), {}};
 }

@@ -4,7 +4,6 @@
 #include <regex>
 
 #include "platform/content/ContentLibrary.hpp"
-#include "platform/io/SafePath.hpp"
 #include "platform/render/PngFile.hpp"
 #include "platform/render/ProceduralSprite.hpp"
 
@@ -33,13 +32,13 @@ AssetLoad<Sprite> FromDrawing(ContentLibrary& library, std::string_view path, co
   float width = DeclaredWidth(svg.text);
   if (width <= 0) return {nullptr, svg.name + ": the drawing needs a width in pixels on its <svg> element"};
   std::string png = std::string(path) + ".png";
-  SafePathResult resolved = ResolveInside(library.artRoot(), png);
-  if (!resolved.path) return {nullptr, svg.name + ": " + resolved.error};
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*resolved.path, ec))
-    return {nullptr, svg.name + ": not rendered (no " + resolved.path->string() + "); build the target riddlet-art"};
-  PngFile::Loaded image = PngFile::Load(*resolved.path);
-  if (!image.texture) return {nullptr, resolved.path->string() + ": " + image.error};
+  ContentLibrary::FoundFile found = library.FindFile(library.artRoot(), png);
+  if (!found.refused.empty()) return {nullptr, svg.name + ": " + found.refused};
+  if (!found.path)
+    return {nullptr, svg.name + ": not rendered (no " + (library.artRoot() / png).lexically_normal().string() +
+                         "); build the target riddlet-art"};
+  PngFile::Loaded image = PngFile::Load(*found.path);
+  if (!image.texture) return {nullptr, found.path->string() + ": " + image.error};
   std::shared_ptr<Sprite> sprite = FromPicture(image, png);
   sprite->pixelsPerUnit = 100.0f * static_cast<float>(sprite->rect.width) / width;
   return {std::move(sprite), {}};
@@ -50,11 +49,10 @@ AssetLoad<Sprite> FromDrawing(ContentLibrary& library, std::string_view path, co
 AssetLoad<Sprite> Sprite::LoadAsset(ContentLibrary& library, std::string_view path) {
   if (library.root().empty()) return {nullptr, "no content folder is set"};
   std::string png = std::string(path) + ".png";
-  SafePathResult resolved = ResolveInside(library.root(), png);
-  if (!resolved.path) return {nullptr, resolved.error};
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(*resolved.path, ec)) {
-    PngFile::Loaded image = PngFile::Load(*resolved.path);
+  ContentLibrary::FoundFile found = library.FindFile(library.root(), png);
+  if (!found.refused.empty()) return {nullptr, found.refused};
+  if (found.path) {
+    PngFile::Loaded image = PngFile::Load(*found.path);
     if (!image.texture) return {nullptr, png + ": " + image.error};
     return {FromPicture(image, png), {}};
   }

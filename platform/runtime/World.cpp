@@ -374,9 +374,10 @@ std::vector<Scene> World::loadedScenes() const {
 
 void World::AdvanceAsyncLoads() {
   if (asyncLoads_.empty()) return;
-  for (auto& load : asyncLoads_) load->ready_ = true;
+  for (auto& load : asyncLoads_)
+    if (!load->ready_) load->ready_ = !sceneReader_ || sceneReader_(load->name_);
   auto first = asyncLoads_.front();
-  if (!first->allowSceneActivation) return;
+  if (!first->ready_ || !first->allowSceneActivation) return;
   asyncLoads_.erase(asyncLoads_.begin());
   PerformSceneLoad(first->name_);
   first->done_ = true;

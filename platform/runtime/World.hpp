@@ -19,9 +19,9 @@ struct Scene {
   bool operator==(const Scene&) const = default;
 };
 
-// A scene load that runs across frames (World::LoadSceneAsync). The scene is ready at the end of
-// the frame that asked for it; it becomes the active scene at the end of the first frame at
-// which it is ready and allowed to activate.
+// A scene load that runs across frames (World::LoadSceneAsync). The scene is read a share at the
+// end of each frame from the one that asked for it, and ready once it is read; it becomes the
+// active scene at the end of the first frame at which it is ready and allowed to activate.
 class SceneLoadOperation {
  public:
   const std::string& sceneName() const { return name_; }
@@ -78,7 +78,12 @@ class World {
   void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
   // Checks a scene before an asynchronous load lets the old one go; false after one error line.
   using ScenePreparer = std::function<bool(const std::string& name)>;
-  void SetScenePreparer(ScenePreparer preparer) { scenePreparer_ = std::move(preparer); }
+  // Reads one frame's share of a checked scene; true once it is ready (without one, at once).
+  using SceneReader = std::function<bool(const std::string& name)>;
+  void SetScenePreparer(ScenePreparer preparer, SceneReader reader = {}) {
+    scenePreparer_ = std::move(preparer);
+    sceneReader_ = std::move(reader);
+  }
   void LoadScene(std::string name);
   // Replaces the loaded scene across frames (see SceneLoadOperation). Null, with the scene left as
   // it is, when the scene cannot be loaded. Loads asked for in one frame activate in order, one
@@ -150,6 +155,7 @@ class World {
   std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
   SceneLoader sceneLoader_;
   ScenePreparer scenePreparer_;
+  SceneReader sceneReader_;
   World* previous_ = nullptr;
 };
 

@@ -100,3 +100,38 @@ TEST_F(SceneTest, UnloadingTheSceneLeavesOnlyTheKeptObjects) {
   EXPECT_THAT(unloaded, ElementsAre("Main"));
   EXPECT_TRUE(engine_.world().loadedScenes().empty());
 }
+
+// A large scene is read a share per frame while the old one stays, and is built just as a
+// synchronous load builds it.
+TEST_F(SceneTest, AnAsynchronousLoadReadsALargeSceneAcrossFrames) {
+  std::string objects;
+  for (int i = 0; i < 100; ++i)
+    objects += (i ? "," : "") + std::string(R"({ "name": "M)") + std::to_string(i) +
+               R"(", "components": [ { "type": "Marker", "value": )" + std::to_string(i) + " } ] }";
+  Write("Scenes/Large.json", R"({ "name": "Large", "objects": [)" + objects + R"(, { "name": "Bad",
+    "components": [ { "type": "Marker", "value": "four" } ] } ] })");
+  auto values = [this] {
+    std::vector<int> v;
+    for (GameObject* root : engine_.world().Roots())
+      if (auto* marker = root->GetComponent<Marker>()) v.push_back(marker->value);
+    return v;
+  };
+  engine_.world().LoadScene("Large");
+  engine_.Step();
+  std::vector<int> synchronous = values();
+  ASSERT_EQ(synchronous.size(), 101u);
+  EXPECT_EQ(log_.Count("Scenes/Large.json", LogLevel::Error), 1);
+
+  engine_.world().LoadScene("Main");
+  engine_.Step();
+  auto load = engine_.world().LoadSceneAsync("Large");
+  ASSERT_TRUE(load);
+  engine_.Step();
+  EXPECT_EQ(load->progress(), 0.0f) << "one frame reads a share, not a hundred components";
+  EXPECT_EQ(engine_.world().activeScene().name, "Main");
+  int frames = 1;
+  for (; !load->isDone() && frames < 100; ++frames) engine_.Step();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(values(), synchronous);
+  EXPECT_EQ(log_.Count("Scenes/Large.json", LogLevel::Error), 2) << "its errors once per read";
+}
