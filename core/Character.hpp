@@ -53,6 +53,8 @@ class Character : public Behaviour {
   const std::shared_ptr<const Sprite>& MouthOf(Mood mood) const;
   // Lays the idle and the reaction over the parts, replacing what the last frame laid.
   void Apply();
+  // The share the body has grown breathing in, in whole pixels of the screen.
+  float BreathGrowth() const;
 
   Ref<GameObject> body_, eyes_;
   Ref<SpriteRenderer> mouth_;
@@ -60,6 +62,7 @@ class Character : public Behaviour {
   Mood mood_ = Mood::Neutral;
   bool won_ = false;
   float footDrop_ = 0;  // from the body's origin down to its feet, in its parent's units
+  float height_ = 0;    // of the body's picture at rest, in world units
   // The shares of the way the tweens have gone: 1 is breathed in, eyes shut, up, tilted.
   float breath_ = 0, shut_ = 0, hop_ = 0, tilt_ = 0;
   Tween breathing_;

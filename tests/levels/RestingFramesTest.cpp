@@ -1,6 +1,6 @@
 // Shipped levels left alone, drawn as the window draws them (only where each frame changed), show
-// what a full redraw shows while their characters breathe and blink, and redraw only part of the
-// screen to do it.
+// what a full redraw shows while their characters breathe and blink; they redraw only part of the
+// screen, and only in the frames where a breath grew a pixel or an eye blinked.
 
 #include <gtest/gtest.h>
 
@@ -26,20 +26,23 @@ TEST_P(RestingFramesTest, DrawnOnlyWhereTheyChangedTheyMatchAFullRedraw) {
   ASSERT_FALSE(engine->world().FindObjectsOfType<Character>().empty());
   WorldRenderer& renderer = engine->Extension<WorldRenderer>();
   FrameBuffer frame(kWidth, kHeight);
+  engine->Step();  // the level starts
   renderer.Draw(frame);
-  int partial = 0;
-  // Past a breath each way and the first blinks.
-  for (int step = 1; step <= 60 * 4; ++step) {
+  constexpr int kFrames = 60 * 4;  // past a breath each way and the first blinks
+  int changed = 0;
+  for (int step = 1; step <= kFrames; ++step) {
     engine->Step();
     renderer.Draw(frame);
+    if (frame.dirty().empty() && step % 30 != 0) continue;
+    SCOPED_TRACE(step);
     int64_t area = 0;
     for (const PixelRect& r : frame.dirty()) area += static_cast<int64_t>(r.width) * r.height;
-    if (area > 0 && area < static_cast<int64_t>(kWidth) * kHeight) ++partial;
-    if (step % 12 != 0) continue;
-    SCOPED_TRACE(step);
+    EXPECT_LT(area, static_cast<int64_t>(kWidth) * kHeight) << "the characters redrawn, not the screen";
+    changed += area > 0;
     ASSERT_EQ(frame.pixels.pixels(), Screenshot::Capture(*engine).pixels.pixels());
   }
-  EXPECT_GT(partial, 60 * 3) << "breathing redraws the characters, not the screen";
+  EXPECT_GT(changed, 0);
+  EXPECT_LT(changed, kFrames / 2) << "a breath grows a whole pixel at a time, not every frame";
 }
 
 }  // namespace
