@@ -179,9 +179,10 @@ void Character::Apply() {
 
 // A breath grows a body a few pixels a second. Grown a whole pixel at a time it looks the same,
 // and a character at rest is redrawn when it shows a change rather than every frame.
-float Character::BreathGrowth() const {
+float Character::BreathGrowth() {
   float growth = kBreathGrowth * breath_;
-  const Camera* camera = Camera::main();
+  if (!camera_ || !camera_->enabled()) camera_ = Camera::main();
+  const Camera* camera = camera_.get();
   if (!camera || height_ <= 0) return growth;
   Vector3 feet = body_->transform().position();
   float pixels = std::fabs(camera->WorldToScreenPoint(feet + Vector3{0, height_, 0}).y -

@@ -12,6 +12,7 @@
 #include "platform/runtime/Component.hpp"
 #include "platform/tween/Tween.hpp"
 
+class Camera;
 class SpriteRenderer;
 template <typename T>
 class TypeBuilder;
@@ -54,10 +55,11 @@ class Character : public Behaviour {
   // Lays the idle and the reaction over the parts, replacing what the last frame laid.
   void Apply();
   // The share the body has grown breathing in, in whole pixels of the screen.
-  float BreathGrowth() const;
+  float BreathGrowth();
 
   Ref<GameObject> body_, eyes_;
   Ref<SpriteRenderer> mouth_;
+  Ref<Camera> camera_;  // that shows it: found once, not looked for every frame
   std::shared_ptr<const Sprite> neutral_, shown_;
   Mood mood_ = Mood::Neutral;
   bool won_ = false;
