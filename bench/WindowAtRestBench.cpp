@@ -2,8 +2,9 @@
 // stepped, drawn, presented and paced as the program's loop does it. Its figure is process CPU
 // time per wall second over a fixed number of paced frames, beside SDL's own idle loop (events
 // polled, the frame slept away) in the same window and the same run. Level 1 and the three levels
-// whose frames at rest cost most (ranked in this run, unpaced) are measured. draw_present_pct is
-// the drawing and presenting alone, so a present that dominates under a virtual desktop shows.
+// whose frames at rest cost most (ranked in this run, unpaced) are measured. draw_pct and
+// present_pct are the wall time of the drawing and of the presenting alone, so a present that
+// dominates under a virtual desktop shows.
 // Run it under a large virtual desktop, off the cores others measure on:
 //   taskset -c 2-14 xvfb-run -s "-screen 0 3840x2160x24" build/release/bench/riddlet_bench
 //     --benchmark_filter=WindowAtRest
@@ -50,41 +51,50 @@ double SecondsSince(Clock::time_point start) {
 
 // Share of a core, in per cent, that `frame` costs run `frames` times, paced or not.
 struct Cost {
-  double cpuPct = 0;          // process CPU per wall second
-  double drawPresentPct = 0;  // wall time in drawing and presenting per wall second
+  double cpuPct = 0;               // process CPU per wall second
+  double drawPct = 0, presentPct = 0;  // wall time in drawing, in presenting, per wall second
   double cpuPerFrameMs = 0;
+};
+
+// Wall seconds a frame spent drawing and presenting.
+struct Spent {
+  double draw = 0, present = 0;
 };
 
 template <typename Frame>
 Cost Measure(int frames, Frame&& frame) {
-  double drawPresent = 0;
+  Spent spent;
   double cpu = ProcessSeconds();
   auto start = Clock::now();
-  for (int i = 0; i < frames; ++i) drawPresent += frame();
+  for (int i = 0; i < frames; ++i) {
+    Spent s = frame();
+    spent.draw += s.draw;
+    spent.present += s.present;
+  }
   double wall = SecondsSince(start);
   cpu = ProcessSeconds() - cpu;
-  return {100 * cpu / wall, 100 * drawPresent / wall, 1000 * cpu / frames};
+  return {100 * cpu / wall, 100 * spent.draw / wall, 100 * spent.present / wall, 1000 * cpu / frames};
 }
 
 // The program's loop without its script and reload: events, due game frames, the frame drawn and
-// presented when one ran, the rest of the frame slept. Gives the seconds spent drawing and
-// presenting.
+// presented when one ran, the rest of the frame slept.
 struct Loop {
   Window& window;
   Engine& engine;
   FrameBuffer& frame;
   FixedSteps steps;
 
-  double Frame(bool paced) {
+  Spent Frame(bool paced) {
     window.PumpEvents(engine);
     int due = paced ? steps.Due(window.FrameSeconds()) : 1;
     for (int i = 0; i < due; ++i) engine.Step();
-    double spent = 0;
+    Spent spent;
     if (due > 0) {
       auto start = Clock::now();
       engine.Extension<WorldRenderer>().Draw(frame);
+      spent.draw = SecondsSince(start);
       window.Present(frame);
-      spent = SecondsSince(start);
+      spent.present = SecondsSince(start) - spent.draw;
     }
     if (paced) window.Pace(engine.time().targetFrameRate());
     return spent;
@@ -101,7 +111,7 @@ Cost SdlIdle(int frames) {
     }
     mark += period;
     std::this_thread::sleep_until(mark);
-    return 0.0;
+    return Spent{};
   });
 }
 
@@ -162,9 +172,11 @@ void BM_WindowAtRest(benchmark::State& state) {
   }
   state.counters["sdl_idle_pct"] = sdl.cpuPct;
   state.counters["level1_pct"] = level1.cpuPct;
-  state.counters["level1_draw_present_pct"] = level1.drawPresentPct;
+  state.counters["level1_draw_pct"] = level1.drawPct;
+  state.counters["level1_present_pct"] = level1.presentPct;
   state.counters["worst_pct"] = worst.cpuPct;
-  state.counters["worst_draw_present_pct"] = worst.drawPresentPct;
+  state.counters["worst_draw_pct"] = worst.drawPct;
+  state.counters["worst_present_pct"] = worst.presentPct;
   std::string heaviest;
   for (size_t i = 0; i < std::min(kHeaviest, ranked.size()); ++i) heaviest += " " + ranked[i].name;
   state.SetLabel(std::to_string(window->width()) + "x" + std::to_string(window->height()) + ", heaviest at rest:" +
