@@ -5,6 +5,7 @@
 #include "core/LevelBase.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Random.hpp"
 #include "platform/runtime/Transform.hpp"
@@ -66,6 +67,7 @@ void Character::Start() {
     const Transform& t = bodyPart->transform();
     float parentScale = t.parent() ? t.parent()->lossyScale().y : 1;
     if (parentScale != 0) footDrop_ = (t.position().y - picture->bounds().min().y) / parentScale;
+    height_ = picture->bounds().size.y;
   }
   StartIdle();
 }
@@ -164,7 +166,7 @@ void Character::Apply() {
   if (mouth_->sprite != shown_) neutral_ = mouth_->sprite;
   shown_ = mouth_->sprite = MouthOf(mood_);
 
-  float stretch = 1 + kBreathGrowth * breath_;
+  float stretch = 1 + BreathGrowth();
   float degrees = kTiltDegrees * tilt_, turn = degrees * kDeg2Rad;
   Transform& b = body_->transform();
   float parentScale = b.parent() ? b.parent()->lossyScale().y : 1;
@@ -173,6 +175,19 @@ void Character::Apply() {
                    footDrop_ * (stretch * std::cos(turn) - 1) + hop, 0};
   bodyLaid_.Lay(b, keepFeet, {1, stretch, 1}, degrees);
   eyesLaid_.Lay(eyes_->transform(), {}, {1, 1 - kBlinkSquash * shut_, 1}, 0);
+}
+
+// A breath grows a body a few pixels a second. Grown a whole pixel at a time it looks the same,
+// and a character at rest is redrawn when it shows a change rather than every frame.
+float Character::BreathGrowth() {
+  float growth = kBreathGrowth * breath_;
+  if (!camera_ || !camera_->enabled()) camera_ = Camera::main();
+  const Camera* camera = camera_.get();
+  if (!camera || height_ <= 0) return growth;
+  Vector3 feet = body_->transform().position();
+  float pixels = std::fabs(camera->WorldToScreenPoint(feet + Vector3{0, height_, 0}).y -
+                           camera->WorldToScreenPoint(feet).y);
+  return pixels >= 1 ? std::round(growth * pixels) / pixels : growth;
 }
 
 void Character::OnDisable() {

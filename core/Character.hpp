@@ -12,6 +12,7 @@
 #include "platform/runtime/Component.hpp"
 #include "platform/tween/Tween.hpp"
 
+class Camera;
 class SpriteRenderer;
 template <typename T>
 class TypeBuilder;
@@ -53,13 +54,17 @@ class Character : public Behaviour {
   const std::shared_ptr<const Sprite>& MouthOf(Mood mood) const;
   // Lays the idle and the reaction over the parts, replacing what the last frame laid.
   void Apply();
+  // The share the body has grown breathing in, in whole pixels of the screen.
+  float BreathGrowth();
 
   Ref<GameObject> body_, eyes_;
   Ref<SpriteRenderer> mouth_;
+  Ref<Camera> camera_;  // that shows it: found once, not looked for every frame
   std::shared_ptr<const Sprite> neutral_, shown_;
   Mood mood_ = Mood::Neutral;
   bool won_ = false;
   float footDrop_ = 0;  // from the body's origin down to its feet, in its parent's units
+  float height_ = 0;    // of the body's picture at rest, in world units
   // The shares of the way the tweens have gone: 1 is breathed in, eyes shut, up, tilted.
   float breath_ = 0, shut_ = 0, hop_ = 0, tilt_ = 0;
   Tween breathing_;

@@ -72,6 +72,7 @@ void DrawList::Reset() {
   points_.clear();
   vertices_.clear();
   indices_.clear();
+  stamped_.clear();
 }
 
 DrawList::Command& DrawList::Add(Kind kind, PixelRect clip, const MaskBuffer* mask, MaskTest test) {
@@ -114,6 +115,15 @@ void DrawList::AddClear(PixelRect clip, Color color) {
 void DrawList::AddClearMask(PixelRect clip, MaskBuffer& mask) {
   Command& c = Add(Kind::ClearMask, clip, &mask, MaskTest::None);
   c.bounds = clip;
+  std::erase_if(stamped_, [&](const Stamped& s) { return s.mask == &mask; });
+  // Cleared only in part, it keeps what earlier frames stamped: no telling where it is set.
+  if (clip == PixelRect{0, 0, mask.width(), mask.height()}) stamped_.push_back({&mask, {}});
+}
+
+void DrawList::KeepInsideMask(Command& c) const {
+  if (c.test != MaskTest::VisibleInside) return;
+  for (const Stamped& s : stamped_)
+    if (s.mask == c.mask) c.bounds = c.bounds.Intersect(s.area);
 }
 
 void DrawList::AddFill(PixelRect clip, const MaskBuffer* mask, MaskTest test,
@@ -124,6 +134,7 @@ void DrawList::AddFill(PixelRect clip, const MaskBuffer* mask, MaskTest test,
   c.count = static_cast<uint32_t>(points.size());
   points_.insert(points_.end(), points.begin(), points.end());
   c.bounds = Around(&points.data()->x, points.size(), 2, clip);
+  KeepInsideMask(c);
 }
 
 void DrawList::AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest test,
@@ -134,6 +145,7 @@ void DrawList::AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest tes
   c.color = tint;
   Sample(c, sampling);
   AddVertices(c, vertices, indices);
+  KeepInsideMask(c);
 }
 
 void DrawList::AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const RasterVertex> vertices,
@@ -143,6 +155,8 @@ void DrawList::AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const Raster
   c.cutoff = cutoff;
   Sample(c, sampling);
   AddVertices(c, vertices, indices);
+  for (Stamped& s : stamped_)
+    if (s.mask == &mask) s.area = s.area.Union(c.bounds);
 }
 
 bool DrawList::Same(const Command& a, const DrawList& other, const Command& b) const {

@@ -7,6 +7,10 @@
 // a pixel's old nor its new area, that pixel stays as it is; everything else is a change.
 // Replaying the commands clipped to a change gives the pixels a full redraw gives (the
 // rasteriser steps every span from the same start whatever its clip).
+//
+// A draw seen only inside a mask touches only what the stamps since the mask was last cleared
+// whole may have set, so its bounds end there: a big picture behind a small magnifier changes
+// only the magnifier's pixels.
 
 #include <cstdint>
 #include <span>
@@ -70,10 +74,18 @@ class DrawList {
   void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
   bool Same(const Command& a, const DrawList& other, const Command& b) const;
   void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks) const;
+  // Cuts a draw seen only inside its mask to what the mask may hold.
+  void KeepInsideMask(Command& c) const;
   void Run(Rasterizer& raster, const Command& c) const;
 
   std::vector<Command> commands_;
   std::vector<Vector2> points_;
   std::vector<RasterVertex> vertices_;
   std::vector<uint32_t> indices_;
+  // Masks cleared whole in this list, and what the stamps since may have set in each.
+  struct Stamped {
+    const MaskBuffer* mask;
+    PixelRect area;
+  };
+  std::vector<Stamped> stamped_;
 };

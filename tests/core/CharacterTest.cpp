@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/content/Resources.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Transform.hpp"
 #include "platform/services/PlatformServices.hpp"
@@ -131,6 +134,22 @@ TEST_F(CharacterTest, IdleTheEyesBlinkOutOfStepAndTheBodyBreathesTheSameForTheSa
   EXPECT_EQ(Trace(12), trace) << "the same seed, the same idle";
   Start(8);
   EXPECT_NE(Blinks(Trace(12), 0), cat) << "another seed, other blinks";
+}
+
+TEST_F(CharacterTest, OnScreenTheBodyBreathesAWholePixelAtATime) {
+  Start();
+  // 100 pixels a unit: the body's 2 units, in a level scaled 0.8, stand 160 pixels tall.
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->transform().SetPosition({0, 0, -10});
+  camera->AddComponent<Camera>()->orthographicSize = 9.6f;
+  std::set<int> grown;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    engine->Step();
+    float pixels = (Part("cat/body").localScale().y - 1) * 160;
+    ASSERT_NEAR(pixels, std::round(pixels), 1e-3f) << frame;
+    grown.insert(static_cast<int>(std::round(pixels)));
+  }
+  EXPECT_EQ(grown, (std::set<int>{0, 1, 2, 3, 4})) << "2.5 % of 160 pixels, every pixel of the way";
 }
 
 TEST_F(CharacterTest, ARightOrWrongMoveShowsItsMouthAndMotionThenTheIdleTakesOverWhereItWas) {

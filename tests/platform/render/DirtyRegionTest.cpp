@@ -99,4 +99,27 @@ TEST_F(DirtyRegionTest, RandomChangesDrawnOnlyWhereTheyChangedMatchAFullRedrawPi
   EXPECT_GT(partial, 20) << "most changes redraw a part of the frame";
 }
 
+// A big picture seen through a small mask, as a magnifier shows a level: when it breathes, only
+// what the mask lets through is redrawn; when the mask moves, both places are.
+TEST_F(DirtyRegionTest, APictureSeenOnlyInsideAMaskChangesOnlyThePixelsTheMaskLetsThrough) {
+  auto* big = AddSprite("Big", Soft(90, 180, 70), {});
+  big->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  auto* mask = GameObject::Create("Lens")->AddComponent<SpriteMask>();
+  mask->sprite = Solid(20, 20, kOpaqueBlue);
+  mask->transform().SetPosition({0.1f, 0.3f, 0});
+  FrameBuffer frame(kWidth, kHeight);
+  renderer().Draw(frame);
+  const PixelRect lens{49, 59, 22, 22};  // the lens round pixel (60, 70), a pixel of margin round it
+  for (float stretch : {1.01f, 1.03f, 1.02f}) {
+    big->transform().SetLocalScale({1, stretch, 1});
+    renderer().Draw(frame);
+    ASSERT_FALSE(frame.dirty().empty());
+    for (const PixelRect& r : frame.dirty()) EXPECT_EQ(r.Intersect(lens), r) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    ASSERT_EQ(frame.pixels.pixels(), Frame().pixels.pixels());
+  }
+  mask->transform().SetPosition({-0.2f, -0.4f, 0});
+  renderer().Draw(frame);
+  ASSERT_EQ(frame.pixels.pixels(), Frame().pixels.pixels());
+}
+
 }  // namespace
