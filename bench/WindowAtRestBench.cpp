@@ -91,7 +91,7 @@ struct Loop {
     Spent spent;
     if (due > 0) {
       auto start = Clock::now();
-      engine.Extension<WorldRenderer>().Draw(frame);
+      engine.services().Get<WorldRenderer>().Draw(frame);
       spent.draw = SecondsSince(start);
       window.Present(frame);
       spent.present = SecondsSince(start) - spent.draw;

@@ -24,7 +24,7 @@ TEST_P(RestingFramesTest, DrawnOnlyWhereTheyChangedTheyMatchAFullRedraw) {
   engine->application().screenHeight = kHeight;
   ASSERT_NE(Begin(GetParam()), nullptr);
   ASSERT_FALSE(engine->world().FindObjectsOfType<Character>().empty());
-  WorldRenderer& renderer = engine->Extension<WorldRenderer>();
+  WorldRenderer& renderer = engine->services().Get<WorldRenderer>();
   FrameBuffer frame(kWidth, kHeight);
   engine->Step();  // the level starts
   renderer.Draw(frame);
