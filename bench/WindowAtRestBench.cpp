@@ -27,7 +27,7 @@
 #include "ui/HandTutorials.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/WorldRenderer.hpp"
-#include "platform/window/FixedSteps.hpp"
+#include "app/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
 
 namespace {
