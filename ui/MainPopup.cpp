@@ -59,11 +59,12 @@ void MainPopup::ShowTutorial() {
     Log::Error("MainPopup on '" + name() + "': hintButton has no Button; no tutorial hand");
     return;
   }
-  // The hand goes at the first of a level win or a hint press, and unhooks itself from both.
+  // The hand goes at the first of a level win, another level beginning (a jump or a reload) or a
+  // hint press, and unhooks itself from all three: it points at this level's hint only.
   struct Hook {
     Ref<GameObject> hand;
     Ref<Button> button;
-    EventToken onComplete, onClick;
+    EventToken onComplete, onCreated, onClick;
   };
   auto hook = std::make_shared<Hook>();
   hook->hand = Instantiate(hand, &hintButton->transform());
@@ -71,9 +72,11 @@ void MainPopup::ShowTutorial() {
   auto remove = [hook] {
     if (hook->hand) Destroy(hook->hand.get());
     LevelManager::OnCompleteLevel().Unsubscribe(hook->onComplete);
+    LevelManager::OnLevelCreated().Unsubscribe(hook->onCreated);
     if (hook->button) hook->button->onClick.RemoveListener(hook->onClick);
   };
   hook->onComplete = LevelManager::OnCompleteLevel().Subscribe(remove);
+  hook->onCreated = LevelManager::OnLevelCreated().Subscribe(remove);
   hook->onClick = button->onClick.AddListener(remove);
 }
 

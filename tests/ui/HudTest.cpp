@@ -154,6 +154,19 @@ TEST_F(HudTest, TheHandGoesWhenTheLevelIsCompleted) {
   EXPECT_EQ(LevelManager::OnCompleteLevel().Count(), 0u);
 }
 
+// A jump to another level (the developer panel, a reload) must not leave the hand behind: the
+// next idle spell would show a second one beside it.
+TEST_F(HudTest, TheHandGoesWhenAnotherLevelBegins) {
+  PlayLevel(0);
+  size_t created = LevelManager::OnLevelCreated().Count();
+  ui->ShowTutorial();
+  Ref<GameObject> shown(&Find("MainPopup/Hint").transform().Find("Hand(Clone)")->gameObject());
+  PlayLevel(1);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(LevelManager::OnCompleteLevel().Count(), 0u);
+  EXPECT_EQ(LevelManager::OnLevelCreated().Count(), created);
+}
+
 TEST_F(HudTest, SettingsOpenAndCloseWithAnInterstitialRequest) {
   PlayLevel(0);
   int before = Interstitials();
