@@ -16,7 +16,7 @@ class Singleton : public Behaviour {
   static T* Instance() {
     // Recursive: T's Awake runs inside the creation below and may ask for Instance again.
     std::lock_guard lock(m_Lock);
-    Ref<T>& instance = Engine::Current().services().Own<Kept>().instance;
+    Ref<T>& instance = Engine::Current().moduleStates().Of<Kept>().instance;
     if (!instance) instance = FindObjectOfType<T>();
     if (!instance) {
       GameObject* object = GameObject::Create("");

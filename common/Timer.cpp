@@ -13,7 +13,7 @@ struct TimerStatics {
   bool isQuitting = false;
 };
 
-TimerStatics& Statics() { return Engine::Current().services().Own<TimerStatics>(); }
+TimerStatics& Statics() { return Engine::Current().moduleStates().Of<TimerStatics>(); }
 
 }  // namespace
 

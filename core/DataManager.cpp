@@ -102,5 +102,5 @@ Event<>& DataManager::OnChangeBrain() {
   struct Holder {
     Event<> event;
   };
-  return Engine::Current().services().Own<Holder>().event;
+  return Engine::Current().moduleStates().Of<Holder>().event;
 }

@@ -34,7 +34,7 @@ struct DriverFlags {
   bool fetchedValue = false;
 };
 
-DriverFlags& Flags() { return Engine::Current().services().Own<DriverFlags>(); }
+DriverFlags& Flags() { return Engine::Current().moduleStates().Of<DriverFlags>(); }
 
 constexpr float kFirstTransition = 0.5f;
 constexpr float kNextTransition = 0.25f;

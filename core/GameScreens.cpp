@@ -10,7 +10,7 @@ struct InstalledScreens {
   GameScreens* screens = nullptr;
 };
 
-InstalledScreens& Installed() { return Engine::Current().services().Own<InstalledScreens>(); }
+InstalledScreens& Installed() { return Engine::Current().moduleStates().Of<InstalledScreens>(); }
 
 }  // namespace
 

@@ -38,14 +38,14 @@ Event<>& LevelManager::OnCompleteLevel() {
   struct Holder {
     Event<> event;
   };
-  return Engine::Current().services().Own<Holder>().event;
+  return Engine::Current().moduleStates().Of<Holder>().event;
 }
 
 Event<>& LevelManager::OnLevelCreated() {
   struct Holder {
     Event<> event;
   };
-  return Engine::Current().services().Own<Holder>().event;
+  return Engine::Current().moduleStates().Of<Holder>().event;
 }
 
 void LevelManager::Init(const std::string& data, const std::function<void()>& callback) {

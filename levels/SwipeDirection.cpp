@@ -21,7 +21,7 @@ Vector2 SwipeEx::Direction(SwipeDirection direction) {
   return {0, 0};
 }
 
-SwipeManager::State& SwipeManager::Current() { return Engine::Current().services().Own<State>(); }
+SwipeManager::State& SwipeManager::Current() { return Engine::Current().moduleStates().Of<State>(); }
 
 SwipeDirection SwipeManager::Swipe() {
   State& swipe = Current();

@@ -26,7 +26,7 @@ Ref<BrainLabel>& BrainLabel::instance() {
   struct Current {
     Ref<BrainLabel> label;
   };
-  return Engine::Current().services().Own<Current>().label;
+  return Engine::Current().moduleStates().Of<Current>().label;
 }
 
 void BrainLabel::Start() {

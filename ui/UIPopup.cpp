@@ -39,7 +39,7 @@ std::string UIPopup::TextParameter(const std::vector<std::any>& parameters, size
 }
 
 void UIPopup::Show() {
-  shownOrder_ = ++Engine::Current().services().Own<ShownCount>().value;
+  shownOrder_ = ++Engine::Current().moduleStates().Of<ShownCount>().value;
   if (UIAnimation* animation = gameObject().GetComponent<UIAnimation>()) animation->Show();
   gameObject().SetActive(true);
 }

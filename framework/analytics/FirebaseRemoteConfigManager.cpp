@@ -21,7 +21,7 @@ struct RemoteValues {
   std::vector<int> levelRateGamePopUp;
 };
 
-RemoteValues& Values() { return Engine::Current().services().Own<RemoteValues>(); }
+RemoteValues& Values() { return Engine::Current().moduleStates().Of<RemoteValues>(); }
 
 std::string UtcText(double seconds) {
   std::time_t t = static_cast<std::time_t>(seconds);

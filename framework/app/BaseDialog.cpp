@@ -19,7 +19,7 @@ struct DialogStack {
 }  // namespace
 
 std::vector<Ref<BaseDialog>>& BaseDialog::StackBox() {
-  return Engine::Current().services().Own<DialogStack>().dialogs;
+  return Engine::Current().moduleStates().Of<DialogStack>().dialogs;
 }
 
 void BaseDialog::Awake() { canvas = GetComponent<Canvas>(); }

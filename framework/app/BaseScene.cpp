@@ -23,7 +23,7 @@ struct SceneState {
   bool goingBack = false;  // the load under way is LoadPrevScene's
 };
 
-SceneState& State() { return Engine::Current().services().Own<SceneState>(); }
+SceneState& State() { return Engine::Current().moduleStates().Of<SceneState>(); }
 
 void RecordSceneChanges() {
   Engine::Current().world().sceneLoaded.Subscribe([](const Scene& scene) {

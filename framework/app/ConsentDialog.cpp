@@ -19,12 +19,12 @@ struct Kept {
 
 }  // namespace
 
-ConsentDialog* ConsentDialog::instance() { return Engine::Current().services().Own<Kept>().dialog.get(); }
+ConsentDialog* ConsentDialog::instance() { return Engine::Current().moduleStates().Of<Kept>().dialog.get(); }
 
 ConsentDialog* ConsentDialog::Setup() {
   DialogManager* dialogs = DialogManager::Instance();
   ConsentDialog* dialog = dialogs ? dialogs->Dialog<ConsentDialog>(PathPrefabs::CONSENT_DIALOG) : nullptr;
-  Engine::Current().services().Own<Kept>().dialog = Ref<ConsentDialog>(dialog);
+  Engine::Current().moduleStates().Of<Kept>().dialog = Ref<ConsentDialog>(dialog);
   return dialog;
 }
 

@@ -6,7 +6,7 @@
 
 namespace Korvan {
 
-ServiceFactory& ServiceFactory::Instance() { return Engine::Current().services().Own<ServiceFactory>(); }
+ServiceFactory& ServiceFactory::Instance() { return Engine::Current().moduleStates().Of<ServiceFactory>(); }
 
 void ServiceFactory::Reset() {
   // A type's instance and its mapping are always stored together.

@@ -67,7 +67,7 @@ class Singleton : public Behaviour {
     Ref<T> instance;
     bool applicationIsQuitting = false;
   };
-  static TypeState& State() { return Engine::Current().services().Own<TypeState>(); }
+  static TypeState& State() { return Engine::Current().moduleStates().Of<TypeState>(); }
 
   static inline std::recursive_mutex _lock;
   TypeState& state_;  // engine services outlive the objects

@@ -61,6 +61,7 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
   Shutdown();
   world_.DestroyAll();  // while this engine is still the current one: OnDestroy may use it
+  moduleStates_.Clear();
   services_.Clear();
   http_.reset();
   store_->Save();

@@ -88,6 +88,8 @@ class Engine {
   // The services of the modules outside the core (audio, haptics, rendering, adverts...),
   // registered at start and destroyed with the engine, after its objects.
   ServiceRegistry& services() { return services_; }
+  // What modules above the engine keep per engine for themselves (see ModuleStates).
+  ModuleStates& moduleStates() { return moduleStates_; }
 
   // Drawing of the frame, set by the backend.
   std::function<void()> render;
@@ -115,6 +117,7 @@ class Engine {
   std::unique_ptr<HttpClient> http_;
   std::mt19937 random_{settings_.seed};
   ServiceRegistry services_;
+  ModuleStates moduleStates_;
   // This engine's services as the static entry points' (Time, Input, Prefs...) while it runs.
   std::unique_ptr<Bindings> bindings_;
 };

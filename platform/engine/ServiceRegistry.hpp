@@ -20,13 +20,43 @@ class ServiceError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-class ServiceRegistry {
+// Objects keyed by type, destroyed newest first.
+class TypeMap {
  public:
-  ServiceRegistry() = default;
-  ~ServiceRegistry() { Clear(); }
-  ServiceRegistry(const ServiceRegistry&) = delete;
-  ServiceRegistry& operator=(const ServiceRegistry&) = delete;
+  TypeMap() = default;
+  ~TypeMap() { Clear(); }
+  TypeMap(const TypeMap&) = delete;
+  TypeMap& operator=(const TypeMap&) = delete;
 
+  template <typename T>
+  T* Find() const {
+    auto it = objects_.find(typeid(T));
+    return it == objects_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  void Clear() {
+    while (!order_.empty()) {
+      objects_.erase(order_.back());
+      order_.pop_back();
+    }
+  }
+
+ protected:
+  template <typename T>
+  T& Add(std::shared_ptr<T> made) {
+    T& object = *made;
+    objects_.emplace(typeid(T), std::move(made));
+    order_.push_back(typeid(T));
+    return object;
+  }
+
+ private:
+  std::map<std::type_index, std::shared_ptr<void>> objects_;
+  std::vector<std::type_index> order_;
+};
+
+class ServiceRegistry : public TypeMap {
+ public:
   template <typename T, typename... Args>
   T& Emplace(Args&&... args) {
     if (Contains<T>())
@@ -41,41 +71,20 @@ class ServiceRegistry {
   }
 
   template <typename T>
-  T* Find() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
-  }
-
-  template <typename T>
   bool Contains() const {
-    return services_.count(typeid(T)) != 0;
+    return Find<T>() != nullptr;
   }
+};
 
-  // State one module keeps per engine for itself (no other module looks it up), made on the
-  // module's first use: the game's state lives and ends with its engine instead of in statics.
+// State one module keeps per engine for itself, in a type private to that module (no other
+// module can name it, so none looks it up): made on the module's first use, it lives and ends with
+// its engine instead of in statics. Apart from the services, so a lookup of a service still never
+// makes one.
+class ModuleStates : public TypeMap {
+ public:
   template <typename T>
-  T& Own() {
+  T& Of() {
     if (T* state = Find<T>()) return *state;
     return Add(std::make_shared<T>());
   }
-
-  // Newest first.
-  void Clear() {
-    while (!order_.empty()) {
-      services_.erase(order_.back());
-      order_.pop_back();
-    }
-  }
-
- private:
-  template <typename T>
-  T& Add(std::shared_ptr<T> made) {
-    T& service = *made;
-    services_.emplace(typeid(T), std::move(made));
-    order_.push_back(typeid(T));
-    return service;
-  }
-
-  std::map<std::type_index, std::shared_ptr<void>> services_;
-  std::vector<std::type_index> order_;
 };

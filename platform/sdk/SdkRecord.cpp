@@ -79,7 +79,7 @@ void Keep(Engine& engine, const char* file, nlohmann::ordered_json line, const s
   const std::filesystem::path& dataDir = engine.settings().dataDir;
   if (dataDir.empty()) return;  // a run that keeps nothing
   line["time"] = WallSeconds();
-  engine.services().Own<Writer>().Append(dataDir / file, line, sdk, what);
+  engine.moduleStates().Of<Writer>().Append(dataDir / file, line, sdk, what);
 }
 
 }  // namespace SdkRecord

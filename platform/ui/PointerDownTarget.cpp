@@ -23,7 +23,7 @@ PointerDownTarget::PointerDownTarget() { PointerDownDispatch::Ensure(); }
 void PointerDownDispatch::Ensure() {
   if (!Engine::HasCurrent()) return;
   Engine& engine = Engine::Current();
-  auto& holder = engine.services().Own<DispatchHolder>();
+  auto& holder = engine.moduleStates().Of<DispatchHolder>();
   if (holder.dispatch) return;
   GameObject* object = engine.world().CreateObject("PointerDown");
   holder.dispatch = object->AddComponent<PointerDownDispatch>();
