@@ -166,12 +166,22 @@ void BM_LevelsWorstFrame(benchmark::State& state) {
       double ms = MsSince(start);
       frames.push_back(ms);
       if (ms > worst) worst = ms, worstWhere = where;
+      if (ms > 8 && std::getenv("RIDDLET_BENCH_TABLE"))
+        std::fprintf(stderr, "over 8 ms: %6.2f ms in %s, %zu draws\n", ms, where.c_str(), game.frame.shown->size());
       if (player.Finished() || player.error()) --after;
     }
     return !player.error();
   };
-  // The popup comes delayWin after the win and shows its button once it has opened.
-  auto next = ParseScript("+2.5 press Next\n", "next", {});
+  // The popup comes delayWin after the win and shows its button once it has opened: Next is
+  // tried every half second until it is there (a script's times count from the engine's start).
+  auto next = ParseScript("at 0 press Next\n", "next", {});
+  auto pressNext = [&](const std::string& where) {
+    for (int tries = 0; tries < 16; ++tries) {
+      if (play(*next.script, 1, where)) return true;
+      play(Script{}, 30, where);
+    }
+    return false;
+  };
   for (auto _ : state) {
     for (int i = 0; i < game.Levels(); ++i) {
       if (!game.Show(i)) continue;
@@ -181,7 +191,9 @@ void BM_LevelsWorstFrame(benchmark::State& state) {
                                (name + ".script"));
       if (!parsed.script) continue;
       play(std::move(*parsed.script), 1, name);
-      if (next.script && play(*next.script, 90, name + " won, then the next level")) ++pressed;
+      if (!next.script || !pressNext(name + " won")) continue;
+      ++pressed;
+      play(Script{}, 90, name + " won, then the next level");
     }
   }
   state.counters["frames"] = static_cast<double>(frames.size());
