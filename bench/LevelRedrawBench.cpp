@@ -1,7 +1,8 @@
 // Every catalogued level under the HUD, as the shipped game shows it. Drawn whole at 1080 x 1920
 // and at 1440 x 3200: the heaviest level of each kind next to level 1, a memcpy of the frame and
 // SDL2's software renderer on the same draws, all from one run. Then every level played through
-// its solution at 1440 x 3200, each frame's drawing timed.
+// its solution at 1440 x 3200, its win popup and, with Next pressed, the transition to the next
+// level, each frame's drawing timed.
 // Goals: every level at most 1.5 times level 1 and half of SDL2's; every frame within 8 ms.
 // Run it pinned: taskset -c 12,13 riddlet_bench --benchmark_filter=Levels
 
@@ -147,14 +148,41 @@ BENCHMARK(BM_LevelsFullRedraw)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Each level played through its solution and a second past it, as the window draws it (only
-// what changed); each frame's drawing timed.
+// Each level played through its solution, its win popup shown and Next pressed, and a second and
+// a half of the transition, as the window draws it (only what changed); each frame's drawing timed.
 void BM_LevelsWorstFrame(benchmark::State& state) {
   Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!game.error.empty()) return state.SkipWithError(("cannot reach level 1: " + game.error).c_str());
   std::vector<double> frames;
   double worst = 0;
-  std::string worstLevel;
+  std::string worstWhere;
+  int pressed = 0;  // levels whose popup's Next was there to press
+  // Plays `script` to its end and `after` frames past it; false on a script error.
+  auto play = [&](Script script, int after, const std::string& where) {
+    ScriptPlayer player(*game.engine, std::move(script), PlayerServices(*game.engine));
+    while (after > 0) {
+      game.engine->Step();
+      auto start = Clock::now();
+      game.renderer().Draw(game.frame);
+      double ms = MsSince(start);
+      frames.push_back(ms);
+      if (ms > worst) worst = ms, worstWhere = where;
+      if (ms > 8 && std::getenv("RIDDLET_BENCH_TABLE"))
+        std::fprintf(stderr, "over 8 ms: %6.2f ms in %s, %zu draws\n", ms, where.c_str(), game.frame.shown->size());
+      if (player.Finished() || player.error()) --after;
+    }
+    return !player.error();
+  };
+  // The popup comes delayWin after the win and shows its button once it has opened: Next is
+  // tried every half second until it is there (a script's times count from the engine's start).
+  auto next = ParseScript("at 0 press Next\n", "next", {});
+  auto pressNext = [&](const std::string& where) {
+    for (int tries = 0; tries < 16; ++tries) {
+      if (play(*next.script, 1, where)) return true;
+      play(Script{}, 30, where);
+    }
+    return false;
+  };
   for (auto _ : state) {
     for (int i = 0; i < game.Levels(); ++i) {
       if (!game.Show(i)) continue;
@@ -163,23 +191,18 @@ void BM_LevelsWorstFrame(benchmark::State& state) {
       auto parsed = LoadScript(std::filesystem::path(RIDDLET_SOURCE_DIR) / "tests" / "solutions" /
                                (name + ".script"));
       if (!parsed.script) continue;
-      ScriptPlayer player(*game.engine, std::move(*parsed.script), PlayerServices(*game.engine));
-      for (int after = 60; after > 0;) {
-        game.engine->Step();
-        auto start = Clock::now();
-        game.renderer().Draw(game.frame);
-        double ms = MsSince(start);
-        frames.push_back(ms);
-        if (ms > worst) worst = ms, worstLevel = name;
-        if (player.Finished() || player.error()) --after;
-      }
+      play(std::move(*parsed.script), 1, name);
+      if (!next.script || !pressNext(name + " won")) continue;
+      ++pressed;
+      play(Script{}, 90, name + " won, then the next level");
     }
   }
   state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["next_pressed"] = pressed;
   state.counters["over_8ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 8; }));
   state.counters["over_16.7ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1000.0 / 60; }));
   state.counters["worst_ms"] = worst;
-  state.SetLabel("worst in " + worstLevel);
+  state.SetLabel("worst in " + worstWhere);
 }
 BENCHMARK(BM_LevelsWorstFrame)->Args({1440, 3200})->Iterations(1)->Unit(benchmark::kMillisecond);
 

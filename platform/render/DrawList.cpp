@@ -110,6 +110,7 @@ void DrawList::AddClear(PixelRect clip, Color color) {
   Command& c = Add(Kind::Clear, clip, nullptr, MaskTest::None);
   c.color = color;
   c.bounds = clip;
+  c.opaque = clip;  // a clear overwrites, whatever its alpha
 }
 
 void DrawList::AddClearMask(PixelRect clip, MaskBuffer& mask) {
@@ -146,6 +147,7 @@ void DrawList::AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest tes
   Sample(c, sampling);
   AddVertices(c, vertices, indices);
   KeepInsideMask(c);
+  if (c.test == MaskTest::None) c.opaque = Rasterizer::OpaqueArea(vertices, indices, sampling, tint, clip);
 }
 
 void DrawList::AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const RasterVertex> vertices,
@@ -197,21 +199,51 @@ void DrawList::Replay(Texture& target, PixelRect area, int bands) const {
   // Two bands a thread even out a frame whose middle is busier than its edges.
   if (bands <= 0) bands = Area(area) >= kBandedPixels ? 2 * workers.threads() : 1;
   bands = std::clamp(bands, 1, std::max(area.height / kFewestBandRows, 1));
-  if (bands == 1) return ReplayBand(target, area, Rasterizer::DirtyMarks::Kept);
-  // Drawn sprites are painted when first read: here, not by two bands at once.
+  std::vector<uint8_t> hidden = Hidden(area);
+  if (bands == 1) return ReplayBand(target, area, Rasterizer::DirtyMarks::Kept, hidden);
+  // Drawn sprites are painted, and their coverage measured, when first read: here, not by two
+  // bands at once.
   for (const Command& c : commands_)
-    if (c.texture) c.texture->pixels();
+    if (c.texture) c.texture->coverage();
   workers.Run(bands, [&](int band) {
     int top = area.y + area.height * band / bands, bottom = area.y + area.height * (band + 1) / bands;
-    ReplayBand(target, {area.x, top, area.width, bottom - top}, Rasterizer::DirtyMarks::LeftToCaller);
+    ReplayBand(target, {area.x, top, area.width, bottom - top}, Rasterizer::DirtyMarks::LeftToCaller,
+               hidden);
   });
   target.MarkDirty(area);
 }
 
-void DrawList::ReplayBand(Texture& target, PixelRect area, Rasterizer::DirtyMarks marks) const {
+std::vector<uint8_t> DrawList::Hidden(PixelRect area) const {
+  std::vector<uint8_t> hidden(commands_.size(), 0);
+  // The largest opaque areas met going back from the last command: a few cover what matters
+  // (a backdrop, a popup's panel), and checking against more costs more than it leaves out.
+  constexpr size_t kCovers = 4;
+  PixelRect covers[kCovers];
+  auto inside = [](const PixelRect& r, const PixelRect& in) { return r.Intersect(in) == r; };
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (c.kind == Kind::ClearMask || c.kind == Kind::Stamp) continue;  // they draw into the mask
+    PixelRect touched = c.bounds.Intersect(area);
+    if (touched.Empty()) continue;
+    if (std::any_of(std::begin(covers), std::end(covers), [&](const PixelRect& r) { return inside(touched, r); })) {
+      hidden[i] = 1;
+      continue;
+    }
+    PixelRect cover = c.opaque.Intersect(area);
+    PixelRect* smallest = std::min_element(std::begin(covers), std::end(covers), [](const PixelRect& a, const PixelRect& b) {
+      return Area(a) < Area(b);
+    });
+    if (Area(cover) > Area(*smallest)) *smallest = cover;
+  }
+  return hidden;
+}
+
+void DrawList::ReplayBand(Texture& target, PixelRect area, Rasterizer::DirtyMarks marks,
+                          const std::vector<uint8_t>& hidden) const {
   Rasterizer raster(target, marks);
-  for (const Command& c : commands_) {
-    if (!Overlap(c.bounds, area)) continue;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (hidden[i] || !Overlap(c.bounds, area)) continue;
     PixelRect clip = c.clip.Intersect(area);
     raster.SetClip(clip);
     raster.SetMask(c.mask, c.test);

@@ -6,7 +6,8 @@
 // textures and mask they read. So where two lists differ only in commands that touch neither
 // a pixel's old nor its new area, that pixel stays as it is; everything else is a change.
 // Replaying the commands clipped to a change gives the pixels a full redraw gives (the
-// rasteriser steps every span from the same start whatever its clip).
+// rasteriser steps every span from the same start whatever its clip). A command whose pixels a
+// later clear or opaque picture all paint over is left out of a replay: it cannot show.
 //
 // A draw seen only inside a mask touches only what the stamps since the mask was last cleared
 // whole may have set, so its bounds end there: a big picture behind a small magnifier changes
@@ -28,6 +29,7 @@ class DrawList {
     TextureFilter filter = TextureFilter::Nearest;
     PixelRect clip;
     PixelRect bounds;  // what it may touch, within its clip
+    PixelRect opaque;  // what it paints over whatever lies under it, within its clip
     MaskBuffer* mask = nullptr;
     const Texture* texture = nullptr;
     uint64_t textureId = 0, textureVersion = 0;  // what it reads, as it was
@@ -73,7 +75,10 @@ class DrawList {
   void Sample(Command& c, const TextureSampling& sampling);
   void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
   bool Same(const Command& a, const DrawList& other, const Command& b) const;
-  void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks) const;
+  // For each command, whether later ones paint over all it may touch in `area`.
+  std::vector<uint8_t> Hidden(PixelRect area) const;
+  void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks,
+                  const std::vector<uint8_t>& hidden) const;
   // Cuts a draw seen only inside its mask to what the mask may hold.
   void KeepInsideMask(Command& c) const;
   void Run(Rasterizer& raster, const Command& c) const;

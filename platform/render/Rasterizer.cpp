@@ -236,6 +236,44 @@ bool TexelAligned(const TriangleSetup& t) {
          centred(t.u.At(0.5f, 0.5f)) && centred(t.v.At(0.5f, 0.5f));
 }
 
+// The pixels of `clip` where a clamped texture can show: past its visible box every texel it
+// reads is fully transparent, which leaves the target as it was, so the draw need not go there.
+// A texel and a pixel of margin cover filtering and the rounding of the fixed-point steps.
+PixelRect VisibleClip(const Plane& u, const Plane& v, const Texture& texture, TextureWrap wrap,
+                      const PixelRect& clip) {
+  if (wrap != TextureWrap::Clamp || clip.Empty()) return clip;
+  const PixelRect& visible = texture.coverage().visible;
+  if (visible.Empty()) return {};
+  // The texels the clip's pixels read lie between those at its corners.
+  float uLo = INFINITY, uHi = -INFINITY, vLo = INFINITY, vHi = -INFINITY;
+  for (float x : {static_cast<float>(clip.x), static_cast<float>(clip.x + clip.width)})
+    for (float y : {static_cast<float>(clip.y), static_cast<float>(clip.y + clip.height)}) {
+      uLo = std::min(uLo, u.At(x, y)), uHi = std::max(uHi, u.At(x, y));
+      vLo = std::min(vLo, v.At(x, y)), vHi = std::max(vHi, v.At(x, y));
+    }
+  // A box side on the texture's edge stays open: clamping repeats its texels outwards.
+  auto narrow = [](float& lo, float& hi, int first, int count, int size) {
+    if (first > 0) lo = std::max(lo, static_cast<float>(first - 1));
+    if (first + count < size) hi = std::min(hi, static_cast<float>(first + count + 1));
+  };
+  narrow(uLo, uHi, visible.x, visible.width, texture.width());
+  narrow(vLo, vHi, visible.y, visible.height, texture.height());
+  if (uLo > uHi || vLo > vHi) return {};
+  float det = u.dx * v.dy - u.dy * v.dx;
+  if (!(std::fabs(det) > 1e-12f)) return clip;
+  float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (float tu : {uLo, uHi})
+    for (float tv : {vLo, vHi}) {
+      float du = tu - u.base, dv = tv - v.base;
+      float x = (v.dy * du - u.dy * dv) / det, y = (u.dx * dv - v.dx * du) / det;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  auto at = [](float f) { return static_cast<int>(std::clamp(f, -1e9f, 1e9f)); };
+  int left = at(std::floor(x0)) - 1, top = at(std::floor(y0)) - 1;
+  int right = at(std::ceil(x1)) + 1, bottom = at(std::ceil(y1)) + 1;
+  return PixelRect{left, top, right - left, bottom - top}.Intersect(clip);
+}
+
 // ---- spans ------------------------------------------------------------------------------------
 
 // Blends shade(skip + i) into row[x0 + i] for every pixel of [x0, x1) that passes the mask test:
@@ -535,6 +573,16 @@ bool TexelAligned(const UprightQuad& q) {
          centred(q.texLeft + (0.5f - q.left) * du) && centred(q.texTop + (0.5f - q.top) * dv);
 }
 
+// Texel space across the target, as for triangles.
+Plane UPlane(const UprightQuad& q) {
+  float du = (q.texRight - q.texLeft) / (q.right - q.left);
+  return {q.texLeft - q.left * du, du, 0};
+}
+Plane VPlane(const UprightQuad& q) {
+  float dv = (q.texBottom - q.texTop) / (q.bottom - q.top);
+  return {q.texTop - q.top * dv, 0, dv};
+}
+
 // Scratch kept between draws, so drawing allocates only when a picture is wider than any before.
 struct UprightScratch {
   std::vector<PixelRuns::Tap> taps;
@@ -580,6 +628,8 @@ PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const Upri
   };
   float dv = (q.texBottom - q.texTop) / (q.bottom - q.top);
   bool tinted = !(q.color == Color32{255, 255, 255, 255});
+  // Opaque texels under an opaque tint mix to opaque pixels, which "over" writes as they are.
+  bool opaque = q.color.a == 255 && texture.coverage().opaque == PixelRect{0, 0, w, h};
   constexpr int kRun = 128;
   Color32 run[kRun];
   for (int y = y0; y < y1; ++y) {
@@ -592,6 +642,12 @@ PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const Upri
     Color32* out = target.Row(y);
     auto blend = [&](int from, int to) {
       if (!a) a = stretched(rowA, rowB), b = stretched(rowB, rowA);  // not for rows masked away
+      if (opaque) {
+        PixelRuns::MixRows(out + from, a + (from - x0), b + (from - x0), wy, to - from);
+        if (tinted)
+          for (int i = from; i < to; ++i) out[i] = Modulate(out[i], q.color);
+        return;
+      }
       for (int start = from; start < to; start += kRun) {
         int count = std::min(kRun, to - start);
         PixelRuns::MixRows(run, a + (start - x0), b + (start - x0), wy, count);
@@ -760,8 +816,9 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
   if (texture && sampling.filter == TextureFilter::Bilinear)
     if (auto quad = AsUprightQuad(vertices, indices, *texture, tint); quad && !TexelAligned(*quad)) {
+      PixelRect visible = VisibleClip(UPlane(*quad), VPlane(*quad), *texture, sampling.wrap, clip);
       PixelRect touched =
-          DrawUprightBilinear(target_, clip, *quad, *texture, sampling.wrap, mask_, wantSet);
+          DrawUprightBilinear(target_, visible, *quad, *texture, sampling.wrap, mask_, wantSet);
       if (!touched.Empty()) Touched(touched);
       return;
     }
@@ -773,12 +830,13 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
                texture, t))
       continue;
     if (!t.varyingColor && t.flatColor.a == 0) continue;
-    PixelRect touched = Footprint(t.pts, clip);
+    PixelRect visible = texture ? VisibleClip(t.u, t.v, *texture, sampling.wrap, clip) : clip;
+    PixelRect touched = Footprint(t.pts, visible);
     if (touched.Empty()) continue;
     touchedAll = touchedAll.Union(touched);
     SpanPainter painter(t, sampler ? &*sampler : nullptr,
                         sampling.filter == TextureFilter::Bilinear, columns_);
-    ForEachSpan(t.pts, clip, [&](int y, int entry, int x0, int x1) {
+    ForEachSpan(t.pts, visible, [&](int y, int entry, int x0, int x1) {
       if (mask_)
         painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, entry, x0, x1);
       else
@@ -786,6 +844,39 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
     });
   }
   if (!touchedAll.Empty()) Touched(touchedAll);
+}
+
+PixelRect Rasterizer::OpaqueArea(std::span<const RasterVertex> vertices,
+                                 std::span<const uint32_t> indices, const TextureSampling& sampling,
+                                 Color tint, PixelRect clip) {
+  if (!sampling.texture) return {};
+  const Texture& texture = *sampling.texture;
+  auto q = AsUprightQuad(vertices, indices, texture, tint);
+  if (!q || q->color.a != 255) return {};
+  const int w = texture.width(), h = texture.height();
+  const PixelRect& opaque = texture.coverage().opaque;
+  if (opaque.Empty() || (sampling.wrap == TextureWrap::Repeat && !(opaque == PixelRect{0, 0, w, h})))
+    return {};
+  // The stretch of target pixels whose texels, with their filtering neighbours, are all opaque:
+  // one texel in from an opaque edge inside the texture, open where clamping (or repeating the
+  // whole texture) carries the edge on. Then a pixel in from either end for rounding.
+  auto pixels = [](float from, float to, float texFrom, float texTo, int first, int count, int size,
+                   int& lo, int& hi) {
+    float texLo = first > 0 ? static_cast<float>(first + 1) : -INFINITY;
+    float texHi = first + count < size ? static_cast<float>(first + count - 1) : INFINITY;
+    float scale = (to - from) / (texTo - texFrom);
+    float a = from + (texLo - texFrom) * scale, b = from + (texHi - texFrom) * scale;
+    if (std::isnan(a) || std::isnan(b)) a = b = from;  // open on both sides, or degenerate
+    float start = std::max(from, std::min(a, b)), end = std::min(to, std::max(a, b));
+    if (texLo == -INFINITY && texHi == INFINITY) start = from, end = to;
+    lo = FirstCentreAt(start) + 1;
+    hi = FirstCentreAt(end) - 1;
+  };
+  int x0, x1, y0, y1;
+  pixels(q->left, q->right, q->texLeft, q->texRight, opaque.x, opaque.width, w, x0, x1);
+  pixels(q->top, q->bottom, q->texTop, q->texBottom, opaque.y, opaque.height, h, y0, y1);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
 }
 
 void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> vertices,

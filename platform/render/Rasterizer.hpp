@@ -118,6 +118,13 @@ class Rasterizer {
   // Two triangles 0-1-2 and 0-2-3.
   void DrawQuad(const RasterVertex (&corners)[4], const TextureSampling& sampling, Color tint);
 
+  // The pixels of `clip` that these triangles, drawn without a mask, certainly leave opaque
+  // whatever lay under them: an upright picture over opaque texels in an opaque colour. Empty
+  // when it cannot tell.
+  static PixelRect OpaqueArea(std::span<const RasterVertex> vertices,
+                              std::span<const uint32_t> indices, const TextureSampling& sampling,
+                              Color tint, PixelRect clip);
+
   // Adds to `mask` the pixels of the triangles where the texture's alpha is at least
   // `alphaCutoff` (all their pixels without a texture). The clip applies; the mask test does not.
   void StampMask(MaskBuffer& mask, std::span<const RasterVertex> vertices,

@@ -43,7 +43,55 @@ void Texture::PaintNow() const {
   PixelRect pending = self.pending_;
   painter(self);
   self.pending_ = pending;  // not a change to publish
+  coverageKnown_ = false;
 }
+
+void Texture::MeasureCoverage() const {
+  // Visible: the box around the rows' non-transparent stretches. Opaque: the tallest run of rows
+  // opaque from edge to edge, which is all of a picture without see-through parts.
+  int left = width_, right = 0, top = -1, bottom = -1;
+  int runStart = 0, bestStart = 0, bestRows = 0;
+  for (int y = 0; y < height_; ++y) {
+    const Color32* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    int first = 0;
+    while (first < width_ && row[first].a == 0) ++first;
+    bool opaque = first == 0;
+    if (first < width_) {
+      int last = width_ - 1;
+      while (row[last].a == 0) --last;
+      left = std::min(left, first), right = std::max(right, last + 1);
+      if (top < 0) top = y;
+      bottom = y + 1;
+      for (int x = 0; x < width_ && opaque; ++x) opaque = row[x].a == 255;
+    }
+    if (!opaque) runStart = y + 1;
+    else if (y + 1 - runStart > bestRows) bestStart = runStart, bestRows = y + 1 - runStart;
+  }
+  coverage_.visible = top < 0 ? PixelRect{} : PixelRect{left, top, right - left, bottom - top};
+  coverage_.opaque = bestRows > 0 ? PixelRect{0, bestStart, width_, bestRows} : PixelRect{};
+  coverageKnown_ = true;
+}
+
+namespace {
+
+// The largest of the parts of `r` above, below, left and right of `hole`.
+PixelRect LargestOutside(const PixelRect& r, const PixelRect& hole) {
+  PixelRect cut = r.Intersect(hole);
+  if (cut.Empty()) return r;
+  const PixelRect parts[4] = {
+      {r.x, r.y, r.width, cut.y - r.y},
+      {r.x, cut.y + cut.height, r.width, r.y + r.height - cut.y - cut.height},
+      {r.x, r.y, cut.x - r.x, r.height},
+      {cut.x + cut.width, r.y, r.x + r.width - cut.x - cut.width, r.height},
+  };
+  PixelRect best;
+  auto area = [](const PixelRect& p) { return p.Empty() ? 0ll : static_cast<long long>(p.width) * p.height; };
+  for (const PixelRect& p : parts)
+    if (area(p) > area(best)) best = p;
+  return best;
+}
+
+}  // namespace
 
 Color32 Texture::GetPixel(int x, int y) const {
   Realise();
@@ -64,9 +112,17 @@ void Texture::SetPixels(std::vector<Color32> pixels) {
   painter_ = nullptr;
   pixels_ = std::move(pixels);
   MarkDirty({0, 0, width_, height_});
+  coverageKnown_ = false;
 }
 
-void Texture::MarkDirty(const PixelRect& area) { pending_ = pending_.Union(area); }
+void Texture::MarkDirty(const PixelRect& area) {
+  pending_ = pending_.Union(area);
+  if (!coverageKnown_) return;
+  // Unknown pixels now: they may be visible, and opaque no longer.
+  PixelRect written = area.Intersect({0, 0, width_, height_});
+  coverage_.visible = coverage_.visible.Union(written);
+  coverage_.opaque = LargestOutside(coverage_.opaque, written);
+}
 
 void Texture::Apply() {
   lastApplied_ = pending_;

@@ -1,6 +1,8 @@
 #pragma once
 // Pixels in memory, readable and writable (erase covers scratch them away). Writes mark a dirty
 // rectangle; Apply() publishes them, so a renderer uploads only what changed since it last looked.
+// Each texture also knows where it is see-through and where opaque, so drawing can leave out its
+// empty margins and whatever an opaque picture hides.
 
 #include <cstdint>
 #include <functional>
@@ -66,8 +68,23 @@ class Texture {
     Realise();
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
-  // For writes through Row(): marks the area as changed.
+  // For writes through Row(): marks the area as changed. Every such write must be marked before
+  // the texture is next drawn, or its coverage below would be out of date.
   void MarkDirty(const PixelRect& area);
+
+  // Where the pixels are: every pixel that is not fully transparent lies in `visible` (which may
+  // hold transparent ones too), and every pixel in `opaque` has alpha 255. Worked out from the
+  // pixels when first asked (main thread: the draw workers only read it), then kept up to date
+  // by the marks of later writes, erring towards a larger `visible` and a smaller `opaque`.
+  struct Coverage {
+    PixelRect visible, opaque;
+  };
+  const Coverage& coverage() const {
+    Realise();
+    if (!coverageKnown_) [[unlikely]]
+      MeasureCoverage();
+    return coverage_;
+  }
 
   // Publishes the writes since the last Apply: the version goes up and the changed rectangle is
   // handed over to whoever uploads.
@@ -84,6 +101,7 @@ class Texture {
       PaintNow();
   }
   void PaintNow() const;
+  void MeasureCoverage() const;
 
   int width_, height_;
   std::vector<Color32> pixels_;
@@ -99,6 +117,8 @@ class Texture {
     static uint64_t Next();
   } id_;
   PixelRect lastApplied_;  // what changed from version_ - 1 to version_
+  mutable Coverage coverage_;
+  mutable bool coverageKnown_ = false;
 };
 
 class DrawList;
