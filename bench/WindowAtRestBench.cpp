@@ -26,6 +26,7 @@
 #include "core/LevelManager.hpp"
 #include "ui/HandTutorials.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/services/PlatformServices.hpp"
 #include "platform/render/WorldRenderer.hpp"
 #include "app/FixedSteps.hpp"
 #include "platform/window/Window.hpp"
@@ -119,7 +120,7 @@ void BM_WindowAtRest(benchmark::State& state) {
   std::string error;
   auto window = Window::Open("Riddlet bench", error);
   if (!window) return state.SkipWithError((error + "; run it under xvfb-run").c_str());
-  Engine engine(ShippedSettings("riddlet-bench-at-rest", window->width(), window->height()));
+  PlatformEngine engine(ShippedSettings("riddlet-bench-at-rest", window->width(), window->height()));
   auto dataDir = engine.settings().dataDir;
   ProbeServer probe;
   if (std::string failed = PlayToLevel1(engine, probe); !failed.empty())
