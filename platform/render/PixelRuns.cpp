@@ -284,8 +284,26 @@ AVX2_FUNCTION void MixRowsAvx2(Color32* out, const Color32* a, const Color32* b,
   MixRowsSse2(out + i, a + i, b + i, w, n - i);
 }
 
+AVX2_FUNCTION inline __m256i Load8(const void* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// from[offsets[0]] .. from[offsets[7]], the offsets below 8, or below 16 when wide.
+AVX2_FUNCTION inline __m256i Fetch8(const Color32* from, __m256i offsets, bool wide) {
+  __m256i near = _mm256_permutevar8x32_epi32(Load8(from), offsets);
+  if (!wide) return near;
+  __m256i far = _mm256_permutevar8x32_epi32(Load8(from + 8), offsets);
+  return _mm256_blendv_epi8(near, far, _mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(7)));
+}
+
+// row[at[0]] .. row[at[7]].
+AVX2_FUNCTION inline __m256i Gather8(const Color32* row, const int32_t* at) {
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), Load8(at), 4);
+}
+
 AVX2_FUNCTION void StretchAvx2(Color32* out, const Color32* row, const Tap* taps,
-                               const Stretch::Octet* octets, int n) {
+                               const Stretch::Octet* octets, const int32_t* as, const int32_t* bs,
+                               int n) {
   const __m256i zero = _mm256_setzero_si256(), alphas = Alphas256(), full = _mm256_set1_epi16(256);
   // Each pixel's weight into the lanes of its four channels, laid out as unpacking lays out the
   // pixels: 0, 1 | 4, 5 from the low bytes, 2, 3 | 6, 7 from the high ones.
@@ -296,16 +314,15 @@ AVX2_FUNCTION void StretchAvx2(Color32* out, const Color32* row, const Tap* taps
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const Stretch::Octet& o = octets[i / 8];
-    if (o.first < 0) {
-      _mm256_zeroupper();
-      MixTapsSse2(out + i, row, taps + i, 8);
-      continue;
+    __m256i x, y;
+    if (o.first >= 0) {
+      __m256i offsets = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(o.offsets)));
+      x = Fetch8(row + o.first, offsets, o.wide);
+      y = Fetch8(row + o.first + 1, offsets, o.wide);
+    } else {
+      // Shrunk pictures and clamped edges: each texel fetched on its own.
+      x = Gather8(row, as + i), y = Gather8(row, bs + i);
     }
-    __m256i offsets = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(o.offsets)));
-    __m256i x = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + o.first)), offsets);
-    __m256i y = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + o.first + 1)), offsets);
     __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.weights));
     __m256i both = _mm256_broadcastsi128_si256(weights);
     __m256i wLow = _mm256_shuffle_epi8(both, spreadLow), wHigh = _mm256_shuffle_epi8(both, spreadHigh);
@@ -362,6 +379,8 @@ void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n
 
 void Stretch::Set(std::span<const Tap> taps, int rowWidth) {
   taps_.assign(taps.begin(), taps.end());
+  as_.resize(taps.size()), bs_.resize(taps.size());
+  for (size_t i = 0; i < taps.size(); ++i) as_[i] = taps[i].a, bs_[i] = taps[i].b;
   octets_.resize(taps.size() / 8);
   for (size_t k = 0; k < octets_.size(); ++k) {
     const Tap* t = taps.data() + k * 8;
@@ -372,9 +391,11 @@ void Stretch::Set(std::span<const Tap> taps, int rowWidth) {
       first = std::min(first, t[p].a), last = std::max(last, t[p].a);
       neighbours = neighbours && t[p].b == t[p].a + 1;
     }
-    // Both loads of eight texels, from `first` and the one after, stay inside the row.
-    bool near = neighbours && first >= 0 && last - first < 8 && first + 9 <= rowWidth;
+    // The loads of eight (or sixteen) texels from `first` and the one after stay inside the row.
+    bool wide = last - first >= 8;
+    bool near = neighbours && first >= 0 && last - first < 16 && first + (wide ? 17 : 9) <= rowWidth;
     o.first = near ? first : -1;
+    o.wide = wide;
     for (int p = 0; p < 8; ++p) {
       o.offsets[p] = near ? static_cast<uint8_t>(t[p].a - first) : 0;
       o.weights[p] = static_cast<uint16_t>(t[p].w);
@@ -385,7 +406,7 @@ void Stretch::Set(std::span<const Tap> taps, int rowWidth) {
 void Stretch::Apply(Color32* out, const Color32* row, Simd simd) const {
   const int n = size();
 #if defined(RIDDLET_AVX2)
-  if (simd == Simd::Avx2) return StretchAvx2(out, row, taps_.data(), octets_.data(), n);
+  if (simd == Simd::Avx2) return StretchAvx2(out, row, taps_.data(), octets_.data(), as_.data(), bs_.data(), n);
 #endif
 #if defined(__SSE2__)
   if (simd != Simd::Plain) return MixTapsSse2(out, row, taps_.data(), n);

@@ -106,16 +106,18 @@ class Stretch {
   // out[i] = Mix2(row[taps[i].a], row[taps[i].b], taps[i].w) for every tap.
   void Apply(Color32* out, const Color32* row, Simd simd = Best()) const;
 
-  // Eight taps that each read a texel and the next, all within the nine texels from `first`:
-  // two loads and a shuffle each fetch the eight pixels' texels.
+  // Eight taps that each read a texel and the next, all within the nine (or, shrunk, seventeen)
+  // texels from `first`: a few loads and shuffles fetch the eight pixels' texels.
   struct Octet {
-    int32_t first;  // -1: not so, mixed tap by tap
+    int32_t first;  // -1: not so, each texel fetched on its own
     uint8_t offsets[8];
     uint16_t weights[8];
+    bool wide;  // offsets reach past 7
   };
 
  private:
   std::vector<Tap> taps_;
+  std::vector<int32_t> as_, bs_;  // the taps' columns apart, for fetching eight at once
   std::vector<Octet> octets_;
 };
 
