@@ -1,5 +1,6 @@
 #include "platform/render/PixelRuns.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -248,6 +249,16 @@ AVX2_FUNCTION void FillAvx2(Color32* dst, int n, Color32 c) {
   FillPlain(dst + i, n - i, c);
 }
 
+// Mix2x4 on both halves: pixels 0-3 weighed by `first`, 4-7 by `second`.
+AVX2_FUNCTION inline __m256i Mix2x8(__m256i x, __m256i y, __m256i lerped, __m128i first,
+                                    __m128i second) {
+  __m128i low = Mix2x4(_mm256_castsi256_si128(x), _mm256_castsi256_si128(y),
+                       _mm256_castsi256_si128(lerped), first);
+  __m128i high = Mix2x4(_mm256_extracti128_si256(x, 1), _mm256_extracti128_si256(y, 1),
+                        _mm256_extracti128_si256(lerped, 1), second);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
 // (x * inverse + y * weight + 128) >> 8 per lane, inverse = 256 - weight.
 AVX2_FUNCTION inline __m256i Lerp16x(__m256i x, __m256i y, __m256i inverse, __m256i weight) {
   __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, inverse), _mm256_mullo_epi16(y, weight));
@@ -265,18 +276,68 @@ AVX2_FUNCTION void MixRowsAvx2(Color32* out, const Color32* a, const Color32* b,
     __m256i low = Lerp16x(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero), inverse, weight);
     __m256i high = Lerp16x(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), inverse, weight);
     __m256i mixed = _mm256_packus_epi16(low, high);
-    if (!AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), alphas), zero)) {
-      const __m128i weights = _mm_set1_epi32(static_cast<int>(w));
-      __m128i first = Mix2x4(_mm256_castsi256_si128(x), _mm256_castsi256_si128(y),
-                             _mm256_castsi256_si128(mixed), weights);
-      __m128i second = Mix2x4(_mm256_extracti128_si256(x, 1), _mm256_extracti128_si256(y, 1),
-                              _mm256_extracti128_si256(mixed, 1), weights);
-      mixed = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
-    }
+    if (!AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), alphas), zero))
+      mixed = Mix2x8(x, y, mixed, _mm_set1_epi32(static_cast<int>(w)), _mm_set1_epi32(static_cast<int>(w)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
   }
   _mm256_zeroupper();
   MixRowsSse2(out + i, a + i, b + i, w, n - i);
+}
+
+AVX2_FUNCTION inline __m256i Load8(const void* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// from[offsets[0]] .. from[offsets[7]], the offsets below 8, or below 16 when wide.
+AVX2_FUNCTION inline __m256i Fetch8(const Color32* from, __m256i offsets, bool wide) {
+  __m256i near = _mm256_permutevar8x32_epi32(Load8(from), offsets);
+  if (!wide) return near;
+  __m256i far = _mm256_permutevar8x32_epi32(Load8(from + 8), offsets);
+  return _mm256_blendv_epi8(near, far, _mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(7)));
+}
+
+// row[at[0]] .. row[at[7]].
+AVX2_FUNCTION inline __m256i Gather8(const Color32* row, const int32_t* at) {
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), Load8(at), 4);
+}
+
+AVX2_FUNCTION void StretchAvx2(Color32* out, const Color32* row, const Tap* taps,
+                               const Stretch::Octet* octets, const int32_t* as, const int32_t* bs,
+                               int n) {
+  const __m256i zero = _mm256_setzero_si256(), alphas = Alphas256(), full = _mm256_set1_epi16(256);
+  // Each pixel's weight into the lanes of its four channels, laid out as unpacking lays out the
+  // pixels: 0, 1 | 4, 5 from the low bytes, 2, 3 | 6, 7 from the high ones.
+  const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                             8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+  const __m256i spreadHigh = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
+                                              12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const Stretch::Octet& o = octets[i / 8];
+    __m256i x, y;
+    if (o.first >= 0) {
+      __m256i offsets = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(o.offsets)));
+      x = Fetch8(row + o.first, offsets, o.wide);
+      y = Fetch8(row + o.first + 1, offsets, o.wide);
+    } else {
+      // Shrunk pictures and clamped edges: each texel fetched on its own.
+      x = Gather8(row, as + i), y = Gather8(row, bs + i);
+    }
+    __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.weights));
+    __m256i both = _mm256_broadcastsi128_si256(weights);
+    __m256i wLow = _mm256_shuffle_epi8(both, spreadLow), wHigh = _mm256_shuffle_epi8(both, spreadHigh);
+    __m256i low = Lerp16x(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero),
+                          _mm256_sub_epi16(full, wLow), wLow);
+    __m256i high = Lerp16x(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero),
+                           _mm256_sub_epi16(full, wHigh), wHigh);
+    __m256i mixed = _mm256_packus_epi16(low, high);
+    if (!AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), alphas), zero))
+      mixed = Mix2x8(x, y, mixed, _mm_cvtepu16_epi32(weights),
+                     _mm_cvtepu16_epi32(_mm_srli_si128(weights, 8)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
+  }
+  _mm256_zeroupper();
+  MixTapsSse2(out + i, row, taps + i, n - i);
 }
 
 #endif
@@ -316,11 +377,41 @@ void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n
   MixRowsPlain(out, a, b, w, n);
 }
 
-void MixTaps(Color32* out, const Color32* row, const Tap* taps, int n, Simd simd) {
-#if defined(__SSE2__)
-  if (simd != Simd::Plain) return MixTapsSse2(out, row, taps, n);
+void Stretch::Set(std::span<const Tap> taps, int rowWidth) {
+  taps_.assign(taps.begin(), taps.end());
+  as_.resize(taps.size()), bs_.resize(taps.size());
+  for (size_t i = 0; i < taps.size(); ++i) as_[i] = taps[i].a, bs_[i] = taps[i].b;
+  octets_.resize(taps.size() / 8);
+  for (size_t k = 0; k < octets_.size(); ++k) {
+    const Tap* t = taps.data() + k * 8;
+    Octet& o = octets_[k];
+    int32_t first = t[0].a, last = t[0].a;
+    bool neighbours = true;
+    for (int p = 0; p < 8; ++p) {
+      first = std::min(first, t[p].a), last = std::max(last, t[p].a);
+      neighbours = neighbours && t[p].b == t[p].a + 1;
+    }
+    // The loads of eight (or sixteen) texels from `first` and the one after stay inside the row.
+    bool wide = last - first >= 8;
+    bool near = neighbours && first >= 0 && last - first < 16 && first + (wide ? 17 : 9) <= rowWidth;
+    o.first = near ? first : -1;
+    o.wide = wide;
+    for (int p = 0; p < 8; ++p) {
+      o.offsets[p] = near ? static_cast<uint8_t>(t[p].a - first) : 0;
+      o.weights[p] = static_cast<uint16_t>(t[p].w);
+    }
+  }
+}
+
+void Stretch::Apply(Color32* out, const Color32* row, Simd simd) const {
+  const int n = size();
+#if defined(RIDDLET_AVX2)
+  if (simd == Simd::Avx2) return StretchAvx2(out, row, taps_.data(), octets_.data(), as_.data(), bs_.data(), n);
 #endif
-  MixTapsPlain(out, row, taps, n);
+#if defined(__SSE2__)
+  if (simd != Simd::Plain) return MixTapsSse2(out, row, taps_.data(), n);
+#endif
+  MixTapsPlain(out, row, taps_.data(), n);
 }
 
 }  // namespace PixelRuns

@@ -8,6 +8,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/render/Texture.hpp"
 
@@ -93,6 +95,30 @@ struct Tap {
   int32_t a, b;
   uint32_t w;
 };
-void MixTaps(Color32* out, const Color32* row, const Tap* taps, int n, Simd simd = Best());
+
+// One row's taps, stretching every source row of a draw alike: what the vector forms need of them
+// is worked out once, not once a row.
+class Stretch {
+ public:
+  // `rowWidth`: the texels of the rows it will stretch; every tap reads below it.
+  void Set(std::span<const Tap> taps, int rowWidth);
+  int size() const { return static_cast<int>(taps_.size()); }
+  // out[i] = Mix2(row[taps[i].a], row[taps[i].b], taps[i].w) for every tap.
+  void Apply(Color32* out, const Color32* row, Simd simd = Best()) const;
+
+  // Eight taps that each read a texel and the next, all within the nine (or, shrunk, seventeen)
+  // texels from `first`: a few loads and shuffles fetch the eight pixels' texels.
+  struct Octet {
+    int32_t first;  // -1: not so, each texel fetched on its own
+    uint8_t offsets[8];
+    uint16_t weights[8];
+    bool wide;  // offsets reach past 7
+  };
+
+ private:
+  std::vector<Tap> taps_;
+  std::vector<int32_t> as_, bs_;  // the taps' columns apart, for fetching eight at once
+  std::vector<Octet> octets_;
+};
 
 }  // namespace PixelRuns

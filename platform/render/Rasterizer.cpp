@@ -586,6 +586,7 @@ Plane VPlane(const UprightQuad& q) {
 // Scratch kept between draws, so drawing allocates only when a picture is wider than any before.
 struct UprightScratch {
   std::vector<PixelRuns::Tap> taps;
+  PixelRuns::Stretch stretch;
   std::vector<Color32> rows[2];  // source rows stretched to the drawn columns
   int rowOf[2] = {-1, -1};       // which source row each holds
 };
@@ -616,13 +617,14 @@ PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const Upri
                                                  WrapIndex(column + 1, w, wrap),
                                                  static_cast<uint32_t>((u >> 8) & 255)};
   }
+  scratch.stretch.Set(scratch.taps, w);
   for (auto& row : scratch.rows) row.resize(static_cast<size_t>(n));
   scratch.rowOf[0] = scratch.rowOf[1] = -1;
   auto stretched = [&](int sourceRow, int keep) -> const Color32* {
     for (int k = 0; k < 2; ++k)
       if (scratch.rowOf[k] == sourceRow) return scratch.rows[k].data();
     int k = scratch.rowOf[0] == keep ? 1 : 0;
-    PixelRuns::MixTaps(scratch.rows[k].data(), texture.Row(sourceRow), scratch.taps.data(), n);
+    scratch.stretch.Apply(scratch.rows[k].data(), texture.Row(sourceRow));
     scratch.rowOf[k] = sourceRow;
     return scratch.rows[k].data();
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -53,14 +54,50 @@ TEST(PixelRunsTest, VectorFormsGiveThePlainFormsPixels) {
 
       std::vector<PixelRuns::Tap> taps(static_cast<size_t>(n));
       // Scattered columns, or stretched ones where neighbouring pixels share their two texels.
-      int stretch = static_cast<int>(round % 6);
+      int perTexel = static_cast<int>(round % 6);
       for (int i = 0; i < n; ++i) {
-        auto column = static_cast<int32_t>(stretch ? (i / stretch) % (n + 1) : random() % static_cast<unsigned>(n + 1));
+        auto column = static_cast<int32_t>(perTexel ? (i / perTexel) % (n + 1) : random() % static_cast<unsigned>(n + 1));
         taps[static_cast<size_t>(i)] = {column, std::min(column + 1, n), static_cast<uint32_t>(random() % 256)};
       }
-      PixelRuns::MixTaps(plain.data(), a.data(), taps.data(), n, Simd::Plain);
-      PixelRuns::MixTaps(vector.data(), a.data(), taps.data(), n, simd);
+      PixelRuns::Stretch stretched;
+      stretched.Set(taps, n + 1);
+      stretched.Apply(plain.data(), a.data(), Simd::Plain);
+      stretched.Apply(vector.data(), a.data(), simd);
       EXPECT_EQ(plain, vector) << "taps";
+    }
+  }
+}
+
+// Rows stretched as a picture's draw steps its columns: any width, starting column and scale,
+// flipped or not, clamped at both ends, over texels opaque, see-through or between.
+TEST(PixelRunsTest, StretchedRowsAreTheSameInEveryForm) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    int width = 1 + static_cast<int>(random() % 300), n = static_cast<int>(random() % 400);
+    auto row = RandomPixels(random, width);
+    if (round % 3 == 0)
+      for (Color32& p : row) p.a = 255;  // a backdrop: only the fast lanes
+    // 16.16 texels a pixel, from a fifth of a texel to two and a half, a quarter of them flipped.
+    auto step = static_cast<int64_t>(13107 + random() % 150000) * (round % 4 == 0 ? -1 : 1);
+    int64_t u = (static_cast<int64_t>(random() % static_cast<unsigned>(width + 20)) - 10) << 16;
+    u += random() % 65536;
+    std::vector<PixelRuns::Tap> taps(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i, u += step) {
+      auto column = static_cast<int32_t>(u >> 16);
+      taps[static_cast<size_t>(i)] = {std::clamp(column, 0, width - 1),
+                                      std::clamp(column + 1, 0, width - 1),
+                                      static_cast<uint32_t>((u >> 8) & 255)};
+    }
+    PixelRuns::Stretch stretch;
+    stretch.Set(taps, width);
+    std::vector<Color32> plain(static_cast<size_t>(n));
+    stretch.Apply(plain.data(), row.data(), Simd::Plain);
+    for (Simd simd : {Simd::Sse2, Simd::Avx2}) {
+      if (simd > PixelRuns::Best()) continue;
+      std::vector<Color32> vector(static_cast<size_t>(n));
+      stretch.Apply(vector.data(), row.data(), simd);
+      ASSERT_EQ(plain, vector) << "simd " << static_cast<int>(simd) << " width " << width
+                               << " n " << n << " step " << step;
     }
   }
 }
