@@ -6,8 +6,18 @@
 #include "platform/runtime/World.hpp"
 
 Camera* Camera::main() {
-  for (auto* c : FindObjectsOfType<Camera>())
-    if (c->enabled()) return c;
+  // Asked every frame drawn and on every tap; finding it walks every component of the world.
+  struct Found {
+    const World* world = nullptr;
+    uint64_t version = 0;
+    Camera* camera = nullptr;
+  };
+  thread_local Found found;
+  World& world = World::Current();
+  if (found.world == &world && found.version == world.componentsVersion()) return found.camera;
+  found = {&world, world.componentsVersion(), nullptr};
+  for (auto* c : world.FindObjectsOfType<Camera>())
+    if (c->enabled()) return found.camera = c;
   return nullptr;
 }
 

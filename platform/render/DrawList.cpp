@@ -177,8 +177,7 @@ std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame
   const auto& now = commands_;
   const auto& then = before.commands_;
   // Alike at both ends; what lies between changed (when the counts agree, command by command).
-  size_t head = 0, n = now.size(), m = then.size();
-  while (head < n && head < m && Same(now[head], before, then[head])) ++head;
+  size_t head = SameLead(before), n = now.size(), m = then.size();
   size_t tail = 0;
   while (tail < n - head && tail < m - head &&
          Same(now[n - 1 - tail], before, then[m - 1 - tail]))
@@ -194,33 +193,45 @@ std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame
   return changed;
 }
 
-void DrawList::Replay(Texture& target, PixelRect area, int bands) const {
+size_t DrawList::SameLead(const DrawList& before) const {
+  size_t head = 0, n = std::min(size(), before.size());
+  while (head < n && Same(commands_[head], before, before.commands_[head])) ++head;
+  return head;
+}
+
+bool DrawList::DrawsMask(size_t count) const {
+  return std::any_of(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(std::min(count, size())),
+                     [](const Command& c) { return c.kind == Kind::ClearMask || c.kind == Kind::Stamp; });
+}
+
+void DrawList::ReplayPart(Texture& target, PixelRect area, size_t from, size_t to, int bands) const {
+  to = std::min(to, size());
   DrawWorkers& workers = DrawWorkers::Shared();
   // Two bands a thread even out a frame whose middle is busier than its edges.
   if (bands <= 0) bands = Area(area) >= kBandedPixels ? 2 * workers.threads() : 1;
   bands = std::clamp(bands, 1, std::max(area.height / kFewestBandRows, 1));
-  std::vector<uint8_t> hidden = Hidden(area);
-  if (bands == 1) return ReplayBand(target, area, Rasterizer::DirtyMarks::Kept, hidden);
+  std::vector<uint8_t> hidden = Hidden(area, to);
+  if (bands == 1) return ReplayBand(target, area, Rasterizer::DirtyMarks::Kept, from, to, hidden);
   // Drawn sprites are painted, and their coverage measured, when first read: here, not by two
   // bands at once.
-  for (const Command& c : commands_)
-    if (c.texture) c.texture->coverage();
+  for (size_t i = from; i < to; ++i)
+    if (commands_[i].texture) commands_[i].texture->coverage();
   workers.Run(bands, [&](int band) {
     int top = area.y + area.height * band / bands, bottom = area.y + area.height * (band + 1) / bands;
-    ReplayBand(target, {area.x, top, area.width, bottom - top}, Rasterizer::DirtyMarks::LeftToCaller,
-               hidden);
+    ReplayBand(target, {area.x, top, area.width, bottom - top}, Rasterizer::DirtyMarks::LeftToCaller, from,
+               to, hidden);
   });
   target.MarkDirty(area);
 }
 
-std::vector<uint8_t> DrawList::Hidden(PixelRect area) const {
-  std::vector<uint8_t> hidden(commands_.size(), 0);
+std::vector<uint8_t> DrawList::Hidden(PixelRect area, size_t to) const {
+  std::vector<uint8_t> hidden(to, 0);
   // The largest opaque areas met going back from the last command: a few cover what matters
   // (a backdrop, a popup's panel), and checking against more costs more than it leaves out.
   constexpr size_t kCovers = 4;
   PixelRect covers[kCovers];
   auto inside = [](const PixelRect& r, const PixelRect& in) { return r.Intersect(in) == r; };
-  for (size_t i = commands_.size(); i-- > 0;) {
+  for (size_t i = to; i-- > 0;) {
     const Command& c = commands_[i];
     if (c.kind == Kind::ClearMask || c.kind == Kind::Stamp) continue;  // they draw into the mask
     PixelRect touched = c.bounds.Intersect(area);
@@ -238,10 +249,10 @@ std::vector<uint8_t> DrawList::Hidden(PixelRect area) const {
   return hidden;
 }
 
-void DrawList::ReplayBand(Texture& target, PixelRect area, Rasterizer::DirtyMarks marks,
-                          const std::vector<uint8_t>& hidden) const {
+void DrawList::ReplayBand(Texture& target, PixelRect area, Rasterizer::DirtyMarks marks, size_t from,
+                          size_t to, const std::vector<uint8_t>& hidden) const {
   Rasterizer raster(target, marks);
-  for (size_t i = 0; i < commands_.size(); ++i) {
+  for (size_t i = from; i < to; ++i) {
     const Command& c = commands_[i];
     if (hidden[i] || !Overlap(c.bounds, area)) continue;
     PixelRect clip = c.clip.Intersect(area);

@@ -56,9 +56,15 @@ class DrawList {
   // Where this list draws differently from `before`, cut to `frame`: a few rectangles that do
   // not overlap.
   std::vector<PixelRect> Changes(const DrawList& before, PixelRect frame) const;
+  // How many leading commands this list shares with `before`, one for one.
+  size_t SameLead(const DrawList& before) const;
+  // Whether any of the first `count` commands draws into a mask.
+  bool DrawsMask(size_t count) const;
   // Runs the commands that touch `area`, each clipped to it. A large area is drawn in `bands`
   // rows of bands at once (0: as the draw workers have threads), with the same pixels.
-  void Replay(Texture& target, PixelRect area, int bands = 0) const;
+  void Replay(Texture& target, PixelRect area, int bands = 0) const { ReplayPart(target, area, 0, size(), bands); }
+  // The same for the commands from `from` up to `to` alone, on what `target` holds in `area`.
+  void ReplayPart(Texture& target, PixelRect area, size_t from, size_t to, int bands = 0) const;
 
   // What was recorded, for another backend to draw the same.
   const std::vector<Command>& commands() const { return commands_; }
@@ -75,9 +81,10 @@ class DrawList {
   void Sample(Command& c, const TextureSampling& sampling);
   void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
   bool Same(const Command& a, const DrawList& other, const Command& b) const;
-  // For each command, whether later ones paint over all it may touch in `area`.
-  std::vector<uint8_t> Hidden(PixelRect area) const;
-  void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks,
+  // For each command before `to`, whether later ones before `to` paint over all it may touch in
+  // `area`.
+  std::vector<uint8_t> Hidden(PixelRect area, size_t to) const;
+  void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks, size_t from, size_t to,
                   const std::vector<uint8_t>& hidden) const;
   // Cuts a draw seen only inside its mask to what the mask may hold.
   void KeepInsideMask(Command& c) const;

@@ -83,7 +83,7 @@ void WorldRenderer::Draw(FrameBuffer& frame) {
   frame.recording = nullptr;
   const PixelRect whole{0, 0, frame.width(), frame.height()};
   frame.dirty_ = frame.shown ? spare_->Changes(*frame.shown, whole) : std::vector<PixelRect>{whole};
-  for (const PixelRect& area : frame.dirty_) spare_->Replay(frame.pixels, area);
+  still_.Redraw(frame, *spare_, frame.shown.get());
   std::swap(spare_, frame.shown);
 }
 

@@ -24,6 +24,7 @@
 
 #include "platform/render/Rasterizer.hpp"
 #include "platform/render/Sprite.hpp"
+#include "platform/render/StillLayers.hpp"
 #include "platform/render/Texture.hpp"
 
 class CameraView;
@@ -88,6 +89,7 @@ class WorldRenderer {
   std::vector<Item> items_;
   std::unique_ptr<MaskBuffer> mask_;
   std::shared_ptr<DrawList> spare_;  // the list being recorded; the frame keeps the one shown
+  StillLayers still_;
   std::vector<RasterVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::unordered_map<const Texture*, SeenTexture> seen_;

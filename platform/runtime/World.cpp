@@ -1,6 +1,7 @@
 #include "platform/runtime/World.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -23,7 +24,16 @@ void Guarded(Component& c, const char* hook, F&& call) {
 
 }  // namespace
 
-World::World() : previous_(current) { current = this; }
+World::World() : previous_(current) {
+  current = this;
+  ComponentsChanged();
+}
+
+void World::ComponentsChanged() {
+  // Counted across worlds: one made where another was freed starts where none has been.
+  static std::atomic<uint64_t> versions{0};
+  componentsVersion_ = ++versions;
+}
 
 World::~World() {
   DestroyAll();
@@ -86,6 +96,7 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   c.gameObject_ = &object;
   c.sequence_ = nextComponentSequence_++;
   object.components_.push_back(std::move(component));
+  ComponentsChanged();
   if (object.IsDestroyed()) {
     c.MarkDestroyed();
     return;
@@ -112,6 +123,7 @@ void World::RefreshActive(GameObject& object) {
 }
 
 void World::SetHierarchyActive(GameObject& object, bool active) {
+  ComponentsChanged();
   // Every flag of the subtree changes first, so a hook already sees its children's new state.
   std::vector<Ref<GameObject>> changed;
   std::vector<GameObject*> stack{&object};
@@ -140,6 +152,7 @@ void World::SetHierarchyActive(GameObject& object, bool active) {
 }
 
 void World::SyncEnabled(Component& component) {
+  ComponentsChanged();
   if (!component.IsDestroyed()) Sync(component);
 }
 
@@ -273,6 +286,7 @@ void World::RunLateUpdates() { RunPass<true>(lateUpdates_); }
 // ---- destruction --------------------------------------------------------------------------
 
 void World::MarkDestroyed(GameObject& object) {
+  ComponentsChanged();
   object.MarkDestroyed();
   for (auto& c : object.components_) {
     if (c->IsDestroyed()) continue;
@@ -292,6 +306,7 @@ void World::Destroy(GameObject* object) {
 
 void World::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
+  ComponentsChanged();
   component->MarkDestroyed();
   Leave(updates_, *component);
   Leave(lateUpdates_, *component);

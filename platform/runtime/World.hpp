@@ -98,6 +98,10 @@ class World {
   Event<const Scene&> sceneUnloaded;
   Event<const Scene&> sceneLoaded;
 
+  // Moves whenever which components are live, active and enabled may have changed, never to a
+  // value another world had: a lookup over them holds until it moves.
+  uint64_t componentsVersion() const { return componentsVersion_; }
+
   // Called when a component must lose its routines (its object went inactive or was destroyed).
   std::function<void(Component*)> onRoutineOwnerGone;
 
@@ -129,6 +133,7 @@ class World {
   template <bool Late>
   void RunPass(Pass& pass);
   void SetHierarchyActive(GameObject& object, bool active);
+  void ComponentsChanged();
   void MarkDestroyed(GameObject& object);
   void TearDown(GameObject& object);
   void TearDown(Component& component);
@@ -148,6 +153,7 @@ class World {
   Pass lateUpdates_{&Component::inLateUpdates_, &Component::wantsLateUpdate_};
   uint64_t nextObjectSequence_ = 1;
   uint64_t nextComponentSequence_ = 1;
+  uint64_t componentsVersion_ = 0;
   Scene activeScene_;
   int nextSceneHandle_ = 1;
   std::string pendingScene_;

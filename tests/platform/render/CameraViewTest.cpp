@@ -52,3 +52,28 @@ TEST(CameraViewTest, TheCameraConvertsScreenPointsAtTheEngineScreenSize) {
   ExpectNear(ray.origin, {0, 0, -10});
   ExpectNear(ray.direction, {0, 0, 1});
 }
+
+// The main camera is kept between lookups: every way a camera comes, goes or turns off must show.
+TEST(CameraViewTest, TheMainCameraFollowsCamerasComingGoingAndTurningOff) {
+  PlatformEngine engine;
+  EXPECT_EQ(Camera::main(), nullptr);
+  GameObject* first = GameObject::Create("First");
+  auto* later = GameObject::Create("Later")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), later);
+  auto* earlier = first->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), earlier) << "the first in creation order";
+  earlier->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), later);
+  earlier->SetEnabled(true);
+  first->SetActive(false);
+  EXPECT_EQ(Camera::main(), later);
+  first->SetActive(true);
+  EXPECT_EQ(Camera::main(), earlier);
+  Destroy(earlier);
+  EXPECT_EQ(Camera::main(), later);
+  Destroy(&later->gameObject());
+  EXPECT_EQ(Camera::main(), nullptr);
+  PlatformEngine another;  // a world of its own
+  auto* its = GameObject::Create("Its")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), its);
+}

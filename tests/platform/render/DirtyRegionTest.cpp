@@ -122,4 +122,38 @@ TEST_F(DirtyRegionTest, APictureSeenOnlyInsideAMaskChangesOnlyThePixelsTheMaskLe
   ASSERT_EQ(frame.pixels.pixels(), Frame().pixels.pixels());
 }
 
+// A hand that keeps changing over still layers is redrawn on a copy of what lies below it; when
+// a layer below changes, moves or comes on top, the copy must not show what it held.
+TEST_F(DirtyRegionTest, ALayerChangingOverStillOnesMatchesAFullRedrawWhateverChangesBelow) {
+  AddSprite("Backdrop", Soft(100, 200, 30), {});
+  auto* middle = AddSprite("Middle", Soft(50, 70, 200), {0.1f, 0.2f, 0});
+  middle->sortingOrder = 1;
+  auto* hand = AddSprite("Hand", Soft(20, 30, 90), {0.1f, 0.3f, 0});
+  hand->sortingOrder = 2;
+  std::vector<std::shared_ptr<Sprite>> pictures = {Soft(20, 30, 90), Soft(24, 26, 140), Solid(18, 28, {0, 200, 90, 120})};
+  FrameBuffer frame(kWidth, kHeight);
+  // Only this frame is drawn: another drawn between would keep nothing.
+  auto expectFull = [&] {
+    Texture full(kWidth, kHeight);
+    frame.shown->Replay(full, {0, 0, kWidth, kHeight});
+    ASSERT_EQ(frame.pixels.pixels(), full.pixels());
+  };
+  renderer().Draw(frame);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    hand->sprite = pictures[static_cast<size_t>(round) % pictures.size()];
+    hand->color.a = 1 - 0.03f * static_cast<float>(round % 6);
+    hand->transform().SetPosition({0.1f + 0.01f * static_cast<float>(round % 4), 0.3f, 0});
+    if (round % 8 == 5) middle->transform().SetPosition({0.05f * static_cast<float>(round % 3), 0.25f, 0});
+    if (round % 8 == 6) middle->color = Color(1, 0.5f, 1, 0.7f + 0.01f * static_cast<float>(round));
+    if (round == 12) middle->sortingOrder = 3;  // over the hand now
+    if (round == 18) middle->sortingOrder = 1;
+    renderer().Draw(frame);
+    ASSERT_FALSE(frame.dirty().empty());
+    expectFull();
+    renderer().Draw(frame);
+    EXPECT_TRUE(frame.dirty().empty());
+  }
+}
+
 }  // namespace

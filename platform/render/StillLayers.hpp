@@ -1,0 +1,33 @@
+#pragma once
+// The composed pixels of the still layers under one that keeps changing (a tutorial hand over a
+// level): its area is then redrawn as a copy of what lies below it plus its own few commands,
+// not through every layer down to the backdrop.
+//
+// It holds what the first commands of a frame's list draw, where asked so far. The frame after
+// may use it while its list starts with those same commands, one for one; the first that differs
+// lies above, so the copy is what a full redraw would compose there. Lists whose still part
+// draws into a mask are redrawn in full: a mask's pixels are not kept.
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/render/Texture.hpp"
+
+class DrawList;
+
+class StillLayers {
+ public:
+  // Redraws `frame`'s changed rectangles as `list` draws them; `shown` is the list its pixels
+  // showed, or nothing. `list` is what they show next.
+  void Redraw(FrameBuffer& frame, const DrawList& list, const DrawList* shown);
+
+ private:
+  void Keep(const DrawList& list, PixelRect area);
+
+  std::unique_ptr<Texture> pixels_;
+  size_t depth_ = 0;     // how many leading commands `pixels_` holds; none: nothing kept
+  size_t lastLead_ = 0;  // the shared lead of the last frame that changed
+  PixelRect kept_;       // where `pixels_` holds them
+  // The list last redrawn, whose lead `pixels_` holds: another frame drawn between breaks the chain.
+  const DrawList* last_ = nullptr;
+};
