@@ -52,6 +52,12 @@ class Texture {
   // Pixels painted by `painter` when they are first read or written (main thread): a drawn
   // sprite costs nothing until it is drawn. Its version stays: the pixels were always these.
   void PaintLater(std::function<void(Texture&)> painter);
+  // Paints now what PaintLater left for the first use, so that use costs nothing more.
+  void Realise() const {
+    if (painter_) [[unlikely]]
+      PaintNow();
+  }
+  bool painted() const { return !painter_; }
 
   Color32 GetPixel(int x, int y) const;    // clamped to the edge
   void SetPixel(int x, int y, Color32 c);  // ignored outside
@@ -96,10 +102,6 @@ class Texture {
   PixelRect ChangedSince(uint64_t uploadedVersion) const;
 
  private:
-  void Realise() const {
-    if (painter_) [[unlikely]]
-      PaintNow();
-  }
   void PaintNow() const;
   void MeasureCoverage() const;
 

@@ -4,8 +4,10 @@
 
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/runtime/World.hpp"
 #include "platform/services/PlatformServices.hpp"
+#include "platform/ui/Image.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "ui/TransitionPopup.hpp"
 
@@ -192,4 +194,49 @@ TEST(UIPopupTest, TheShownOrderCountsPerEngine) {
     EXPECT_EQ(show(), 1) << "the outer engine's popup does not count here";
   }
   EXPECT_EQ(show(), 2);
+}
+
+namespace {
+
+// A sprite whose picture is painted on first use, counting its paints.
+std::shared_ptr<Sprite> DrawnLater(int& paints) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<Texture>(4, 4);
+  sprite->texture->PaintLater([&paints](Texture& t) {
+    ++paints;
+    t.SetPixel(0, 0, {255, 0, 0, 255});
+  });
+  sprite->rect = {0, 0, 4, 4};
+  return sprite;
+}
+
+}  // namespace
+
+TEST_F(UIManagerTest, PopupPicturesArePaintedOneAFrameBeforeTheirFirstShow) {
+  int panel = 0, shared = 0, dropped = 0, other = 0;
+  auto sharedSprite = DrawnLater(shared);
+  auto addImage = [](GameObject& parent, std::shared_ptr<const Sprite> sprite) {
+    auto* image = GameObject::Create("Image", &parent.transform())->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    return image;
+  };
+  addImage(scene->gameObject(), DrawnLater(panel));
+  addImage(scene->gameObject(), sharedSprite);
+  Image* goes = addImage(scene->gameObject(), DrawnLater(dropped));
+  auto* hidden = GameObject::Create("Hidden", &copyTemplate->transform());
+  hidden->SetActive(false);
+  addImage(*hidden, sharedSprite);
+  addImage(*hidden, DrawnLater(other));
+  ui->Init();
+  goes->sprite.reset();  // its picture is freed before its turn: nothing is kept for it
+  EXPECT_EQ(panel, 1) << "the first at once";
+  for (int frame = 0, before = 1; frame < 5; ++frame) {
+    engine->Step();
+    EXPECT_LE(panel + shared + other - before, 1) << "one a frame";
+    before = panel + shared + other;
+  }
+  EXPECT_EQ(shared, 1) << "a picture two popups share is painted once";
+  EXPECT_EQ(other, 1) << "the inactive parts of a template too";
+  EXPECT_EQ(dropped, 0);
+  EXPECT_EQ(sharedSprite->texture->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
 }
