@@ -16,6 +16,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/runtime/Application.hpp"
 #include "platform/script/StateDump.hpp"
+#include "platform/ui/PaintAhead.hpp"
 
 namespace {
 
@@ -168,6 +169,11 @@ void LevelManager::LoadNewLevel() {
 
 void LevelManager::PrepareLevel() {
   prepared_ = table_.GetLevel(DataManager::CurrentLevel()).asset;  // a broken one is said by InitLevel
+  // Under the win popup, so the level's first frame draws its pictures as any later one does.
+  if (!prepared_) return;
+  PictureList pictures;
+  ListUnready(prepared_->tree(), pictures);
+  StartRoutine(PaintAhead(std::move(pictures)));
 }
 
 void LevelManager::CheckConnect() { Korvan::ConnectionProbe::Instance()->CheckAndReport(); }

@@ -48,7 +48,8 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   void CompleteLevel(const std::string& textWin);
   void LoadNewLevel();
   // Loads the template and assets of the stored current level and holds them until it is
-  // created, so that a first visit costs what a visited level does.
+  // created, and readies its pictures one a frame, so that a first visit costs what a visited
+  // level does.
   void PrepareLevel();
   void CheckConnect();
   void CheckRate();

@@ -4,6 +4,7 @@
 #include "core/DataManager.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Time.hpp"
 #include "tests/core/LevelFixture.hpp"
@@ -107,6 +108,32 @@ TEST_F(LevelFlowTest, TheNextLevelIsPreparedUnderTheWinPopupAndKeptThroughAnUnlo
   engine->StepFrames(1);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+}
+
+TEST_F(LevelFlowTest, TheNextLevelsPicturesAreReadiedOneAFrameUnderTheWinPopup) {
+  for (const char* name : {"a", "b", "c"})
+    Write(std::string("Sprites/") + name + ".json", R"({ "shape": "circle", "size": [8, 8], "fill": "#ff0000" })");
+  Write("Levels/Level 2.json", R"({ "name": "Level 2", "components": [ { "type": "HandLevel", "tick": "tick", "hintObj": "hint" } ],
+      "children": [ { "name": "tick", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/a" } ] },
+                    { "name": "hint", "active": false, "components": [ { "type": "Image", "sprite": "Sprites/b" } ] },
+                    { "name": "again", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/a" } ] },
+                    { "name": "other", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/c" } ] } ] })");
+  levels->Init("");
+  Current()->Solve();
+  std::vector<std::shared_ptr<const Sprite>> sprites;
+  for (const char* name : {"Sprites/a", "Sprites/b", "Sprites/c"}) sprites.push_back(Resources::Load<Sprite>(name));
+  auto ready = [&] {
+    return std::count_if(sprites.begin(), sprites.end(), [](const auto& s) { return s->texture->ready(); });
+  };
+  int frames = 0;
+  while (ready() == 0 && frames++ < 600) engine->StepFrames(1);
+  EXPECT_GE(Time::time(), LevelManager::kPrepareSeconds) << "not before the level is prepared";
+  for (long before = ready(); before < 3 && frames++ < 600; before = ready()) {
+    engine->StepFrames(1);
+    EXPECT_LE(ready() - before, 1) << "one a frame";
+  }
+  EXPECT_EQ(ready(), 3) << "each picture once, the inactive parts' too";
+  EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "nothing of the level is made before its turn";
 }
 
 TEST_F(LevelFlowTest, TheRatePopupIsOfferedOnceAtEachConfiguredLevel) {
