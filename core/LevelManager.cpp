@@ -130,6 +130,17 @@ void LevelManager::InitLevel() {
   Log::Info("Initialize level success");
   isPlay = true;
   isShowTutorial = false;
+  StartRoutine(ReadyLevel(base));
+}
+
+// From the frame after its first: what that frame drew is ready; the rest (its hidden parts, the
+// pictures its hooks made) is readied behind the loading screen or while the level is played.
+Routine LevelManager::ReadyLevel(Ref<LevelBase> level) {
+  co_await NextFrame{};
+  if (!level) co_return;
+  PictureList pictures;
+  ListUnready(level->gameObject(), pictures);
+  co_await PaintAhead(std::move(pictures));
 }
 
 LevelBase* LevelManager::CreateLevel(int index, std::string& why) {

@@ -10,6 +10,7 @@
 #include "common/Singleton.hpp"
 #include "core/LevelBase.hpp"
 #include "core/LevelTable.hpp"
+#include "platform/routine/Routine.hpp"
 #include "platform/runtime/Event.hpp"
 
 template <typename T>
@@ -67,6 +68,8 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
  private:
   // The level for the stored index, or null with the reason.
   LevelBase* CreateLevel(int index, std::string& why);
+  // Readies the pictures of a new level that its first frame did not draw, one a frame.
+  Routine ReadyLevel(Ref<LevelBase> level);
 
   LevelTable table_;
   Ref<LevelBase> currentLevel_;

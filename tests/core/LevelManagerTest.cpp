@@ -110,29 +110,55 @@ TEST_F(LevelFlowTest, TheNextLevelIsPreparedUnderTheWinPopupAndKeptThroughAnUnlo
   EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
 }
 
-TEST_F(LevelFlowTest, TheNextLevelsPicturesAreReadiedOneAFrameUnderTheWinPopup) {
-  for (const char* name : {"a", "b", "c"})
-    Write(std::string("Sprites/") + name + ".json", R"({ "shape": "circle", "size": [8, 8], "fill": "#ff0000" })");
-  Write("Levels/Level 2.json", R"({ "name": "Level 2", "components": [ { "type": "HandLevel", "tick": "tick", "hintObj": "hint" } ],
-      "children": [ { "name": "tick", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/a" } ] },
-                    { "name": "hint", "active": false, "components": [ { "type": "Image", "sprite": "Sprites/b" } ] },
-                    { "name": "again", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/a" } ] },
-                    { "name": "other", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/c" } ] } ] })");
+// Levels whose pictures are painted on first use, each its own: three, one of them twice, one
+// hidden.
+class LevelPicturesTest : public LevelFlowTest {
+ protected:
+  static constexpr const char* kPictures[] = {"a", "b", "c"};
+
+  LevelPicturesTest() {
+    for (int n : {1, 2}) {
+      std::string level = std::to_string(n);
+      for (const char* name : kPictures)
+        Write("Sprites/" + level + name + ".json", R"({ "shape": "circle", "size": [8, 8], "fill": "#ff0000" })");
+      Write("Levels/Level " + level + ".json",
+            R"({ "name": "Level )" + level + R"(", "components": [ { "type": "HandLevel", "tick": "tick", "hintObj": "hint" } ],
+        "children": [ { "name": "tick", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/)" + level + R"(a" } ] },
+                      { "name": "hint", "active": false, "components": [ { "type": "Image", "sprite": "Sprites/)" + level + R"(b" } ] },
+                      { "name": "again", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/)" + level + R"(a" } ] },
+                      { "name": "other", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/)" + level + R"(c" } ] } ] })");
+    }
+  }
+
+  long Ready(int level) const {
+    long ready = 0;
+    for (const char* name : kPictures)
+      ready += Resources::Load<Sprite>("Sprites/" + std::to_string(level) + name)->texture->ready();
+    return ready;
+  }
+  // Steps until some are ready, then until all are, at most one more a frame.
+  void ExpectReadiedOneAFrame(int level) {
+    int frames = 0;
+    while (Ready(level) == 0 && frames++ < 600) engine->StepFrames(1);
+    for (long before = Ready(level); before < 3 && frames++ < 600; before = Ready(level)) {
+      engine->StepFrames(1);
+      EXPECT_LE(Ready(level) - before, 1) << "one a frame";
+    }
+    EXPECT_EQ(Ready(level), 3) << "each picture once, the hidden ones' too";
+  }
+};
+
+TEST_F(LevelPicturesTest, TheFirstLevelsPicturesAreReadiedOneAFrameWhileItIsHidden) {
+  levels->Init("");
+  EXPECT_EQ(Ready(1), 0) << "not in the frame that creates it";
+  ExpectReadiedOneAFrame(1);
+}
+
+TEST_F(LevelPicturesTest, TheNextLevelsPicturesAreReadiedOneAFrameUnderTheWinPopup) {
   levels->Init("");
   Current()->Solve();
-  std::vector<std::shared_ptr<const Sprite>> sprites;
-  for (const char* name : {"Sprites/a", "Sprites/b", "Sprites/c"}) sprites.push_back(Resources::Load<Sprite>(name));
-  auto ready = [&] {
-    return std::count_if(sprites.begin(), sprites.end(), [](const auto& s) { return s->texture->ready(); });
-  };
-  int frames = 0;
-  while (ready() == 0 && frames++ < 600) engine->StepFrames(1);
+  ExpectReadiedOneAFrame(2);
   EXPECT_GE(Time::time(), LevelManager::kPrepareSeconds) << "not before the level is prepared";
-  for (long before = ready(); before < 3 && frames++ < 600; before = ready()) {
-    engine->StepFrames(1);
-    EXPECT_LE(ready() - before, 1) << "one a frame";
-  }
-  EXPECT_EQ(ready(), 3) << "each picture once, the inactive parts' too";
   EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "nothing of the level is made before its turn";
 }
 
