@@ -49,10 +49,13 @@ void ListUnready(const PreparedTree& tree, PictureList& pictures) {
 }
 
 Routine PaintAhead(PictureList pictures) {
-  for (const auto& weak : pictures) {
+  auto unready = [](const std::weak_ptr<const Texture>& weak) {
     auto picture = weak.lock();
-    if (!picture || picture->ready()) continue;
-    picture->coverage();
+    return picture && !picture->ready();
+  };
+  for (const auto& weak : pictures) {
+    if (!unready(weak)) continue;
     co_await NextFrame{};
+    if (auto picture = weak.lock()) picture->coverage();  // paints it first; nothing when drawn meanwhile
   }
 }

@@ -20,6 +20,6 @@ using PictureList = std::vector<std::weak_ptr<const Texture>>;
 void ListUnready(const GameObject& root, PictureList& pictures);
 void ListUnready(const PreparedTree& tree, PictureList& pictures);
 
-// Paints them and measures their coverage, one a frame, the first at once; a picture freed or
-// drawn before its turn costs no frame.
+// Paints them and measures their coverage, one a frame from the next; a picture freed or drawn
+// before its turn costs no frame.
 Routine PaintAhead(PictureList pictures);

@@ -162,6 +162,29 @@ TEST_F(LevelPicturesTest, TheNextLevelsPicturesAreReadiedOneAFrameUnderTheWinPop
   EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "nothing of the level is made before its turn";
 }
 
+TEST_F(LevelFlowTest, ARightGuessAtTheFirstLevelServesItsCreationAndSaysNothingOfItsOwn) {
+  const std::string order = R"({"levelIndex": [3, "x"]})";
+  LogCapture log;
+  levels->GuessFirstLevel(order);
+  EXPECT_EQ(log.Count("Level order"), 0) << log.Joined();
+  std::filesystem::remove(content.path() / "Levels" / "Level 3.json");
+  Resources::UnloadUnusedAssets();
+  levels->Init(order);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->gameObject().name(), "Level 3(Clone)");
+  EXPECT_EQ(log.Count("in 'levelIndex' is not a level number"), 1) << "said once, by the real read";
+}
+
+TEST_F(LevelFlowTest, AWrongGuessAtTheFirstLevelIsNotUsedNorKept) {
+  levels->GuessFirstLevel(R"({"levelIndex": [3]})");  // the cached order; the remote one differs
+  engine->StepFrames(2);
+  levels->Init(R"({"levelIndex": [2]})");
+  EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+  std::filesystem::remove(content.path() / "Levels" / "Level 3.json");
+  Resources::UnloadUnusedAssets();
+  EXPECT_FALSE(Resources::TryLoad<Template>("Levels/Level 3").asset) << "the guess is let go";
+}
+
 TEST_F(LevelFlowTest, TheRatePopupIsOfferedOnceAtEachConfiguredLevel) {
   levels->levelRate = {2};
   levels->Init("");
