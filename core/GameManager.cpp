@@ -109,6 +109,9 @@ Routine GameManager::StartSequence() {
     onComplete();
     co_return;
   }
+  // Its template is read and its pictures readied while the screen shows, so the step that makes
+  // it has less to do; the order that step reads decides.
+  LevelManager::Instance()->GuessFirstLevel(OrderKnownNow());
   loading_->sequence.insert(loading_->sequence.end(), steps.begin(), steps.end());
   loading_->Invoke({0.25f, 1.75f, 1.0f}, onComplete);
 }
@@ -136,6 +139,12 @@ bool GameManager::IsPointerOverUIElement() const {
   for (const UiHit& hit : UiRaycaster::RaycastAll(Vector2{pointer.x, pointer.y}))
     if (hit.layer == kUiLayer) return true;
   return false;
+}
+
+std::string GameManager::OrderKnownNow() {
+  std::string remote = PluginManager::GetLevelRemote();
+  if (!remote.empty()) return remote;
+  return Engine::Current().files().ReadAllText(kLevelSortFile).value_or("");
 }
 
 std::string GameManager::GetDataLevel() const {

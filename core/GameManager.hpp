@@ -33,6 +33,9 @@ class GameManager : public Zevra::Common::Singleton<GameManager> {
   void NextLevel();
   bool IsPointerOverUIElement() const;
   std::string GetDataLevel() const;
+  // The remote order once it has come, else the cached one as it is on disk: what GetDataLevel
+  // would give now, read without a word or a change.
+  static std::string OrderKnownNow();
 
   static void Reflect(TypeBuilder<GameManager>& t);
 

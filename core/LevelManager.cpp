@@ -32,6 +32,17 @@ const bool kDumped = [] {
   return true;
 }();
 
+// The same replay order on every run for the same catalogue: the seed is its size.
+void DrawReplayOrder(LevelTable& table) {
+  std::mt19937 generator(static_cast<std::mt19937::result_type>(table.levelPrefabs.size()));
+  std::vector<std::pair<std::mt19937::result_type, std::string>> drawn;
+  for (const std::string& name : table.levelPrefabs) drawn.emplace_back(generator(), name);
+  std::stable_sort(drawn.begin(), drawn.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  table.RandomLevel.clear();
+  for (auto& [draw, name] : drawn) table.RandomLevel.push_back(std::move(name));
+}
+
 }  // namespace
 
 Event<>& LevelManager::OnCompleteLevel() {
@@ -71,16 +82,7 @@ void LevelManager::SortLevel() {
   table_.Sort(order->CommaForm());
 }
 
-// The same replay order on every run for the same catalogue: the seed is its size.
-void LevelManager::GeneratorRandomLevel() {
-  std::mt19937 generator(static_cast<std::mt19937::result_type>(table_.levelPrefabs.size()));
-  std::vector<std::pair<std::mt19937::result_type, std::string>> drawn;
-  for (const std::string& name : table_.levelPrefabs) drawn.emplace_back(generator(), name);
-  std::stable_sort(drawn.begin(), drawn.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  table_.RandomLevel.clear();
-  for (auto& [draw, name] : drawn) table_.RandomLevel.push_back(std::move(name));
-}
+void LevelManager::GeneratorRandomLevel() { DrawReplayOrder(table_); }
 
 // A level that cannot be created is skipped for the next one in the level order that can. The
 // stored index moves to the level shown, so that its win goes on from there; the shown number
@@ -129,6 +131,16 @@ void LevelManager::InitLevel() {
   Log::Info("Initialize level success");
   isPlay = true;
   isShowTutorial = false;
+  // What its first frame does not draw (its hidden parts, pictures its hooks made) is readied
+  // behind the loading screen or while it is played.
+  PictureList pictures;
+  ListUnready(base->gameObject(), pictures);
+  Ready(std::move(pictures));
+}
+
+void LevelManager::Ready(PictureList pictures) {
+  StopRoutine(readying_);  // what it readied is for a level that is made or given up now
+  readying_ = StartRoutine(PaintAhead(std::move(pictures)));
 }
 
 LevelBase* LevelManager::CreateLevel(int index, std::string& why) {
@@ -168,6 +180,26 @@ void LevelManager::LoadNewLevel() {
 
 void LevelManager::PrepareLevel() {
   prepared_ = table_.GetLevel(DataManager::CurrentLevel()).asset;  // a broken one is said by InitLevel
+  // Under the win popup, so the level's first frame draws its pictures as any later one does.
+  if (!prepared_) return;
+  PictureList pictures;
+  ListUnready(prepared_->tree(), pictures);
+  Ready(std::move(pictures));
+}
+
+void LevelManager::GuessFirstLevel(const std::string& order) {
+  AssetLoad<LevelTable> catalogue = Resources::TryLoad<LevelTable>(levelTable);
+  if (!catalogue.asset) return;  // Init says why
+  LevelTable guess = *catalogue.asset;
+  LevelTable::Remarks unsaid;  // the real read says them
+  if (std::optional<LevelTable::LevelData> parsed = LevelTable::LevelData::Parse(order, unsaid))
+    guess.Sort(parsed->CommaForm(), unsaid);
+  DrawReplayOrder(guess);
+  prepared_ = guess.GetLevel(DataManager::CurrentLevel()).asset;
+  if (!prepared_) return;
+  PictureList pictures;
+  ListUnready(prepared_->tree(), pictures);
+  Ready(std::move(pictures));
 }
 
 void LevelManager::CheckConnect() { Korvan::ConnectionProbe::Instance()->CheckAndReport(); }

@@ -10,7 +10,9 @@
 #include "common/Singleton.hpp"
 #include "core/LevelBase.hpp"
 #include "core/LevelTable.hpp"
+#include "platform/routine/Routine.hpp"
 #include "platform/runtime/Event.hpp"
+#include "platform/ui/PaintAhead.hpp"
 
 template <typename T>
 class TypeBuilder;
@@ -48,8 +50,13 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   void CompleteLevel(const std::string& textWin);
   void LoadNewLevel();
   // Loads the template and assets of the stored current level and holds them until it is
-  // created, so that a first visit costs what a visited level does.
+  // created, and readies its pictures one a frame, so that a first visit costs what a visited
+  // level does.
   void PrepareLevel();
+  // While the loading screen shows, before the order is read: prepares, as PrepareLevel does, the
+  // level the stored progress names in `order` (the one known now). Only a cache: the first level
+  // is made from the order Init reads, and a wrong guess is simply not used.
+  void GuessFirstLevel(const std::string& order);
   void CheckConnect();
   void CheckRate();
   void JumpToLevel(int index);
@@ -66,9 +73,12 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
  private:
   // The level for the stored index, or null with the reason.
   LevelBase* CreateLevel(int index, std::string& why);
+  // Readies pictures one a frame, in place of those it readied before.
+  void Ready(PictureList pictures);
 
   LevelTable table_;
   Ref<LevelBase> currentLevel_;
   int currentIndex_ = 0;  // the index it was created for (the stored one moves on at a win)
   std::shared_ptr<const Template> prepared_;
+  RoutineHandle readying_;
 };

@@ -69,12 +69,24 @@ AssetLoad<LevelTable> LevelTable::FromText(std::string_view text, const std::str
   return {table, ""};
 }
 
+void LevelTable::Say(const Remarks& remarks) {
+  for (const auto& [level, text] : remarks) Log::Write(level, text);
+}
+
 std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_view text) {
+  Remarks remarks;
+  std::optional<LevelData> data = Parse(text, remarks);
+  Say(remarks);
+  return data;
+}
+
+std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_view text, Remarks& remarks) {
   std::string error;
   std::optional<nlohmann::json> parsed = ParseJsonDocument(text, "the level order", error);
   if (!parsed || !parsed->is_object()) {
-    Log::Error("Level order: the text is not a level-order document; the catalogue order stays: " +
-               Log::Excerpt(text));
+    remarks.emplace_back(LogLevel::Error,
+                         "Level order: the text is not a level-order document; the catalogue order stays: " +
+                             Log::Excerpt(text));
     return std::nullopt;
   }
   const nlohmann::json& doc = *parsed;
@@ -86,7 +98,7 @@ std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_vi
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     auto integer = [&](int& out) {
       if (value.is_number_integer()) out = value.get<int>();
-      else Log::Error("Level order: '" + key + "' is not a whole number; it is ignored");
+      else remarks.emplace_back(LogLevel::Error, "Level order: '" + key + "' is not a whole number; it is ignored");
     };
     if (name == "version") {
       integer(data.version);
@@ -94,12 +106,12 @@ std::optional<LevelTable::LevelData> LevelTable::LevelData::Parse(std::string_vi
       integer(data.changeNumber);
     } else if (name == "levelindex") {
       if (!value.is_array()) {
-        Log::Error("Level order: 'levelIndex' is not a list of level numbers; the catalogue order stays");
+        remarks.emplace_back(LogLevel::Error, "Level order: 'levelIndex' is not a list of level numbers; the catalogue order stays");
         return std::nullopt;
       }
       for (auto& n : value) {
         if (n.is_number_integer()) data.levelIndex.push_back(n.get<int>());
-        else Log::Error("Level order: " + JsonExcerpt(n) + " in 'levelIndex' is not a level number; skipped");
+        else remarks.emplace_back(LogLevel::Error, "Level order: " + JsonExcerpt(n) + " in 'levelIndex' is not a level number; skipped");
       }
     }
   }
@@ -127,6 +139,12 @@ AssetLoad<Template> LevelTable::GetLevel(int index) const {
 }
 
 void LevelTable::Sort(std::string_view text) {
+  Remarks remarks;
+  Sort(text, remarks);
+  Say(remarks);
+}
+
+void LevelTable::Sort(std::string_view text, Remarks& remarks) {
   text = Trim(text);
   if (text.empty()) return;
   std::vector<std::string> work = levelPrefabs;
@@ -138,23 +156,23 @@ void LevelTable::Sort(std::string_view text) {
     start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
     std::optional<int> n = ParseInt(piece);
     if (!n) {
-      Log::Warning("Level order: '" + std::string(Trim(piece)) + "' is not a level number; skipped");
+      remarks.emplace_back(LogLevel::Warning, "Level order: '" + std::string(Trim(piece)) + "' is not a level number; skipped");
       continue;
     }
     std::string name = "Level " + std::to_string(*n);
     auto found = std::find(work.begin(), work.end(), name);
     if (found == work.end()) {
-      Log::Warning("Level order: " + name + " is not in the catalogue; skipped");
+      remarks.emplace_back(LogLevel::Warning, "Level order: " + name + " is not in the catalogue; skipped");
       continue;
     }
     if (std::find(placed.begin(), placed.end(), name) != placed.end()) {
-      Log::Warning("Level order: " + name + " is listed twice; the first place stands");
+      remarks.emplace_back(LogLevel::Warning, "Level order: " + name + " is listed twice; the first place stands");
       continue;
     }
     work.erase(found);
     work.insert(work.begin() + static_cast<std::ptrdiff_t>(position), name);
     placed.push_back(name);
-    Log::Info(std::to_string(position) + "-" + std::to_string(*n - 1));
+    remarks.emplace_back(LogLevel::Info, std::to_string(position) + "-" + std::to_string(*n - 1));
     ++position;
   }
   levelPrefabs = std::move(work);

@@ -9,16 +9,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/content/Asset.hpp"
 #include "platform/content/Template.hpp"
+#include "platform/log/Log.hpp"
 
 class LevelTable {
  public:
   static constexpr std::string_view kAssetKind = "a level table";
   static AssetLoad<LevelTable> LoadAsset(ContentLibrary& library, std::string_view path);
   static AssetLoad<LevelTable> FromText(std::string_view text, const std::string& file);
+
+  // What reading a level order has to say, in order. The plain forms log it; a guess at the order
+  // keeps it to itself, as the real read says it again.
+  using Remarks = std::vector<std::pair<LogLevel, std::string>>;
+  static void Say(const Remarks& remarks);
 
   // The level-order document.
   struct LevelData {
@@ -28,6 +35,7 @@ class LevelTable {
     // Members matched without regard to case; nothing (after one error line) when the text is
     // not such a document.
     static std::optional<LevelData> Parse(std::string_view text);
+    static std::optional<LevelData> Parse(std::string_view text, Remarks& remarks);
     // "2, 4, 1": the comma form that Sort applies.
     std::string CommaForm() const;
   };
@@ -44,6 +52,7 @@ class LevelTable {
   std::string LevelName(int index) const;
   // Moves the levels of a comma-form text to the front, in its order.
   void Sort(std::string_view text);
+  void Sort(std::string_view text, Remarks& remarks);
 
   // Authoring aids; the running game does not call them.
   void Load(const std::vector<std::string>& templateNames);

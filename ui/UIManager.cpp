@@ -8,9 +8,8 @@
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/render/Sprite.hpp"
 #include "platform/script/StateDump.hpp"
-#include "platform/ui/Image.hpp"
+#include "platform/ui/PaintAhead.hpp"
 #include "ui/MainPopup.hpp"
 #include "ui/SettingPopup.hpp"
 #include "ui/Tool.hpp"
@@ -45,7 +44,7 @@ void UIManager::Awake() { GameScreens::Install(this); }
 void UIManager::OnDestroy() { GameScreens::Uninstall(this); }
 
 void UIManager::Init(const std::function<void()>& callback) {
-  std::vector<std::weak_ptr<const Texture>> unpainted;
+  PictureList unready;  // painted behind the loading screen, so no popup's first show pays for them
   for (const auto& property : popupProperties) {
     if (!property.popup) {
       Log::Error("UIManager: a popup entry names no popup; skipped");
@@ -58,21 +57,10 @@ void UIManager::Init(const std::function<void()>& callback) {
     }
     dictionaryPopup.emplace(key, property);
     Log::Info(key);
-    for (const Image* image : property.popup->gameObject().GetComponentsInChildren<Image>(true))
-      if (image->sprite && image->sprite->texture && !image->sprite->texture->painted())
-        unpainted.push_back(image->sprite->texture);
+    ListUnready(property.popup->gameObject(), unready);
   }
-  if (!unpainted.empty()) StartRoutine(PaintAhead(std::move(unpainted)));
+  if (!unready.empty()) StartRoutine(PaintAhead(std::move(unready)));
   if (callback) callback();
-}
-
-Routine UIManager::PaintAhead(std::vector<std::weak_ptr<const Texture>> pictures) {
-  for (const auto& weak : pictures) {
-    auto picture = weak.lock();
-    if (!picture || picture->painted()) continue;  // gone, or painted already (shared, or drawn)
-    picture->Realise();
-    co_await NextFrame{};
-  }
 }
 
 UIPopup* UIManager::GetPopup(const PopupProperty& property) {

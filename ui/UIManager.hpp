@@ -11,11 +11,9 @@
 
 #include "common/Singleton.hpp"
 #include "core/GameScreens.hpp"
-#include "platform/routine/Routine.hpp"
 #include "platform/runtime/TypeName.hpp"
 #include "ui/UIPopup.hpp"
 
-class Texture;
 template <typename T>
 class TypeBuilder;
 template <typename S>
@@ -74,10 +72,4 @@ class UIManager : public Zevra::Common::Singleton<UIManager>, public GameScreens
  protected:
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  // Paints the drawn pictures of the registered popups one a frame, behind the loading screen,
-  // so that no popup's first show pays for them. Held weakly: a picture stays only as long as a
-  // popup uses it.
-  Routine PaintAhead(std::vector<std::weak_ptr<const Texture>> pictures);
 };

@@ -5,9 +5,13 @@
 #include "framework/analytics/AnalyticsManager.hpp"
 #include "framework/app/SdkAutoInitializer.hpp"
 #include "platform/content/Reflect.hpp"
+#include "platform/content/Resources.hpp"
+#include "platform/content/Template.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/runtime/GameObject.hpp"
+#include "platform/sdk/AdvertScreen.hpp"
 #include "platform/store/Prefs.hpp"
+#include "platform/ui/PaintAhead.hpp"
 
 namespace Korvan::Ads {
 
@@ -61,6 +65,19 @@ void Advertisements::ContinueInitialization() {
   if (selectedAdvertiser)
     selectedAdvertiser->InitializeAds(advertiser->advertiserSettings, isTestAds, enableDebugger, enableConsentFlow);
   initialized = true;
+  ReadyCards();
+}
+
+void Advertisements::ReadyCards() {
+  PictureList pictures;
+  for (auto kind : {AdvertScreen::Kind::AppOpen, AdvertScreen::Kind::Interstitial, AdvertScreen::Kind::Rewarded}) {
+    // A card that does not load is said when its advert is to be shown.
+    auto card = Resources::TryLoad<Template>(AdvertScreen::TemplatePath(kind)).asset;
+    if (!card) continue;
+    ListUnready(card->tree(), pictures);
+    cards_.push_back(std::move(card));
+  }
+  StartRoutine(PaintAhead(std::move(pictures)));
 }
 
 void Advertisements::ContinueConsentFlow() {

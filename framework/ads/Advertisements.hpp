@@ -6,6 +6,7 @@
 // as closed at once and a rewarded request pays out at once.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "framework/app/Singleton.hpp"
 #include "platform/routine/Routine.hpp"
 
+class Template;
 template <typename T>
 class TypeBuilder;
 template <typename S>
@@ -89,6 +91,11 @@ class Advertisements : public Korvan::Singleton<Advertisements>, public IService
  private:
   Routine WaitForConsent();
   void ContinueInitialization();
+  // Keeps the simulated adverts' cards loaded and readies their pictures one a frame, so that no
+  // advert's first frame pays for them.
+  void ReadyCards();
+
+  std::vector<std::shared_ptr<const Template>> cards_;
 };
 
 }  // namespace Korvan::Ads

@@ -58,6 +58,8 @@ class Texture {
       PaintNow();
   }
   bool painted() const { return !painter_; }
+  // Painted and its coverage measured: its first draw costs what any other does.
+  bool ready() const { return !painter_ && coverageKnown_; }
 
   Color32 GetPixel(int x, int y) const;    // clamped to the edge
   void SetPixel(int x, int y, Color32 c);  // ignored outside

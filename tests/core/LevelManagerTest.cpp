@@ -4,6 +4,7 @@
 #include "core/DataManager.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Time.hpp"
 #include "tests/core/LevelFixture.hpp"
@@ -107,6 +108,81 @@ TEST_F(LevelFlowTest, TheNextLevelIsPreparedUnderTheWinPopupAndKeptThroughAnUnlo
   engine->StepFrames(1);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+}
+
+// Levels whose pictures are painted on first use, each its own: three, one of them twice, one
+// hidden.
+class LevelPicturesTest : public LevelFlowTest {
+ protected:
+  static constexpr const char* kPictures[] = {"a", "b", "c"};
+
+  LevelPicturesTest() {
+    for (int n : {1, 2}) {
+      std::string level = std::to_string(n);
+      for (const char* name : kPictures)
+        Write("Sprites/" + level + name + ".json", R"({ "shape": "circle", "size": [8, 8], "fill": "#ff0000" })");
+      Write("Levels/Level " + level + ".json",
+            R"({ "name": "Level )" + level + R"(", "components": [ { "type": "HandLevel", "tick": "tick", "hintObj": "hint" } ],
+        "children": [ { "name": "tick", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/)" + level + R"(a" } ] },
+                      { "name": "hint", "active": false, "components": [ { "type": "Image", "sprite": "Sprites/)" + level + R"(b" } ] },
+                      { "name": "again", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/)" + level + R"(a" } ] },
+                      { "name": "other", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/)" + level + R"(c" } ] } ] })");
+    }
+  }
+
+  long Ready(int level) const {
+    long ready = 0;
+    for (const char* name : kPictures)
+      ready += Resources::Load<Sprite>("Sprites/" + std::to_string(level) + name)->texture->ready();
+    return ready;
+  }
+  // Steps until some are ready, then until all are, at most one more a frame.
+  void ExpectReadiedOneAFrame(int level) {
+    int frames = 0;
+    while (Ready(level) == 0 && frames++ < 600) engine->StepFrames(1);
+    for (long before = Ready(level); before < 3 && frames++ < 600; before = Ready(level)) {
+      engine->StepFrames(1);
+      EXPECT_LE(Ready(level) - before, 1) << "one a frame";
+    }
+    EXPECT_EQ(Ready(level), 3) << "each picture once, the hidden ones' too";
+  }
+};
+
+TEST_F(LevelPicturesTest, TheFirstLevelsPicturesAreReadiedOneAFrameWhileItIsHidden) {
+  levels->Init("");
+  EXPECT_EQ(Ready(1), 0) << "not in the frame that creates it";
+  ExpectReadiedOneAFrame(1);
+}
+
+TEST_F(LevelPicturesTest, TheNextLevelsPicturesAreReadiedOneAFrameUnderTheWinPopup) {
+  levels->Init("");
+  Current()->Solve();
+  ExpectReadiedOneAFrame(2);
+  EXPECT_GE(Time::time(), LevelManager::kPrepareSeconds) << "not before the level is prepared";
+  EXPECT_EQ(CountNamed("Level 2(Clone)"), 0) << "nothing of the level is made before its turn";
+}
+
+TEST_F(LevelFlowTest, ARightGuessAtTheFirstLevelServesItsCreationAndSaysNothingOfItsOwn) {
+  const std::string order = R"({"levelIndex": [3, "x"]})";
+  LogCapture log;
+  levels->GuessFirstLevel(order);
+  EXPECT_EQ(log.Count("Level order"), 0) << log.Joined();
+  std::filesystem::remove(content.path() / "Levels" / "Level 3.json");
+  Resources::UnloadUnusedAssets();
+  levels->Init(order);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->gameObject().name(), "Level 3(Clone)");
+  EXPECT_EQ(log.Count("in 'levelIndex' is not a level number"), 1) << "said once, by the real read";
+}
+
+TEST_F(LevelFlowTest, AWrongGuessAtTheFirstLevelIsNotUsedNorKept) {
+  levels->GuessFirstLevel(R"({"levelIndex": [3]})");  // the cached order; the remote one differs
+  engine->StepFrames(2);
+  levels->Init(R"({"levelIndex": [2]})");
+  EXPECT_EQ(Current()->gameObject().name(), "Level 2(Clone)");
+  std::filesystem::remove(content.path() / "Levels" / "Level 3.json");
+  Resources::UnloadUnusedAssets();
+  EXPECT_FALSE(Resources::TryLoad<Template>("Levels/Level 3").asset) << "the guess is let go";
 }
 
 TEST_F(LevelFlowTest, TheRatePopupIsOfferedOnceAtEachConfiguredLevel) {

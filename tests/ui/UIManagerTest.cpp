@@ -229,8 +229,8 @@ TEST_F(UIManagerTest, PopupPicturesArePaintedOneAFrameBeforeTheirFirstShow) {
   addImage(*hidden, DrawnLater(other));
   ui->Init();
   goes->sprite.reset();  // its picture is freed before its turn: nothing is kept for it
-  EXPECT_EQ(panel, 1) << "the first at once";
-  for (int frame = 0, before = 1; frame < 5; ++frame) {
+  EXPECT_EQ(panel, 0) << "not in the frame that lists them";
+  for (int frame = 0, before = 0; frame < 5; ++frame) {
     engine->Step();
     EXPECT_LE(panel + shared + other - before, 1) << "one a frame";
     before = panel + shared + other;

@@ -1,0 +1,25 @@
+#pragma once
+// Pictures made ready before their first draw, one a frame, where the player does not see the cost:
+// behind the loading screen, under a win popup. The budget counts pictures, not time, so a
+// headless run paints the same picture in the same frame every time.
+
+#include <memory>
+#include <vector>
+
+#include "platform/routine/Routine.hpp"
+
+class GameObject;
+class Texture;
+struct PreparedTree;
+
+// Held weakly: a picture stays only as long as whatever shows it does.
+using PictureList = std::vector<std::weak_ptr<const Texture>>;
+
+// Adds the pictures the sprites and images of a live tree (inactive parts too) or of a loaded
+// template would show, in tree order, leaving out those listed already or ready to draw.
+void ListUnready(const GameObject& root, PictureList& pictures);
+void ListUnready(const PreparedTree& tree, PictureList& pictures);
+
+// Paints them and measures their coverage, one a frame from the next; a picture freed or drawn
+// before its turn costs no frame.
+Routine PaintAhead(PictureList pictures);
