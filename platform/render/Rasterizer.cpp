@@ -66,16 +66,8 @@ inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t
   return Mix2(Mix2(c00, c10, wx), Mix2(c01, c11, wx), wy);
 }
 
-inline int FloorToInt(float v) {
-  int i = static_cast<int>(v);
-  return i - (v < static_cast<float>(i));
-}
-
-inline int WrapIndex(int i, int size, TextureWrap wrap) {
-  if (wrap == TextureWrap::Clamp) return std::clamp(i, 0, size - 1);
-  i %= size;
-  return i < 0 ? i + size : i;
-}
+using PixelRuns::FloorToInt;
+using PixelRuns::WrapIndex;
 
 // Texel space: x in 0..width from the left, y in 0..height from the top row.
 class Sampler {
@@ -84,20 +76,6 @@ class Sampler {
 
   Color32 Nearest(float tx, float ty) const {
     return tex_.Row(Wrap(FloorToInt(ty), tex_.height()))[Wrap(FloorToInt(tx), tex_.width())];
-  }
-
-  Color32 Bilinear(float tx, float ty) const {
-    // Texel centres sit at half coordinates; the fraction past one is the weight of the next.
-    int fx = FloorToInt(tx * 256.0f) - 128, fy = FloorToInt(ty * 256.0f) - 128;
-    int x0 = fx >> 8, y0 = fy >> 8;
-    uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
-    int w = tex_.width(), h = tex_.height();
-    int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
-    if (x0 < 0 || xb >= w) xa = Wrap(x0, w), xb = Wrap(x0 + 1, w);
-    if (y0 < 0 || yb >= h) ya = Wrap(y0, h), yb = Wrap(y0 + 1, h);
-    const Color32* ra = tex_.Row(ya);
-    const Color32* rb = tex_.Row(yb);
-    return Mix4(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
   }
 
   const Texture& texture() const { return tex_; }
@@ -281,26 +259,56 @@ PixelRect VisibleClip(const Plane& u, const Plane& v, const Texture& texture, Te
 template <bool kMasked, typename Shade>
 inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, int skip,
                       Shade&& shade) {
+  if constexpr (kMasked) {
+    // Only the stretches the mask lets through are shaded at all.
+    return ForEachMaskRun(mask, wantSet, x0, x1, [&](int from, int to) {
+      ShadeSpan<false>(row, nullptr, wantSet, from, to, skip + (from - x0), shade);
+    });
+  }
   constexpr int kRun = 128;
   Color32 run[kRun];
   for (int start = x0; start < x1; start += kRun) {
     int n = std::min(kRun, x1 - start);
-    if constexpr (!kMasked && requires { shade.Shade(run, 0, 0); }) {
+    if constexpr (requires { shade.Shade(run, 0, 0); }) {
       shade.Shade(run, start - x0 + skip, n);  // a whole run at once
-      BlendRun(row + start, run, n);
-      continue;
-    }
-    for (int i = 0; i < n; ++i) {
-      if constexpr (kMasked)
-        if ((mask[start + i] != 0) != wantSet) {
-          run[i] = {};  // see-through: leaves the pixel as it is
-          continue;
-        }
-      run[i] = shade(start + i - x0 + skip);
+    } else {
+      for (int i = 0; i < n; ++i) run[i] = shade(start + i - x0 + skip);
     }
     BlendRun(row + start, run, n);
   }
 }
+
+// Bilinear texels along a span at any slope, a run at a time in vector lanes.
+struct LineTexels {
+  const Texture& texture;
+  TextureWrap wrap;
+  PixelRuns::TexelLine line;
+
+  Color32 operator()(int i) const {
+    auto at = static_cast<float>(i);
+    return PixelRuns::Bilinear(texture, wrap, line.u + line.du * at, line.v + line.dv * at);
+  }
+  void Shade(Color32* out, int i0, int n) const {
+    PixelRuns::SampleLine(out, texture, wrap, line, i0, n);
+  }
+};
+
+// Texels times a colour per pixel, run by run where the texels come that way.
+template <typename Texels, typename Tone>
+struct Toned {
+  Texels texels;
+  Tone tone;
+
+  Color32 operator()(int i) const { return Modulate(texels(i), tone(i)); }
+  void Shade(Color32* out, int i0, int n) const
+    requires requires { texels.Shade(out, i0, n); }
+  {
+    texels.Shade(out, i0, n);
+    for (int k = 0; k < n; ++k) out[k] = Modulate(out[k], tone(i0 + k));
+  }
+};
+template <typename Texels, typename Tone>
+Toned(Texels, Tone) -> Toned<Texels, Tone>;
 
 // Texels along a span that stays within one texture row (or between the same two rows): the
 // column stepped in 16.16 fixed point. Nearest reads one row; bilinear mixes rows a and b by wy.
@@ -482,21 +490,20 @@ class SpanPainter {
                float fy, float u, float v) const {
     const Sampler& sampler = *sampler_;
     float du = t_.u.dx, dv = t_.v.dx;
-    auto sample = [&sampler, u, v, du, dv](int i) {
-      float tx = u + du * static_cast<float>(i), ty = v + dv * static_cast<float>(i);
-      if constexpr (kBilinear) return sampler.Bilinear(tx, ty);
-      return sampler.Nearest(tx, ty);
-    };
-    if (t_.varyingColor) {
-      auto gradient = Gradient(fx, fy);
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip,
-                                [&](int i) { return Modulate(sample(i), gradient(i)); });
-    }
+    auto sample = [&] {
+      if constexpr (kBilinear) {
+        return LineTexels{sampler.texture(), sampler.wrap(), {u, v, du, dv}};
+      } else {
+        return [&sampler, u, v, du, dv](int i) {
+          return sampler.Nearest(u + du * static_cast<float>(i), v + dv * static_cast<float>(i));
+        };
+      }
+    }();
+    auto paint = [&](auto&& shade) { ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, shade); };
+    if (t_.varyingColor) return paint(Toned{sample, Gradient(fx, fy)});
     Color32 k = t_.flatColor;
-    if (k == Color32{255, 255, 255, 255})
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, sample);
-    ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip,
-                       [&](int i) { return Modulate(sample(i), k); });
+    if (k == Color32{255, 255, 255, 255}) return paint(sample);
+    paint(Toned{sample, [k](int) { return k; }});
   }
 
   // Up to one and a half texels per pixel, mixing each column once pays.
@@ -908,14 +915,24 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
       float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(entry) + 0.5f;
       float u = t.u.At(fx, fy), v = t.v.At(fx, fy);
       int first = x1, last = x0 - 1;  // the columns set
-      for (int x = x0; x < x1; ++x) {
-        float step = static_cast<float>(x - entry);
-        float tu = u + t.u.dx * step, tv = v + t.v.dx * step;
-        Color32 texel = bilinear ? sampler->Bilinear(tu, tv) : sampler->Nearest(tu, tv);
-        if (texel.a < cutoff) continue;
-        m[x] = 255;
-        first = std::min(first, x);
-        last = x;
+      constexpr int kRun = 128;
+      Color32 run[kRun];
+      for (int start = x0; start < x1; start += kRun) {
+        int n = std::min(kRun, x1 - start);
+        if (bilinear) {
+          PixelRuns::SampleLine(run, *texture, sampling.wrap, {u, v, t.u.dx, t.v.dx}, start - entry, n);
+        } else {
+          for (int k = 0; k < n; ++k) {
+            float step = static_cast<float>(start + k - entry);
+            run[k] = sampler->Nearest(u + t.u.dx * step, v + t.v.dx * step);
+          }
+        }
+        for (int k = 0; k < n; ++k) {
+          if (run[k].a < cutoff) continue;
+          m[start + k] = 255;
+          first = std::min(first, start + k);
+          last = start + k;
+        }
       }
       if (first <= last) mask.Include(y, first, last + 1);
     });
