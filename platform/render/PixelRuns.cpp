@@ -71,11 +71,11 @@ void MixTapsPlain(Color32* out, const Color32* row, const Tap* taps, int n) {
   for (int i = 0; i < n; ++i) out[i] = Mix2(row[taps[i].a], row[taps[i].b], taps[i].w);
 }
 
-void SampleLinePlain(Color32* out, const Texture& texture, TextureWrap wrap, TexelLine line, int i0,
-                     int n) {
+void SampleLinePlain(Color32* out, const Sampling& s, TexelLine line, int i0, int n) {
+  bool bilinear = s.filter == TextureFilter::Bilinear;
   for (int k = 0; k < n; ++k) {
-    float i = static_cast<float>(i0 + k);
-    out[k] = Bilinear(texture, wrap, line.u + line.du * i, line.v + line.dv * i);
+    float i = static_cast<float>(i0 + k), tx = line.u + line.du * i, ty = line.v + line.dv * i;
+    out[k] = bilinear ? Bilinear(s.texture, s.wrap, tx, ty) : Nearest(s.texture, s.wrap, tx, ty);
   }
 }
 
@@ -224,36 +224,46 @@ inline __m128i Mix2Each4(__m128i x, __m128i y, __m128i weights) {
   return SameAlphas(x, y) ? mixed : Mix2x4(x, y, mixed, weights);
 }
 
-// Bilinear's FloorToInt(t * 256) - 128 on four lanes: the product in floats as it is there, the
-// floor from the truncation, one less where that rounded up.
-inline __m128i FixedTexel4(__m128 t) {
-  __m128 scaled = _mm_mul_ps(t, _mm_set1_ps(256.0f));
-  __m128i truncated = _mm_cvttps_epi32(scaled);
-  __m128i roundedUp = _mm_castps_si128(_mm_cmplt_ps(scaled, _mm_cvtepi32_ps(truncated)));
-  return _mm_sub_epi32(_mm_add_epi32(truncated, roundedUp), _mm_set1_epi32(128));
+// FloorToInt on four lanes: the truncation, one less where that rounded up.
+inline __m128i Floor4(__m128 t) {
+  __m128i truncated = _mm_cvttps_epi32(t);
+  return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(t, _mm_cvtepi32_ps(truncated))));
 }
 
-void SampleLineSse2(Color32* out, const Texture& texture, TextureWrap wrap, TexelLine line, int i0,
-                    int n) {
+// Bilinear's FloorToInt(t * 256) - 128, the product in floats as it is there.
+inline __m128i FixedTexel4(__m128 t) {
+  return _mm_sub_epi32(Floor4(_mm_mul_ps(t, _mm_set1_ps(256.0f))), _mm_set1_epi32(128));
+}
+
+void SampleLineSse2(Color32* out, const Sampling& s, TexelLine line, int i0, int n) {
   const __m128 u = _mm_set1_ps(line.u), v = _mm_set1_ps(line.v);
   const __m128 du = _mm_set1_ps(line.du), dv = _mm_set1_ps(line.dv);
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3), byte = _mm_set1_epi32(255);
+  const Texture& texture = s.texture;
   const int w = texture.width(), h = texture.height();
+  const bool bilinear = s.filter == TextureFilter::Bilinear;
   int k = 0;
   for (; k + 4 <= n; k += 4) {
     // u + du * i exactly as the plain form has it: a product, then a sum, never fused.
     __m128 i = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i0 + k), lanes));
-    __m128i fx = FixedTexel4(_mm_add_ps(u, _mm_mul_ps(du, i)));
-    __m128i fy = FixedTexel4(_mm_add_ps(v, _mm_mul_ps(dv, i)));
+    __m128 tx = _mm_add_ps(u, _mm_mul_ps(du, i)), ty = _mm_add_ps(v, _mm_mul_ps(dv, i));
+    // No gathers here: each texel is fetched on its own.
     alignas(16) int32_t x0[4], y0[4];
+    if (!bilinear) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(x0), Floor4(tx));
+      _mm_store_si128(reinterpret_cast<__m128i*>(y0), Floor4(ty));
+      for (int p = 0; p < 4; ++p)
+        out[k + p] = texture.Row(WrapIndex(y0[p], h, s.wrap))[WrapIndex(x0[p], w, s.wrap)];
+      continue;
+    }
+    __m128i fx = FixedTexel4(tx), fy = FixedTexel4(ty);
     _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm_srai_epi32(fx, 8));
     _mm_store_si128(reinterpret_cast<__m128i*>(y0), _mm_srai_epi32(fy, 8));
-    // No gathers here: each pixel's four texels fetched on their own.
     int at[4][4];
     for (int p = 0; p < 4; ++p) {
       int xa = x0[p], xb = xa + 1, ya = y0[p], yb = ya + 1;
-      if (xa < 0 || xb >= w) xa = WrapIndex(x0[p], w, wrap), xb = WrapIndex(x0[p] + 1, w, wrap);
-      if (ya < 0 || yb >= h) ya = WrapIndex(y0[p], h, wrap), yb = WrapIndex(y0[p] + 1, h, wrap);
+      if (xa < 0 || xb >= w) xa = WrapIndex(x0[p], w, s.wrap), xb = WrapIndex(x0[p] + 1, w, s.wrap);
+      if (ya < 0 || yb >= h) ya = WrapIndex(y0[p], h, s.wrap), yb = WrapIndex(y0[p] + 1, h, s.wrap);
       const Color32* ra = texture.Row(ya);
       const Color32* rb = texture.Row(yb);
       at[0][p] = static_cast<int>(Pack(ra[xa])), at[1][p] = static_cast<int>(Pack(ra[xb]));
@@ -264,7 +274,7 @@ void SampleLineSse2(Color32* out, const Texture& texture, TextureWrap wrap, Texe
     __m128i top = Mix2Each4(texels(0), texels(1), wx), bottom = Mix2Each4(texels(2), texels(3), wx);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), Mix2Each4(top, bottom, wy));
   }
-  SampleLinePlain(out + k, texture, wrap, line, i0 + k, n - k);
+  SampleLinePlain(out + k, s, line, i0 + k, n - k);
 }
 
 #endif
@@ -432,33 +442,25 @@ AVX2_FUNCTION inline __m256i Mix2Each8(__m256i x, __m256i y, __m256i weights) {
   return Mix2x8(x, y, mixed, _mm256_castsi256_si128(weights), _mm256_extracti128_si256(weights, 1));
 }
 
-// FixedTexel4 on eight lanes.
+// Floor4 and FixedTexel4 on eight lanes.
+AVX2_FUNCTION inline __m256i Floor8(__m256 t) {
+  __m256i truncated = _mm256_cvttps_epi32(t);
+  return _mm256_add_epi32(truncated, _mm256_castps_si256(_mm256_cmp_ps(t, _mm256_cvtepi32_ps(truncated), _CMP_LT_OQ)));
+}
 AVX2_FUNCTION inline __m256i FixedTexel8(__m256 t) {
-  __m256 scaled = _mm256_mul_ps(t, _mm256_set1_ps(256.0f));
-  __m256i truncated = _mm256_cvttps_epi32(scaled);
-  __m256i roundedUp = _mm256_castps_si256(_mm256_cmp_ps(scaled, _mm256_cvtepi32_ps(truncated), _CMP_LT_OQ));
-  return _mm256_sub_epi32(_mm256_add_epi32(truncated, roundedUp), _mm256_set1_epi32(128));
+  return _mm256_sub_epi32(Floor8(_mm256_mul_ps(t, _mm256_set1_ps(256.0f))), _mm256_set1_epi32(128));
 }
 
-// The columns (or rows) from `first` and the one after, wrapped into 0..size-1 as Bilinear
-// wraps them: only lanes at an end need it.
-AVX2_FUNCTION inline void WrapPair8(__m256i first, int size, TextureWrap wrap, __m256i& a, __m256i& b) {
-  const __m256i one = _mm256_set1_epi32(1), last = _mm256_set1_epi32(size - 1);
-  __m256i next = _mm256_add_epi32(first, one);
-  __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), first),
-                                       _mm256_cmpgt_epi32(last, first));
-  if (AllEqual32(inside, _mm256_cmpeq_epi32(one, one))) {
-    a = first, b = next;
-  } else if (wrap == TextureWrap::Clamp) {
-    a = _mm256_min_epi32(_mm256_max_epi32(first, _mm256_setzero_si256()), last);
-    b = _mm256_min_epi32(_mm256_max_epi32(next, _mm256_setzero_si256()), last);
-  } else {
-    alignas(32) int32_t at[8], ats[8], bts[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), first);
-    for (int p = 0; p < 8; ++p) ats[p] = WrapIndex(at[p], size, wrap), bts[p] = WrapIndex(at[p] + 1, size, wrap);
-    a = _mm256_load_si256(reinterpret_cast<const __m256i*>(ats));
-    b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bts));
-  }
+// Columns (or rows) brought inside 0..size-1 as WrapIndex does: only lanes past an end need it.
+AVX2_FUNCTION inline __m256i Wrap8(__m256i at, int size, TextureWrap wrap) {
+  const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(size - 1);
+  __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(zero, at), _mm256_cmpgt_epi32(at, last));
+  if (AllEqual32(outside, zero)) return at;
+  if (wrap == TextureWrap::Clamp) return _mm256_min_epi32(_mm256_max_epi32(at, zero), last);
+  alignas(32) int32_t lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), at);
+  for (int32_t& lane : lanes) lane = WrapIndex(lane, size, wrap);
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
 }
 
 // texels[row + column] of each lane.
@@ -466,31 +468,38 @@ AVX2_FUNCTION inline __m256i GatherAt(const int* texels, __m256i row, __m256i co
   return _mm256_i32gather_epi32(texels, _mm256_add_epi32(row, column), 4);
 }
 
-AVX2_FUNCTION void SampleLineAvx2(Color32* out, const Texture& texture, TextureWrap wrap,
-                                  TexelLine line, int i0, int n) {
+AVX2_FUNCTION void SampleLineAvx2(Color32* out, const Sampling& s, TexelLine line, int i0, int n) {
   const __m256 u = _mm256_set1_ps(line.u), v = _mm256_set1_ps(line.v);
   const __m256 du = _mm256_set1_ps(line.du), dv = _mm256_set1_ps(line.dv);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byte = _mm256_set1_epi32(255);
-  const int w = texture.width(), h = texture.height();
+  const __m256i one = _mm256_set1_epi32(1);
+  const int w = s.texture.width(), h = s.texture.height();
   const __m256i stride = _mm256_set1_epi32(w);
-  const int* texels = reinterpret_cast<const int*>(texture.Row(0));
+  const int* texels = reinterpret_cast<const int*>(s.texture.Row(0));
+  const bool bilinear = s.filter == TextureFilter::Bilinear;
   int k = 0;
   for (; k + 8 <= n; k += 8) {
     // u + du * i exactly as the plain form has it: a product, then a sum, never fused.
     __m256 i = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i0 + k), lanes));
-    __m256i fx = FixedTexel8(_mm256_add_ps(u, _mm256_mul_ps(du, i)));
-    __m256i fy = FixedTexel8(_mm256_add_ps(v, _mm256_mul_ps(dv, i)));
-    __m256i xa, xb, ya, yb;
-    WrapPair8(_mm256_srai_epi32(fx, 8), w, wrap, xa, xb);
-    WrapPair8(_mm256_srai_epi32(fy, 8), h, wrap, ya, yb);
-    ya = _mm256_mullo_epi32(ya, stride), yb = _mm256_mullo_epi32(yb, stride);
+    __m256 tx = _mm256_add_ps(u, _mm256_mul_ps(du, i)), ty = _mm256_add_ps(v, _mm256_mul_ps(dv, i));
+    if (!bilinear) {
+      __m256i row = _mm256_mullo_epi32(Wrap8(Floor8(ty), h, s.wrap), stride);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), GatherAt(texels, row, Wrap8(Floor8(tx), w, s.wrap)));
+      continue;
+    }
+    __m256i fx = FixedTexel8(tx), fy = FixedTexel8(ty);
+    // Bilinear wraps both texels once either is past an end; wrapping each alone gives the same.
+    __m256i x0 = _mm256_srai_epi32(fx, 8), y0 = _mm256_srai_epi32(fy, 8);
+    __m256i xa = Wrap8(x0, w, s.wrap), xb = Wrap8(_mm256_add_epi32(x0, one), w, s.wrap);
+    __m256i ya = _mm256_mullo_epi32(Wrap8(y0, h, s.wrap), stride);
+    __m256i yb = _mm256_mullo_epi32(Wrap8(_mm256_add_epi32(y0, one), h, s.wrap), stride);
     __m256i wx = _mm256_and_si256(fx, byte), wy = _mm256_and_si256(fy, byte);
     __m256i top = Mix2Each8(GatherAt(texels, ya, xa), GatherAt(texels, ya, xb), wx);
     __m256i bottom = Mix2Each8(GatherAt(texels, yb, xa), GatherAt(texels, yb, xb), wx);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), Mix2Each8(top, bottom, wy));
   }
   _mm256_zeroupper();
-  SampleLineSse2(out + k, texture, wrap, line, i0 + k, n - k);
+  SampleLineSse2(out + k, s, line, i0 + k, n - k);
 }
 
 #endif
@@ -530,15 +539,14 @@ void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n
   MixRowsPlain(out, a, b, w, n);
 }
 
-void SampleLine(Color32* out, const Texture& texture, TextureWrap wrap, TexelLine line, int i0,
-                int n, Simd simd) {
+void SampleLine(Color32* out, const Sampling& sampling, TexelLine line, int i0, int n, Simd simd) {
 #if defined(RIDDLET_AVX2)
-  if (simd == Simd::Avx2) return SampleLineAvx2(out, texture, wrap, line, i0, n);
+  if (simd == Simd::Avx2) return SampleLineAvx2(out, sampling, line, i0, n);
 #endif
 #if defined(__SSE2__)
-  if (simd != Simd::Plain) return SampleLineSse2(out, texture, wrap, line, i0, n);
+  if (simd != Simd::Plain) return SampleLineSse2(out, sampling, line, i0, n);
 #endif
-  SampleLinePlain(out, texture, wrap, line, i0, n);
+  SampleLinePlain(out, sampling, line, i0, n);
 }
 
 void Stretch::Set(std::span<const Tap> taps, int rowWidth) {

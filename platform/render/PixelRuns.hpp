@@ -93,8 +93,11 @@ inline int WrapIndex(int i, int size, TextureWrap wrap) {
   return i < 0 ? i + size : i;
 }
 
-// The bilinear texel at (tx, ty) of texel space: x in 0..width from the left, y in 0..height
-// from the top row, texel centres at half coordinates.
+// The texel at (tx, ty) of texel space: x in 0..width from the left, y in 0..height from the
+// top row. Bilinear has the texel centres at half coordinates.
+inline Color32 Nearest(const Texture& texture, TextureWrap wrap, float tx, float ty) {
+  return texture.Row(WrapIndex(FloorToInt(ty), texture.height(), wrap))[WrapIndex(FloorToInt(tx), texture.width(), wrap)];
+}
 Color32 Bilinear(const Texture& texture, TextureWrap wrap, float tx, float ty);
 
 // ---- runs ----------------------------------------------------------------------------------------
@@ -111,11 +114,17 @@ void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n
 struct TexelLine {
   float u, v, du, dv;
 };
-// out[k] = Bilinear at pixel i0 + k of the line, for k < n: a turned picture's span. The vector
+// How a texture is read.
+struct Sampling {
+  const Texture& texture;
+  TextureWrap wrap;
+  TextureFilter filter;
+};
+// out[k] = the texel at pixel i0 + k of the line, for k < n: a turned picture's span. The vector
 // forms work out each pixel's coordinates with the plain form's float operations in its order, so
 // they read the same texels with the same weights.
-void SampleLine(Color32* out, const Texture& texture, TextureWrap wrap, TexelLine line, int i0,
-                int n, Simd simd = Best());
+void SampleLine(Color32* out, const Sampling& sampling, TexelLine line, int i0, int n,
+                Simd simd = Best());
 
 // Where a pixel of a stretched row samples its source row: Mix2(row[a], row[b], w).
 struct Tap {

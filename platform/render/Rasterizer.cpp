@@ -69,24 +69,6 @@ inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t
 using PixelRuns::FloorToInt;
 using PixelRuns::WrapIndex;
 
-// Texel space: x in 0..width from the left, y in 0..height from the top row.
-class Sampler {
- public:
-  explicit Sampler(const TextureSampling& s) : tex_(*s.texture), wrap_(s.wrap) {}
-
-  Color32 Nearest(float tx, float ty) const {
-    return tex_.Row(Wrap(FloorToInt(ty), tex_.height()))[Wrap(FloorToInt(tx), tex_.width())];
-  }
-
-  const Texture& texture() const { return tex_; }
-  TextureWrap wrap() const { return wrap_; }
-
- private:
-  int Wrap(int i, int size) const { return WrapIndex(i, size, wrap_); }
-  const Texture& tex_;
-  TextureWrap wrap_;
-};
-
 // ---- coverage --------------------------------------------------------------------------------
 
 // The first pixel whose centre is at or past `edge`; kept within int range for far-off shapes.
@@ -278,37 +260,27 @@ inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, i
   }
 }
 
-// Bilinear texels along a span at any slope, a run at a time in vector lanes.
+// Texels along a span at any slope, a run at a time in vector lanes.
 struct LineTexels {
-  const Texture& texture;
-  TextureWrap wrap;
+  PixelRuns::Sampling sampling;
   PixelRuns::TexelLine line;
 
-  Color32 operator()(int i) const {
-    auto at = static_cast<float>(i);
-    return PixelRuns::Bilinear(texture, wrap, line.u + line.du * at, line.v + line.dv * at);
-  }
-  void Shade(Color32* out, int i0, int n) const {
-    PixelRuns::SampleLine(out, texture, wrap, line, i0, n);
-  }
+  void Shade(Color32* out, int i0, int n) const { PixelRuns::SampleLine(out, sampling, line, i0, n); }
 };
 
-// Texels times a colour per pixel, run by run where the texels come that way.
-template <typename Texels, typename Tone>
+// A span's texels times a colour per pixel.
+template <typename Tone>
 struct Toned {
-  Texels texels;
+  LineTexels texels;
   Tone tone;
 
-  Color32 operator()(int i) const { return Modulate(texels(i), tone(i)); }
-  void Shade(Color32* out, int i0, int n) const
-    requires requires { texels.Shade(out, i0, n); }
-  {
+  void Shade(Color32* out, int i0, int n) const {
     texels.Shade(out, i0, n);
     for (int k = 0; k < n; ++k) out[k] = Modulate(out[k], tone(i0 + k));
   }
 };
-template <typename Texels, typename Tone>
-Toned(Texels, Tone) -> Toned<Texels, Tone>;
+template <typename Tone>
+Toned(LineTexels, Tone) -> Toned<Tone>;
 
 // Texels along a span that stays within one texture row (or between the same two rows): the
 // column stepped in 16.16 fixed point. Nearest reads one row; bilinear mixes rows a and b by wy.
@@ -398,7 +370,7 @@ struct MixedColumns {
 class SpanPainter {
  public:
   // `columns` is scratch space for magnifying spans.
-  SpanPainter(const TriangleSetup& t, const Sampler* sampler, bool bilinear,
+  SpanPainter(const TriangleSetup& t, const TextureSampling* sampler, bool bilinear,
               std::vector<Color32>& columns)
       : t_(t), sampler_(sampler), bilinear_(bilinear && !TexelAligned(t)), columns_(columns) {}
 
@@ -435,8 +407,8 @@ class SpanPainter {
     bool white = t_.flatColor == Color32{255, 255, 255, 255};
     if (!t_.varyingColor && t_.v.dx == 0) {
       // Unrotated sprites and every UI image: the same texture rows along the whole span.
-      const Texture& tex = sampler_->texture();
-      TextureWrap wrap = sampler_->wrap();
+      const Texture& tex = *sampler_->texture;
+      TextureWrap wrap = sampler_->wrap;
       int h = tex.height();
       // Bilinear samples sit half a texel off the texel centres.
       float offset = bilinear_ ? 0.5f : 0.0f;
@@ -479,26 +451,16 @@ class SpanPainter {
       if (bilinear_) return pick(std::true_type{});
       return pick(std::false_type{});
     }
-    if (bilinear_) return Sampled<kMasked, true>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
-    Sampled<kMasked, false>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
+    Sampled<kMasked>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
   }
 
  private:
   // Texels at any slope, times the flat or interpolated colour.
-  template <bool kMasked, bool kBilinear>
+  template <bool kMasked>
   void Sampled(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, int skip, float fx,
                float fy, float u, float v) const {
-    const Sampler& sampler = *sampler_;
-    float du = t_.u.dx, dv = t_.v.dx;
-    auto sample = [&] {
-      if constexpr (kBilinear) {
-        return LineTexels{sampler.texture(), sampler.wrap(), {u, v, du, dv}};
-      } else {
-        return [&sampler, u, v, du, dv](int i) {
-          return sampler.Nearest(u + du * static_cast<float>(i), v + dv * static_cast<float>(i));
-        };
-      }
-    }();
+    auto filter = bilinear_ ? TextureFilter::Bilinear : TextureFilter::Nearest;
+    LineTexels sample{{*sampler_->texture, sampler_->wrap, filter}, {u, v, t_.u.dx, t_.v.dx}};
     auto paint = [&](auto&& shade) { ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, shade); };
     if (t_.varyingColor) return paint(Toned{sample, Gradient(fx, fy)});
     Color32 k = t_.flatColor;
@@ -510,7 +472,7 @@ class SpanPainter {
   static constexpr int64_t kMagnifying = 3 << 15;
 
   const TriangleSetup& t_;
-  const Sampler* sampler_;
+  const TextureSampling* sampler_;
   bool bilinear_;
   std::vector<Color32>& columns_;
 };
@@ -819,8 +781,6 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
                                Color tint) {
   if (record_) return record_->AddTriangles(clip_, mask_, maskTest_, vertices, indices, sampling, tint);
   const Texture* texture = sampling.texture;
-  std::optional<Sampler> sampler;
-  if (texture) sampler.emplace(sampling);
   PixelRect clip = DrawClip();
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
   if (texture && sampling.filter == TextureFilter::Bilinear)
@@ -843,7 +803,7 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
     PixelRect touched = Footprint(t.pts, visible);
     if (touched.Empty()) continue;
     touchedAll = touchedAll.Union(touched);
-    SpanPainter painter(t, sampler ? &*sampler : nullptr,
+    SpanPainter painter(t, texture ? &sampling : nullptr,
                         sampling.filter == TextureFilter::Bilinear, columns_);
     ForEachSpan(t.pts, visible, [&](int y, int entry, int x0, int x1) {
       if (mask_)
@@ -894,9 +854,6 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
   if (record_) return record_->AddStamp(clip_, mask, vertices, indices, sampling, alphaCutoff);
   if (mask.width() != target_.width() || mask.height() != target_.height()) return;
   const Texture* texture = sampling.texture;
-  std::optional<Sampler> sampler;
-  if (texture) sampler.emplace(sampling);
-  bool bilinear = sampling.filter == TextureFilter::Bilinear;
   // Alpha >= cutoff, compared in bytes the way the texture stores it.
   uint32_t cutoff = static_cast<uint32_t>(std::ceil(std::clamp(alphaCutoff, 0.0f, 1.0f) * 255.0f));
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -919,14 +876,8 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
       Color32 run[kRun];
       for (int start = x0; start < x1; start += kRun) {
         int n = std::min(kRun, x1 - start);
-        if (bilinear) {
-          PixelRuns::SampleLine(run, *texture, sampling.wrap, {u, v, t.u.dx, t.v.dx}, start - entry, n);
-        } else {
-          for (int k = 0; k < n; ++k) {
-            float step = static_cast<float>(start + k - entry);
-            run[k] = sampler->Nearest(u + t.u.dx * step, v + t.v.dx * step);
-          }
-        }
+        PixelRuns::SampleLine(run, {*texture, sampling.wrap, sampling.filter}, {u, v, t.u.dx, t.v.dx},
+                              start - entry, n);
         for (int k = 0; k < n; ++k) {
           if (run[k].a < cutoff) continue;
           m[start + k] = 255;

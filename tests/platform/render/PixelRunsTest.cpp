@@ -103,7 +103,7 @@ TEST(PixelRunsTest, StretchedRowsAreTheSameInEveryForm) {
   }
 }
 
-// A turned picture's spans: any angle and scale, flipped, far off either end of the texture,
+// A turned picture's spans, bilinear or nearest: any angle and scale, flipped, far off either end of the texture,
 // clamped or repeated, from any pixel of the line, over texels opaque, see-through or between.
 TEST(PixelRunsTest, SampledLinesAreTheSameInEveryForm) {
   std::mt19937 random(13);
@@ -115,7 +115,8 @@ TEST(PixelRunsTest, SampledLinesAreTheSameInEveryForm) {
     if (round % 3 == 0)
       for (Color32& p : texels) p.a = 255;  // a backdrop: only the fast lanes
     texture.SetPixels(texels);
-    TextureWrap wrap = round % 2 ? TextureWrap::Repeat : TextureWrap::Clamp;
+    PixelRuns::Sampling sampling{texture, round % 2 ? TextureWrap::Repeat : TextureWrap::Clamp,
+                                 round % 4 < 2 ? TextureFilter::Bilinear : TextureFilter::Nearest};
     // A fifth of a texel to three texels a pixel at any angle; starting up to a texture off.
     float angle = unit(random) * 6.2832f, scale = 0.2f + unit(random) * 2.8f;
     PixelRuns::TexelLine line{(unit(random) * 3 - 1) * static_cast<float>(w),
@@ -124,11 +125,11 @@ TEST(PixelRunsTest, SampledLinesAreTheSameInEveryForm) {
     if (round % 5 == 0) line.dv = 0;  // along a row
     int i0 = static_cast<int>(random() % 200) - 100, n = static_cast<int>(random() % 90);
     std::vector<Color32> plain(static_cast<size_t>(n));
-    PixelRuns::SampleLine(plain.data(), texture, wrap, line, i0, n, Simd::Plain);
+    PixelRuns::SampleLine(plain.data(), sampling, line, i0, n, Simd::Plain);
     for (Simd simd : {Simd::Sse2, Simd::Avx2}) {
       if (simd > PixelRuns::Best()) continue;
       std::vector<Color32> vector(static_cast<size_t>(n));
-      PixelRuns::SampleLine(vector.data(), texture, wrap, line, i0, n, simd);
+      PixelRuns::SampleLine(vector.data(), sampling, line, i0, n, simd);
       ASSERT_EQ(plain, vector) << "simd " << static_cast<int>(simd) << " round " << round;
     }
   }
@@ -142,7 +143,8 @@ TEST(PixelRunsTest, SampledLinesRoundTheirStepsAsThePlainFormDoes) {
   for (Simd simd : {Simd::Plain, Simd::Sse2, Simd::Avx2}) {
     if (simd > PixelRuns::Best()) continue;
     std::vector<Color32> out(16);
-    PixelRuns::SampleLine(out.data(), texture, TextureWrap::Clamp, {0.5f, 0.5f, 0.7f, 0.0f}, 0, 16, simd);
+    PixelRuns::SampleLine(out.data(), {texture, TextureWrap::Clamp, TextureFilter::Bilinear},
+                          {0.5f, 0.5f, 0.7f, 0.0f}, 0, 16, simd);
     EXPECT_EQ(out[10], (Color32{255, 0, 0, 255})) << "simd " << static_cast<int>(simd);
   }
 }
