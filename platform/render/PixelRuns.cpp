@@ -26,18 +26,30 @@ Simd Best() {
 #endif
 }
 
-Color32 Bilinear(const Texture& texture, TextureWrap wrap, float tx, float ty) {
-  // The fraction past a texel centre is the weight of the next texel.
-  int fx = FloorToInt(tx * 256.0f) - 128, fy = FloorToInt(ty * 256.0f) - 128;
-  int x0 = fx >> 8, y0 = fy >> 8;
-  auto wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+namespace {
+
+// The four texels bilinear mixes from column x0 and row y0: x0, x0 + 1 of rows y0, y0 + 1.
+struct TexelSquare {
+  Color32 c00, c10, c01, c11;
+};
+TexelSquare SquareAt(const Texture& texture, TextureWrap wrap, int x0, int y0) {
   int w = texture.width(), h = texture.height();
   int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
   if (x0 < 0 || xb >= w) xa = WrapIndex(x0, w, wrap), xb = WrapIndex(x0 + 1, w, wrap);
   if (y0 < 0 || yb >= h) ya = WrapIndex(y0, h, wrap), yb = WrapIndex(y0 + 1, h, wrap);
   const Color32* ra = texture.Row(ya);
   const Color32* rb = texture.Row(yb);
-  return Mix2(Mix2(ra[xa], ra[xb], wx), Mix2(rb[xa], rb[xb], wx), wy);
+  return {ra[xa], ra[xb], rb[xa], rb[xb]};
+}
+
+}  // namespace
+
+Color32 Bilinear(const Texture& texture, TextureWrap wrap, float tx, float ty) {
+  // The fraction past a texel centre is the weight of the next texel.
+  int fx = FloorToInt(tx * 256.0f) - 128, fy = FloorToInt(ty * 256.0f) - 128;
+  auto wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+  TexelSquare t = SquareAt(texture, wrap, fx >> 8, fy >> 8);
+  return Mix2(Mix2(t.c00, t.c10, wx), Mix2(t.c01, t.c11, wx), wy);
 }
 
 Color32 MixWeighted(Color32 a, Color32 b, uint32_t w) {
@@ -259,19 +271,15 @@ void SampleLineSse2(Color32* out, const Sampling& s, TexelLine line, int i0, int
     __m128i fx = FixedTexel4(tx), fy = FixedTexel4(ty);
     _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm_srai_epi32(fx, 8));
     _mm_store_si128(reinterpret_cast<__m128i*>(y0), _mm_srai_epi32(fy, 8));
-    int at[4][4];
-    for (int p = 0; p < 4; ++p) {
-      int xa = x0[p], xb = xa + 1, ya = y0[p], yb = ya + 1;
-      if (xa < 0 || xb >= w) xa = WrapIndex(x0[p], w, s.wrap), xb = WrapIndex(x0[p] + 1, w, s.wrap);
-      if (ya < 0 || yb >= h) ya = WrapIndex(y0[p], h, s.wrap), yb = WrapIndex(y0[p] + 1, h, s.wrap);
-      const Color32* ra = texture.Row(ya);
-      const Color32* rb = texture.Row(yb);
-      at[0][p] = static_cast<int>(Pack(ra[xa])), at[1][p] = static_cast<int>(Pack(ra[xb]));
-      at[2][p] = static_cast<int>(Pack(rb[xa])), at[3][p] = static_cast<int>(Pack(rb[xb]));
-    }
-    auto texels = [&](int c) { return _mm_setr_epi32(at[c][0], at[c][1], at[c][2], at[c][3]); };
+    TexelSquare at[4];
+    for (int p = 0; p < 4; ++p) at[p] = SquareAt(texture, s.wrap, x0[p], y0[p]);
+    auto texels = [&](Color32 TexelSquare::*c) {
+      auto word = [&](int p) { return static_cast<int>(Pack(at[p].*c)); };
+      return _mm_setr_epi32(word(0), word(1), word(2), word(3));
+    };
     __m128i wx = _mm_and_si128(fx, byte), wy = _mm_and_si128(fy, byte);
-    __m128i top = Mix2Each4(texels(0), texels(1), wx), bottom = Mix2Each4(texels(2), texels(3), wx);
+    __m128i top = Mix2Each4(texels(&TexelSquare::c00), texels(&TexelSquare::c10), wx);
+    __m128i bottom = Mix2Each4(texels(&TexelSquare::c01), texels(&TexelSquare::c11), wx);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), Mix2Each4(top, bottom, wy));
   }
   SampleLinePlain(out + k, s, line, i0 + k, n - k);
