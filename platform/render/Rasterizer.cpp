@@ -878,12 +878,13 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
         int n = std::min(kRun, x1 - start);
         PixelRuns::SampleLine(run, {*texture, sampling.wrap, sampling.filter}, {u, v, t.u.dx, t.v.dx},
                               start - entry, n);
-        for (int k = 0; k < n; ++k) {
-          if (run[k].a < cutoff) continue;
-          m[start + k] = 255;
-          first = std::min(first, start + k);
-          last = start + k;
-        }
+        // Without branches, so that it runs in vector lanes; the ends are found apart.
+        uint8_t* bytes = m + start;
+        for (int k = 0; k < n; ++k) bytes[k] = run[k].a >= cutoff ? uint8_t{255} : bytes[k];
+        int k0 = 0, k1 = n;
+        while (k0 < n && run[k0].a < cutoff) ++k0;
+        while (k1 > k0 && run[k1 - 1].a < cutoff) --k1;
+        if (k0 < k1) first = std::min(first, start + k0), last = start + k1 - 1;
       }
       if (first <= last) mask.Include(y, first, last + 1);
     });
