@@ -26,6 +26,32 @@ Simd Best() {
 #endif
 }
 
+namespace {
+
+// The four texels bilinear mixes from column x0 and row y0: x0, x0 + 1 of rows y0, y0 + 1.
+struct TexelSquare {
+  Color32 c00, c10, c01, c11;
+};
+TexelSquare SquareAt(const Texture& texture, TextureWrap wrap, int x0, int y0) {
+  int w = texture.width(), h = texture.height();
+  int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
+  if (x0 < 0 || xb >= w) xa = WrapIndex(x0, w, wrap), xb = WrapIndex(x0 + 1, w, wrap);
+  if (y0 < 0 || yb >= h) ya = WrapIndex(y0, h, wrap), yb = WrapIndex(y0 + 1, h, wrap);
+  const Color32* ra = texture.Row(ya);
+  const Color32* rb = texture.Row(yb);
+  return {ra[xa], ra[xb], rb[xa], rb[xb]};
+}
+
+}  // namespace
+
+Color32 Bilinear(const Texture& texture, TextureWrap wrap, float tx, float ty) {
+  // The fraction past a texel centre is the weight of the next texel.
+  int fx = FloorToInt(tx * 256.0f) - 128, fy = FloorToInt(ty * 256.0f) - 128;
+  auto wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+  TexelSquare t = SquareAt(texture, wrap, fx >> 8, fy >> 8);
+  return Mix2(Mix2(t.c00, t.c10, wx), Mix2(t.c01, t.c11, wx), wy);
+}
+
 Color32 MixWeighted(Color32 a, Color32 b, uint32_t w) {
   float wa = static_cast<float>((256 - w) * a.a), wb = static_cast<float>(w * b.a);
   float sum = wa + wb;
@@ -55,6 +81,14 @@ void MixRowsPlain(Color32* out, const Color32* a, const Color32* b, uint32_t w, 
 
 void MixTapsPlain(Color32* out, const Color32* row, const Tap* taps, int n) {
   for (int i = 0; i < n; ++i) out[i] = Mix2(row[taps[i].a], row[taps[i].b], taps[i].w);
+}
+
+void SampleLinePlain(Color32* out, const Sampling& s, TexelLine line, int i0, int n) {
+  bool bilinear = s.filter == TextureFilter::Bilinear;
+  for (int k = 0; k < n; ++k) {
+    float i = static_cast<float>(i0 + k), tx = line.u + line.du * i, ty = line.v + line.dv * i;
+    out[k] = bilinear ? Bilinear(s.texture, s.wrap, tx, ty) : Nearest(s.texture, s.wrap, tx, ty);
+  }
 }
 
 // ---- SSE2: four pixels, each channel in a 16-bit lane ----------------------------------------------
@@ -192,6 +226,63 @@ void MixTapsSse2(Color32* out, const Color32* row, const Tap* taps, int n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
   }
   MixTapsPlain(out + i, row, taps + i, n - i);
+}
+
+// Mix2 of four pixel pairs, each by its own weight (a 32-bit lane each).
+inline __m128i Mix2Each4(__m128i x, __m128i y, __m128i weights) {
+  __m128i pairs = _mm_packs_epi32(weights, weights);  // w0 w1 w2 w3 w0 w1 w2 w3
+  pairs = _mm_unpacklo_epi16(pairs, pairs);            // w0 w0 w1 w1 w2 w2 w3 w3
+  __m128i mixed = Lerp4(x, y, _mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs));
+  return SameAlphas(x, y) ? mixed : Mix2x4(x, y, mixed, weights);
+}
+
+// FloorToInt on four lanes: the truncation, one less where that rounded up.
+inline __m128i Floor4(__m128 t) {
+  __m128i truncated = _mm_cvttps_epi32(t);
+  return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(t, _mm_cvtepi32_ps(truncated))));
+}
+
+// Bilinear's FloorToInt(t * 256) - 128, the product in floats as it is there.
+inline __m128i FixedTexel4(__m128 t) {
+  return _mm_sub_epi32(Floor4(_mm_mul_ps(t, _mm_set1_ps(256.0f))), _mm_set1_epi32(128));
+}
+
+void SampleLineSse2(Color32* out, const Sampling& s, TexelLine line, int i0, int n) {
+  const __m128 u = _mm_set1_ps(line.u), v = _mm_set1_ps(line.v);
+  const __m128 du = _mm_set1_ps(line.du), dv = _mm_set1_ps(line.dv);
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3), byte = _mm_set1_epi32(255);
+  const Texture& texture = s.texture;
+  const int w = texture.width(), h = texture.height();
+  const bool bilinear = s.filter == TextureFilter::Bilinear;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    // u + du * i exactly as the plain form has it: a product, then a sum, never fused.
+    __m128 i = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i0 + k), lanes));
+    __m128 tx = _mm_add_ps(u, _mm_mul_ps(du, i)), ty = _mm_add_ps(v, _mm_mul_ps(dv, i));
+    // No gathers here: each texel is fetched on its own.
+    alignas(16) int32_t x0[4], y0[4];
+    if (!bilinear) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(x0), Floor4(tx));
+      _mm_store_si128(reinterpret_cast<__m128i*>(y0), Floor4(ty));
+      for (int p = 0; p < 4; ++p)
+        out[k + p] = texture.Row(WrapIndex(y0[p], h, s.wrap))[WrapIndex(x0[p], w, s.wrap)];
+      continue;
+    }
+    __m128i fx = FixedTexel4(tx), fy = FixedTexel4(ty);
+    _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm_srai_epi32(fx, 8));
+    _mm_store_si128(reinterpret_cast<__m128i*>(y0), _mm_srai_epi32(fy, 8));
+    TexelSquare at[4];
+    for (int p = 0; p < 4; ++p) at[p] = SquareAt(texture, s.wrap, x0[p], y0[p]);
+    auto texels = [&](Color32 TexelSquare::*c) {
+      auto word = [&](int p) { return static_cast<int>(Pack(at[p].*c)); };
+      return _mm_setr_epi32(word(0), word(1), word(2), word(3));
+    };
+    __m128i wx = _mm_and_si128(fx, byte), wy = _mm_and_si128(fy, byte);
+    __m128i top = Mix2Each4(texels(&TexelSquare::c00), texels(&TexelSquare::c10), wx);
+    __m128i bottom = Mix2Each4(texels(&TexelSquare::c01), texels(&TexelSquare::c11), wx);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), Mix2Each4(top, bottom, wy));
+  }
+  SampleLinePlain(out + k, s, line, i0 + k, n - k);
 }
 
 #endif
@@ -340,6 +431,85 @@ AVX2_FUNCTION void StretchAvx2(Color32* out, const Color32* row, const Tap* taps
   MixTapsSse2(out + i, row, taps + i, n - i);
 }
 
+// Mix2 of eight pixel pairs, each by its own weight (a 32-bit lane each, below 256).
+AVX2_FUNCTION inline __m256i Mix2Each8(__m256i x, __m256i y, __m256i weights) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Each weight into its pixel's four 16-bit lanes, as unpacking lays out the pixels.
+  const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
+                                             0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+  const __m256i spreadHigh = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
+                                              8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+  __m256i wLow = _mm256_shuffle_epi8(weights, spreadLow), wHigh = _mm256_shuffle_epi8(weights, spreadHigh);
+  const __m256i full = _mm256_set1_epi16(256);
+  __m256i low = Lerp16x(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero),
+                        _mm256_sub_epi16(full, wLow), wLow);
+  __m256i high = Lerp16x(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero),
+                         _mm256_sub_epi16(full, wHigh), wHigh);
+  __m256i mixed = _mm256_packus_epi16(low, high);
+  if (AllEqual32(_mm256_and_si256(_mm256_xor_si256(x, y), Alphas256()), zero)) return mixed;
+  return Mix2x8(x, y, mixed, _mm256_castsi256_si128(weights), _mm256_extracti128_si256(weights, 1));
+}
+
+// Floor4 and FixedTexel4 on eight lanes.
+AVX2_FUNCTION inline __m256i Floor8(__m256 t) {
+  __m256i truncated = _mm256_cvttps_epi32(t);
+  return _mm256_add_epi32(truncated, _mm256_castps_si256(_mm256_cmp_ps(t, _mm256_cvtepi32_ps(truncated), _CMP_LT_OQ)));
+}
+AVX2_FUNCTION inline __m256i FixedTexel8(__m256 t) {
+  return _mm256_sub_epi32(Floor8(_mm256_mul_ps(t, _mm256_set1_ps(256.0f))), _mm256_set1_epi32(128));
+}
+
+// Columns (or rows) brought inside 0..size-1 as WrapIndex does: only lanes past an end need it.
+AVX2_FUNCTION inline __m256i Wrap8(__m256i at, int size, TextureWrap wrap) {
+  const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(size - 1);
+  __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(zero, at), _mm256_cmpgt_epi32(at, last));
+  if (AllEqual32(outside, zero)) return at;
+  if (wrap == TextureWrap::Clamp) return _mm256_min_epi32(_mm256_max_epi32(at, zero), last);
+  alignas(32) int32_t lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), at);
+  for (int32_t& lane : lanes) lane = WrapIndex(lane, size, wrap);
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+// texels[row + column] of each lane.
+AVX2_FUNCTION inline __m256i GatherAt(const int* texels, __m256i row, __m256i column) {
+  return _mm256_i32gather_epi32(texels, _mm256_add_epi32(row, column), 4);
+}
+
+AVX2_FUNCTION void SampleLineAvx2(Color32* out, const Sampling& s, TexelLine line, int i0, int n) {
+  const __m256 u = _mm256_set1_ps(line.u), v = _mm256_set1_ps(line.v);
+  const __m256 du = _mm256_set1_ps(line.du), dv = _mm256_set1_ps(line.dv);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byte = _mm256_set1_epi32(255);
+  const __m256i one = _mm256_set1_epi32(1);
+  const int w = s.texture.width(), h = s.texture.height();
+  const __m256i stride = _mm256_set1_epi32(w);
+  const int* texels = reinterpret_cast<const int*>(s.texture.Row(0));
+  const bool bilinear = s.filter == TextureFilter::Bilinear;
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    // u + du * i exactly as the plain form has it: a product, then a sum, never fused.
+    __m256 i = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i0 + k), lanes));
+    __m256 tx = _mm256_add_ps(u, _mm256_mul_ps(du, i)), ty = _mm256_add_ps(v, _mm256_mul_ps(dv, i));
+    if (!bilinear) {
+      __m256i row = _mm256_mullo_epi32(Wrap8(Floor8(ty), h, s.wrap), stride);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), GatherAt(texels, row, Wrap8(Floor8(tx), w, s.wrap)));
+      continue;
+    }
+    __m256i fx = FixedTexel8(tx), fy = FixedTexel8(ty);
+    // Bilinear wraps both texels once either is past an end; wrapping each alone gives the same.
+    __m256i x0 = _mm256_srai_epi32(fx, 8), y0 = _mm256_srai_epi32(fy, 8);
+    __m256i xa = Wrap8(x0, w, s.wrap), xb = Wrap8(_mm256_add_epi32(x0, one), w, s.wrap);
+    __m256i ya = _mm256_mullo_epi32(Wrap8(y0, h, s.wrap), stride);
+    __m256i yb = _mm256_mullo_epi32(Wrap8(_mm256_add_epi32(y0, one), h, s.wrap), stride);
+    __m256i wx = _mm256_and_si256(fx, byte), wy = _mm256_and_si256(fy, byte);
+    __m256i top = Mix2Each8(GatherAt(texels, ya, xa), GatherAt(texels, ya, xb), wx);
+    __m256i bottom = Mix2Each8(GatherAt(texels, yb, xa), GatherAt(texels, yb, xb), wx);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), Mix2Each8(top, bottom, wy));
+  }
+  _mm256_zeroupper();
+  SampleLineSse2(out + k, s, line, i0 + k, n - k);
+}
+
 #endif
 
 }  // namespace
@@ -375,6 +545,16 @@ void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n
   if (simd != Simd::Plain) return MixRowsSse2(out, a, b, w, n);
 #endif
   MixRowsPlain(out, a, b, w, n);
+}
+
+void SampleLine(Color32* out, const Sampling& sampling, TexelLine line, int i0, int n, Simd simd) {
+#if defined(RIDDLET_AVX2)
+  if (simd == Simd::Avx2) return SampleLineAvx2(out, sampling, line, i0, n);
+#endif
+#if defined(__SSE2__)
+  if (simd != Simd::Plain) return SampleLineSse2(out, sampling, line, i0, n);
+#endif
+  SampleLinePlain(out, sampling, line, i0, n);
 }
 
 void Stretch::Set(std::span<const Tap> taps, int rowWidth) {

@@ -80,6 +80,26 @@ inline Color32 Mix2(Color32 a, Color32 b, uint32_t w) {
   return MixWeighted(a, b, w);
 }
 
+// The integer at or below v (the rasteriser's floor, cheaper than std::floor).
+inline int FloorToInt(float v) {
+  int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i));
+}
+
+// A texel column or row past either end of a texture brought back inside it.
+inline int WrapIndex(int i, int size, TextureWrap wrap) {
+  if (wrap == TextureWrap::Clamp) return i < 0 ? 0 : (i >= size ? size - 1 : i);
+  i %= size;
+  return i < 0 ? i + size : i;
+}
+
+// The texel at (tx, ty) of texel space: x in 0..width from the left, y in 0..height from the
+// top row. Bilinear has the texel centres at half coordinates.
+inline Color32 Nearest(const Texture& texture, TextureWrap wrap, float tx, float ty) {
+  return texture.Row(WrapIndex(FloorToInt(ty), texture.height(), wrap))[WrapIndex(FloorToInt(tx), texture.width(), wrap)];
+}
+Color32 Bilinear(const Texture& texture, TextureWrap wrap, float tx, float ty);
+
 // ---- runs ----------------------------------------------------------------------------------------
 
 // BlendOver of src[i] onto dst[i].
@@ -89,6 +109,22 @@ void Fill(Color32* dst, int n, Color32 c, Simd simd = Best());
 // out[i] = Mix2(a[i], b[i], w): two rows mixed.
 void MixRows(Color32* out, const Color32* a, const Color32* b, uint32_t w, int n,
              Simd simd = Best());
+
+// A line across texel space: its pixel i samples (u + du * i, v + dv * i).
+struct TexelLine {
+  float u, v, du, dv;
+};
+// How a texture is read.
+struct Sampling {
+  const Texture& texture;
+  TextureWrap wrap;
+  TextureFilter filter;
+};
+// out[k] = the texel at pixel i0 + k of the line, for k < n: a turned picture's span. The vector
+// forms work out each pixel's coordinates with the plain form's float operations in its order, so
+// they read the same texels with the same weights.
+void SampleLine(Color32* out, const Sampling& sampling, TexelLine line, int i0, int n,
+                Simd simd = Best());
 
 // Where a pixel of a stretched row samples its source row: Mix2(row[a], row[b], w).
 struct Tap {

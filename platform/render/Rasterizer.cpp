@@ -66,48 +66,8 @@ inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t
   return Mix2(Mix2(c00, c10, wx), Mix2(c01, c11, wx), wy);
 }
 
-inline int FloorToInt(float v) {
-  int i = static_cast<int>(v);
-  return i - (v < static_cast<float>(i));
-}
-
-inline int WrapIndex(int i, int size, TextureWrap wrap) {
-  if (wrap == TextureWrap::Clamp) return std::clamp(i, 0, size - 1);
-  i %= size;
-  return i < 0 ? i + size : i;
-}
-
-// Texel space: x in 0..width from the left, y in 0..height from the top row.
-class Sampler {
- public:
-  explicit Sampler(const TextureSampling& s) : tex_(*s.texture), wrap_(s.wrap) {}
-
-  Color32 Nearest(float tx, float ty) const {
-    return tex_.Row(Wrap(FloorToInt(ty), tex_.height()))[Wrap(FloorToInt(tx), tex_.width())];
-  }
-
-  Color32 Bilinear(float tx, float ty) const {
-    // Texel centres sit at half coordinates; the fraction past one is the weight of the next.
-    int fx = FloorToInt(tx * 256.0f) - 128, fy = FloorToInt(ty * 256.0f) - 128;
-    int x0 = fx >> 8, y0 = fy >> 8;
-    uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
-    int w = tex_.width(), h = tex_.height();
-    int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
-    if (x0 < 0 || xb >= w) xa = Wrap(x0, w), xb = Wrap(x0 + 1, w);
-    if (y0 < 0 || yb >= h) ya = Wrap(y0, h), yb = Wrap(y0 + 1, h);
-    const Color32* ra = tex_.Row(ya);
-    const Color32* rb = tex_.Row(yb);
-    return Mix4(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
-  }
-
-  const Texture& texture() const { return tex_; }
-  TextureWrap wrap() const { return wrap_; }
-
- private:
-  int Wrap(int i, int size) const { return WrapIndex(i, size, wrap_); }
-  const Texture& tex_;
-  TextureWrap wrap_;
-};
+using PixelRuns::FloorToInt;
+using PixelRuns::WrapIndex;
 
 // ---- coverage --------------------------------------------------------------------------------
 
@@ -281,26 +241,46 @@ PixelRect VisibleClip(const Plane& u, const Plane& v, const Texture& texture, Te
 template <bool kMasked, typename Shade>
 inline void ShadeSpan(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, int skip,
                       Shade&& shade) {
+  if constexpr (kMasked) {
+    // Only the stretches the mask lets through are shaded at all.
+    return ForEachMaskRun(mask, wantSet, x0, x1, [&](int from, int to) {
+      ShadeSpan<false>(row, nullptr, wantSet, from, to, skip + (from - x0), shade);
+    });
+  }
   constexpr int kRun = 128;
   Color32 run[kRun];
   for (int start = x0; start < x1; start += kRun) {
     int n = std::min(kRun, x1 - start);
-    if constexpr (!kMasked && requires { shade.Shade(run, 0, 0); }) {
+    if constexpr (requires { shade.Shade(run, 0, 0); }) {
       shade.Shade(run, start - x0 + skip, n);  // a whole run at once
-      BlendRun(row + start, run, n);
-      continue;
-    }
-    for (int i = 0; i < n; ++i) {
-      if constexpr (kMasked)
-        if ((mask[start + i] != 0) != wantSet) {
-          run[i] = {};  // see-through: leaves the pixel as it is
-          continue;
-        }
-      run[i] = shade(start + i - x0 + skip);
+    } else {
+      for (int i = 0; i < n; ++i) run[i] = shade(start + i - x0 + skip);
     }
     BlendRun(row + start, run, n);
   }
 }
+
+// Texels along a span at any slope, a run at a time in vector lanes.
+struct LineTexels {
+  PixelRuns::Sampling sampling;
+  PixelRuns::TexelLine line;
+
+  void Shade(Color32* out, int i0, int n) const { PixelRuns::SampleLine(out, sampling, line, i0, n); }
+};
+
+// A span's texels times a colour per pixel.
+template <typename Tone>
+struct Toned {
+  LineTexels texels;
+  Tone tone;
+
+  void Shade(Color32* out, int i0, int n) const {
+    texels.Shade(out, i0, n);
+    for (int k = 0; k < n; ++k) out[k] = Modulate(out[k], tone(i0 + k));
+  }
+};
+template <typename Tone>
+Toned(LineTexels, Tone) -> Toned<Tone>;
 
 // Texels along a span that stays within one texture row (or between the same two rows): the
 // column stepped in 16.16 fixed point. Nearest reads one row; bilinear mixes rows a and b by wy.
@@ -390,7 +370,7 @@ struct MixedColumns {
 class SpanPainter {
  public:
   // `columns` is scratch space for magnifying spans.
-  SpanPainter(const TriangleSetup& t, const Sampler* sampler, bool bilinear,
+  SpanPainter(const TriangleSetup& t, const TextureSampling* sampler, bool bilinear,
               std::vector<Color32>& columns)
       : t_(t), sampler_(sampler), bilinear_(bilinear && !TexelAligned(t)), columns_(columns) {}
 
@@ -427,8 +407,8 @@ class SpanPainter {
     bool white = t_.flatColor == Color32{255, 255, 255, 255};
     if (!t_.varyingColor && t_.v.dx == 0) {
       // Unrotated sprites and every UI image: the same texture rows along the whole span.
-      const Texture& tex = sampler_->texture();
-      TextureWrap wrap = sampler_->wrap();
+      const Texture& tex = *sampler_->texture;
+      TextureWrap wrap = sampler_->wrap;
       int h = tex.height();
       // Bilinear samples sit half a texel off the texel centres.
       float offset = bilinear_ ? 0.5f : 0.0f;
@@ -471,39 +451,28 @@ class SpanPainter {
       if (bilinear_) return pick(std::true_type{});
       return pick(std::false_type{});
     }
-    if (bilinear_) return Sampled<kMasked, true>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
-    Sampled<kMasked, false>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
+    Sampled<kMasked>(row, mask, wantSet, x0, x1, skip, fx, fy, u, v);
   }
 
  private:
   // Texels at any slope, times the flat or interpolated colour.
-  template <bool kMasked, bool kBilinear>
+  template <bool kMasked>
   void Sampled(Color32* row, const uint8_t* mask, bool wantSet, int x0, int x1, int skip, float fx,
                float fy, float u, float v) const {
-    const Sampler& sampler = *sampler_;
-    float du = t_.u.dx, dv = t_.v.dx;
-    auto sample = [&sampler, u, v, du, dv](int i) {
-      float tx = u + du * static_cast<float>(i), ty = v + dv * static_cast<float>(i);
-      if constexpr (kBilinear) return sampler.Bilinear(tx, ty);
-      return sampler.Nearest(tx, ty);
-    };
-    if (t_.varyingColor) {
-      auto gradient = Gradient(fx, fy);
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip,
-                                [&](int i) { return Modulate(sample(i), gradient(i)); });
-    }
+    auto filter = bilinear_ ? TextureFilter::Bilinear : TextureFilter::Nearest;
+    LineTexels sample{{*sampler_->texture, sampler_->wrap, filter}, {u, v, t_.u.dx, t_.v.dx}};
+    auto paint = [&](auto&& shade) { ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, shade); };
+    if (t_.varyingColor) return paint(Toned{sample, Gradient(fx, fy)});
     Color32 k = t_.flatColor;
-    if (k == Color32{255, 255, 255, 255})
-      return ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip, sample);
-    ShadeSpan<kMasked>(row, mask, wantSet, x0, x1, skip,
-                       [&](int i) { return Modulate(sample(i), k); });
+    if (k == Color32{255, 255, 255, 255}) return paint(sample);
+    paint(Toned{sample, [k](int) { return k; }});
   }
 
   // Up to one and a half texels per pixel, mixing each column once pays.
   static constexpr int64_t kMagnifying = 3 << 15;
 
   const TriangleSetup& t_;
-  const Sampler* sampler_;
+  const TextureSampling* sampler_;
   bool bilinear_;
   std::vector<Color32>& columns_;
 };
@@ -812,8 +781,6 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
                                Color tint) {
   if (record_) return record_->AddTriangles(clip_, mask_, maskTest_, vertices, indices, sampling, tint);
   const Texture* texture = sampling.texture;
-  std::optional<Sampler> sampler;
-  if (texture) sampler.emplace(sampling);
   PixelRect clip = DrawClip();
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
   if (texture && sampling.filter == TextureFilter::Bilinear)
@@ -836,7 +803,7 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
     PixelRect touched = Footprint(t.pts, visible);
     if (touched.Empty()) continue;
     touchedAll = touchedAll.Union(touched);
-    SpanPainter painter(t, sampler ? &*sampler : nullptr,
+    SpanPainter painter(t, texture ? &sampling : nullptr,
                         sampling.filter == TextureFilter::Bilinear, columns_);
     ForEachSpan(t.pts, visible, [&](int y, int entry, int x0, int x1) {
       if (mask_)
@@ -887,9 +854,6 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
   if (record_) return record_->AddStamp(clip_, mask, vertices, indices, sampling, alphaCutoff);
   if (mask.width() != target_.width() || mask.height() != target_.height()) return;
   const Texture* texture = sampling.texture;
-  std::optional<Sampler> sampler;
-  if (texture) sampler.emplace(sampling);
-  bool bilinear = sampling.filter == TextureFilter::Bilinear;
   // Alpha >= cutoff, compared in bytes the way the texture stores it.
   uint32_t cutoff = static_cast<uint32_t>(std::ceil(std::clamp(alphaCutoff, 0.0f, 1.0f) * 255.0f));
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -908,14 +872,19 @@ void Rasterizer::StampMask(MaskBuffer& mask, std::span<const RasterVertex> verti
       float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(entry) + 0.5f;
       float u = t.u.At(fx, fy), v = t.v.At(fx, fy);
       int first = x1, last = x0 - 1;  // the columns set
-      for (int x = x0; x < x1; ++x) {
-        float step = static_cast<float>(x - entry);
-        float tu = u + t.u.dx * step, tv = v + t.v.dx * step;
-        Color32 texel = bilinear ? sampler->Bilinear(tu, tv) : sampler->Nearest(tu, tv);
-        if (texel.a < cutoff) continue;
-        m[x] = 255;
-        first = std::min(first, x);
-        last = x;
+      constexpr int kRun = 128;
+      Color32 run[kRun];
+      for (int start = x0; start < x1; start += kRun) {
+        int n = std::min(kRun, x1 - start);
+        PixelRuns::SampleLine(run, {*texture, sampling.wrap, sampling.filter}, {u, v, t.u.dx, t.v.dx},
+                              start - entry, n);
+        // Without branches, so that it runs in vector lanes; the ends are found apart.
+        uint8_t* bytes = m + start;
+        for (int k = 0; k < n; ++k) bytes[k] = run[k].a >= cutoff ? uint8_t{255} : bytes[k];
+        int k0 = 0, k1 = n;
+        while (k0 < n && run[k0].a < cutoff) ++k0;
+        while (k1 > k0 && run[k1 - 1].a < cutoff) --k1;
+        if (k0 < k1) first = std::min(first, start + k0), last = start + k1 - 1;
       }
       if (first <= last) mask.Include(y, first, last + 1);
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -99,6 +100,52 @@ TEST(PixelRunsTest, StretchedRowsAreTheSameInEveryForm) {
       ASSERT_EQ(plain, vector) << "simd " << static_cast<int>(simd) << " width " << width
                                << " n " << n << " step " << step;
     }
+  }
+}
+
+// A turned picture's spans, bilinear or nearest: any angle and scale, flipped, far off either end of the texture,
+// clamped or repeated, from any pixel of the line, over texels opaque, see-through or between.
+TEST(PixelRunsTest, SampledLinesAreTheSameInEveryForm) {
+  std::mt19937 random(13);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int round = 0; round < 1500; ++round) {
+    int w = 1 + static_cast<int>(random() % 40), h = 1 + static_cast<int>(random() % 40);
+    Texture texture(w, h);
+    auto texels = RandomPixels(random, w * h);
+    if (round % 3 == 0)
+      for (Color32& p : texels) p.a = 255;  // a backdrop: only the fast lanes
+    texture.SetPixels(texels);
+    PixelRuns::Sampling sampling{texture, round % 2 ? TextureWrap::Repeat : TextureWrap::Clamp,
+                                 round % 4 < 2 ? TextureFilter::Bilinear : TextureFilter::Nearest};
+    // A fifth of a texel to three texels a pixel at any angle; starting up to a texture off.
+    float angle = unit(random) * 6.2832f, scale = 0.2f + unit(random) * 2.8f;
+    PixelRuns::TexelLine line{(unit(random) * 3 - 1) * static_cast<float>(w),
+                              (unit(random) * 3 - 1) * static_cast<float>(h),
+                              std::cos(angle) * scale, std::sin(angle) * scale};
+    if (round % 5 == 0) line.dv = 0;  // along a row
+    int i0 = static_cast<int>(random() % 200) - 100, n = static_cast<int>(random() % 90);
+    std::vector<Color32> plain(static_cast<size_t>(n));
+    PixelRuns::SampleLine(plain.data(), sampling, line, i0, n, Simd::Plain);
+    for (Simd simd : {Simd::Sse2, Simd::Avx2}) {
+      if (simd > PixelRuns::Best()) continue;
+      std::vector<Color32> vector(static_cast<size_t>(n));
+      PixelRuns::SampleLine(vector.data(), sampling, line, i0, n, simd);
+      ASSERT_EQ(plain, vector) << "simd " << static_cast<int>(simd) << " round " << round;
+    }
+  }
+}
+
+// 0.5 + 0.7 * 10 is 7.5 in floats (the product rounds to 7), where a fused multiply-add would
+// give just under it: the sample is texel 7 alone, not texel 6 with a 255th of its weight.
+TEST(PixelRunsTest, SampledLinesRoundTheirStepsAsThePlainFormDoes) {
+  Texture texture(16, 1);
+  for (int x = 0; x < 16; ++x) texture.SetPixel(x, 0, {static_cast<uint8_t>(x == 7 ? 255 : 0), 0, 0, 255});
+  for (Simd simd : {Simd::Plain, Simd::Sse2, Simd::Avx2}) {
+    if (simd > PixelRuns::Best()) continue;
+    std::vector<Color32> out(16);
+    PixelRuns::SampleLine(out.data(), {texture, TextureWrap::Clamp, TextureFilter::Bilinear},
+                          {0.5f, 0.5f, 0.7f, 0.0f}, 0, 16, simd);
+    EXPECT_EQ(out[10], (Color32{255, 0, 0, 255})) << "simd " << static_cast<int>(simd);
   }
 }
 

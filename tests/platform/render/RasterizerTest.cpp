@@ -300,6 +300,7 @@ TEST(RasterizerTest, AMaskedPictureShowsTheUnmaskedPixelsWhereTheMaskLetsIt) {
     FloatRect stamp;
     MaskTest test;
     FloatRect dest;  // minified, magnified, flipped
+    float turn = 0;  // radians about its centre
   };
   const FloatRect shrunk{3.3f, 2.6f, 31.4f, 27.1f}, grown{-6.2f, -3.7f, 71.5f, 63.9f},
       flipped{40.5f, 30.2f, -33.7f, -25.4f};
@@ -308,6 +309,8 @@ TEST(RasterizerTest, AMaskedPictureShowsTheUnmaskedPixelsWhereTheMaskLetsIt) {
            Case{"part of it, outside", {10.5f, 6.2f, 17.3f, 40}, MaskTest::VisibleOutside, shrunk},
            Case{"part of it, magnified", {20.2f, 11.7f, 9.6f, 13.1f}, MaskTest::VisibleInside, grown},
            Case{"part of it, flipped", {20.2f, 11.7f, 9.6f, 13.1f}, MaskTest::VisibleInside, flipped},
+           Case{"part of it, turned", {10.5f, 6.2f, 17.3f, 40}, MaskTest::VisibleInside, shrunk, 0.6f},
+           Case{"part of it, turned, outside", {20.2f, 11.7f, 9.6f, 13.1f}, MaskTest::VisibleOutside, grown, -2.3f},
            Case{"all of it", {-10, -10, 100, 100}, MaskTest::VisibleInside, grown},
            Case{"off screen", {200, 300, 40, 40}, MaskTest::VisibleInside, shrunk},
            Case{"off screen, outside", {-90, 10, 40, 40}, MaskTest::VisibleOutside, grown},
@@ -316,12 +319,25 @@ TEST(RasterizerTest, AMaskedPictureShowsTheUnmaskedPixelsWhereTheMaskLetsIt) {
     Texture whole(kW, kH, kBackground), masked(kW, kH, kBackground);
     MaskBuffer mask(kW, kH);
     StampRect(masked, mask, c.stamp);
-    Rasterizer(whole).DrawImage(picture, {0, 0, 48, 40}, c.dest, Color(1, 0.8f, 0.9f, 0.9f),
-                                TextureFilter::Bilinear);
+    auto draw = [&](Rasterizer& raster) {
+      const Color tint(1, 0.8f, 0.9f, 0.9f);
+      if (c.turn == 0)
+        return raster.DrawImage(picture, {0, 0, 48, 40}, c.dest, tint, TextureFilter::Bilinear);
+      Vector2 centre{c.dest.x + c.dest.width / 2, c.dest.y + c.dest.height / 2};
+      float cs = std::cos(c.turn), sn = std::sin(c.turn);
+      auto corner = [&](float sx, float sy, Vector2 uv) {
+        Vector2 d{sx * c.dest.width / 2, sy * c.dest.height / 2};
+        return RasterVertex{{centre.x + d.x * cs - d.y * sn, centre.y + d.x * sn + d.y * cs}, uv};
+      };
+      const RasterVertex quad[4] = {corner(-1, -1, {0, 1}), corner(1, -1, {1, 1}), corner(1, 1, {1, 0}),
+                                    corner(-1, 1, {0, 0})};
+      raster.DrawQuad(quad, {&picture, TextureWrap::Clamp, TextureFilter::Bilinear}, tint);
+    };
+    Rasterizer unmasked(whole);
+    draw(unmasked);
     Rasterizer raster(masked);
     raster.SetMask(&mask, c.test);
-    raster.DrawImage(picture, {0, 0, 48, 40}, c.dest, Color(1, 0.8f, 0.9f, 0.9f),
-                     TextureFilter::Bilinear);
+    draw(raster);
     int shown = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
