@@ -144,8 +144,9 @@ mergeInto(LibraryManager.library, {
     Module['riddletPresented'] = 0;
   },
 
-  // Voices play AudioBuffers made once per clip. Web Audio cannot pause a source: a paused voice
-  // keeps its offset and starts a new source there on resume.
+  // Voices play AudioBuffers made once per clip and filled in parts (the music a part per frame); a
+  // voice of a clip not yet filled starts when it is. Web Audio cannot pause a source: a paused
+  // voice keeps its offset and starts a new source there on resume.
   $riddletAudio: {
     // The Maps are made on first use: a library object is written out as source, not as a value.
     context: null, clips: null, voices: null, unlocked: false,
@@ -173,30 +174,6 @@ mergeInto(LibraryManager.library, {
       v.startedAt = ctx.currentTime - v.offset;
       if (!v.loop) source.onended = function () { if (v.source === source) v.source = null; };
     },
-    // A long clip (the music) is a lot to convert: its samples are copied out of the heap at once
-    // and converted a slice per turn of the page, so no turn is long; its voices start when done.
-    fill: function (clip, pcm, frames) {
-      var ctx = this.context, self = this;
-      var entry = { buffer: ctx.createBuffer(2, frames, 44100), left: frames };
-      var samples = HEAP16.slice(pcm >> 1, (pcm >> 1) + 2 * frames);
-      var left = entry.buffer.getChannelData(0), right = entry.buffer.getChannelData(1), done = 0;
-      var slice = function () {
-        var end = Math.min(frames, done + 16384);
-        for (var i = done; i < end; ++i) {
-          left[i] = samples[2 * i] / 32768;
-          right[i] = samples[2 * i + 1] / 32768;
-        }
-        done = end;
-        entry.left = frames - done;
-        if (entry.left > 0) return setTimeout(slice, 0);
-        self.voices.forEach(function (v, voice) {
-          if (v.clip === entry && v.waiting) { v.waiting = false; self.play(voice); }
-        });
-      };
-      slice();
-      this.clips.set(clip, entry);
-      return entry;
-    },
     halt: function (v) {
       if (!v.source) return;
       v.source.onended = null;
@@ -204,14 +181,34 @@ mergeInto(LibraryManager.library, {
       v.source = null;
     },
   },
-  riddlet_audio_start__deps: ['$riddletAudio'],
-  riddlet_audio_start: function (voice, clip, pcm, frames, loop, gain) {
+  riddlet_audio_clip__deps: ['$riddletAudio'],
+  riddlet_audio_clip: function (clip, frames) {
     var ctx = riddletAudio.get();
     if (!ctx || frames <= 0) return;
+    riddletAudio.clips.set(clip, { buffer: ctx.createBuffer(2, frames, 44100), left: frames });
+  },
+  riddlet_audio_fill__deps: ['$riddletAudio'],
+  riddlet_audio_fill: function (clip, pcm, first, frames) {
+    var entry = riddletAudio.clips && riddletAudio.clips.get(clip);
+    if (!entry) return;
+    var left = entry.buffer.getChannelData(0), right = entry.buffer.getChannelData(1);
+    for (var i = 0, at = pcm >> 1; i < frames; ++i, at += 2) {
+      left[first + i] = HEAP16[at] / 32768;
+      right[first + i] = HEAP16[at + 1] / 32768;
+    }
+    entry.left -= frames;
+    if (entry.left > 0) return;
+    riddletAudio.voices.forEach(function (v, voice) {
+      if (v.clip === entry && v.waiting) { v.waiting = false; riddletAudio.play(voice); }
+    });
+  },
+  riddlet_audio_start__deps: ['$riddletAudio'],
+  riddlet_audio_start: function (voice, clip, loop, gain) {
+    var ctx = riddletAudio.get(), entry = riddletAudio.clips && riddletAudio.clips.get(clip);
+    if (!ctx || !entry) return;
     // Until the first tap the context is suspended: a one-shot then would all play at once later.
     // From the tap on it plays, even while the context is still resuming.
     if (!riddletAudio.unlocked && ctx.state !== 'running' && !loop) return;
-    var entry = riddletAudio.clips.get(clip) || riddletAudio.fill(clip, pcm, frames);
     var node = ctx.createGain();
     node.gain.value = gain;
     node.connect(ctx.destination);
