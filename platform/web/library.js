@@ -144,27 +144,40 @@ mergeInto(LibraryManager.library, {
     Module['riddletPresented'] = 0;
   },
 
-  // Voices play AudioBuffers made once per clip and filled in parts (the music a part per frame); a
-  // voice of a clip not yet filled starts when it is. Web Audio cannot pause a source: a paused
-  // voice keeps its offset and starts a new source there on resume.
+  // Voices play AudioBuffers made once per clip and filled in parts (the music a part per frame).
+  // The context is made at the first tap, as browsers ask (making one takes a long turn of the
+  // page): until then one-shots are dropped and looping voices wait, as does a voice whose clip is
+  // not filled yet. Web Audio cannot pause a source: a paused voice keeps its offset and starts a
+  // new source there on resume.
   $riddletAudio: {
     // The Maps are made on first use: a library object is written out as source, not as a value.
     context: null, clips: null, voices: null, unlocked: false,
-    get: function () {
+    state: function () {
       if (!this.clips) {
         this.clips = new Map();
         this.voices = new Map();
       }
-      if (!this.context) {
-        var Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return null;
-        this.context = new Context({ sampleRate: 44100 });
-      }
-      return this.context;
+      return this;
     },
+    // At the first tap: the context, and the looping voices that waited for it.
+    unlock: function () {
+      if (this.unlocked) return;
+      this.unlocked = true;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.context = new Context({ sampleRate: 44100 });
+      var self = this.state();
+      this.voices.forEach(function (v, voice) { self.play(voice); });
+    },
+    // Starts a voice that is due to play, once its clip is filled and the context made.
     play: function (voice) {
       var ctx = this.context, v = this.voices.get(voice);
-      if (v.clip.left > 0) return;  // starts once its clip is filled
+      if (!ctx || v.paused || v.source || v.clip.left > 0) return;
+      if (!v.gain) {
+        v.gain = ctx.createGain();
+        v.gain.gain.value = v.level;
+        v.gain.connect(ctx.destination);
+      }
       var source = ctx.createBufferSource();
       source.buffer = v.clip.buffer;
       source.loop = v.loop;
@@ -183,13 +196,13 @@ mergeInto(LibraryManager.library, {
   },
   riddlet_audio_clip__deps: ['$riddletAudio'],
   riddlet_audio_clip: function (clip, frames) {
-    var ctx = riddletAudio.get();
-    if (!ctx || frames <= 0) return;
-    riddletAudio.clips.set(clip, { buffer: ctx.createBuffer(2, frames, 44100), left: frames });
+    if (typeof AudioBuffer === 'undefined' || frames <= 0) return;
+    var buffer = new AudioBuffer({ numberOfChannels: 2, length: frames, sampleRate: 44100 });
+    riddletAudio.state().clips.set(clip, { buffer: buffer, left: frames });
   },
   riddlet_audio_fill__deps: ['$riddletAudio'],
   riddlet_audio_fill: function (clip, pcm, first, frames) {
-    var entry = riddletAudio.clips && riddletAudio.clips.get(clip);
+    var audio = riddletAudio.state(), entry = audio.clips.get(clip);
     if (!entry) return;
     var left = entry.buffer.getChannelData(0), right = entry.buffer.getChannelData(1);
     for (var i = 0, at = pcm >> 1; i < frames; ++i, at += 2) {
@@ -198,49 +211,40 @@ mergeInto(LibraryManager.library, {
     }
     entry.left -= frames;
     if (entry.left > 0) return;
-    riddletAudio.voices.forEach(function (v, voice) {
-      if (v.clip === entry && v.waiting) { v.waiting = false; riddletAudio.play(voice); }
-    });
+    audio.voices.forEach(function (v, voice) { if (v.clip === entry) audio.play(voice); });
   },
   riddlet_audio_start__deps: ['$riddletAudio'],
   riddlet_audio_start: function (voice, clip, loop, gain) {
-    var ctx = riddletAudio.get(), entry = riddletAudio.clips && riddletAudio.clips.get(clip);
-    if (!ctx || !entry) return;
-    // Until the first tap the context is suspended: a one-shot then would all play at once later.
-    // From the tap on it plays, even while the context is still resuming.
-    if (!riddletAudio.unlocked && ctx.state !== 'running' && !loop) return;
-    var node = ctx.createGain();
-    node.gain.value = gain;
-    node.connect(ctx.destination);
-    riddletAudio.voices.set(voice, { clip: entry, gain: node, loop: !!loop, offset: 0, source: null, startedAt: 0,
-                                     waiting: entry.left > 0 });
-    riddletAudio.play(voice);
+    var audio = riddletAudio.state(), entry = audio.clips.get(clip);
+    // Before the first tap a one-shot would all play at once later.
+    if (!entry || (!audio.unlocked && !loop)) return;
+    audio.voices.set(voice, { clip: entry, gain: null, level: gain, loop: !!loop, offset: 0, source: null,
+                              startedAt: 0, paused: false });
+    audio.play(voice);
   },
   riddlet_audio_gain__deps: ['$riddletAudio'],
   riddlet_audio_gain: function (voice, gain) {
-    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
-    if (v) v.gain.gain.value = gain;
+    var v = riddletAudio.state().voices.get(voice);
+    if (!v) return;
+    v.level = gain;
+    if (v.gain) v.gain.gain.value = gain;
   },
   riddlet_audio_pause__deps: ['$riddletAudio'],
   riddlet_audio_pause: function (voice, paused) {
-    var v = riddletAudio.voices && riddletAudio.voices.get(voice), ctx = riddletAudio.context;
+    var audio = riddletAudio.state(), v = audio.voices.get(voice);
     if (!v) return;
-    if (paused && v.source) {
-      v.offset = ctx.currentTime - v.startedAt;
-      riddletAudio.halt(v);
-    } else if (!paused && !v.source) {
-      v.waiting = v.clip.left > 0;
-      riddletAudio.play(voice);
-    }
-    if (paused) v.waiting = false;
+    if (paused && v.source) v.offset = audio.context.currentTime - v.startedAt;
+    if (paused) audio.halt(v);
+    v.paused = !!paused;
+    audio.play(voice);
   },
   riddlet_audio_stop__deps: ['$riddletAudio'],
   riddlet_audio_stop: function (voice) {
-    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
+    var audio = riddletAudio.state(), v = audio.voices.get(voice);
     if (!v) return;
-    riddletAudio.halt(v);
-    v.gain.disconnect();
-    riddletAudio.voices.delete(voice);
+    audio.halt(v);
+    if (v.gain) v.gain.disconnect();
+    audio.voices.delete(voice);
   },
 
   // The one finger: the first pointer (mouse, pen or touch) that goes down on the canvas, until it
@@ -258,8 +262,8 @@ mergeInto(LibraryManager.library, {
       Module['_riddlet_pointer'](kind, p[0], p[1]);
     };
     canvas.addEventListener('pointerdown', function (e) {
-      var ctx = riddletAudio.get();
-      riddletAudio.unlocked = true;
+      riddletAudio.state().unlock();
+      var ctx = riddletAudio.context;
       if (ctx && ctx.state !== 'running') ctx.resume();
       if (finger !== null) return;
       finger = e.pointerId;
