@@ -42,8 +42,12 @@ void ContentLibrary::ListFilesOnce() {
       if (it->is_symlink(ec)) linked = true;
       else if (it->is_regular_file(ec)) files.insert(it->path().lexically_relative(folder).generic_string());
     }
-    if (!ec && !linked) listings_[folder] = std::move(files);
+    if (!ec && !linked) UseListing(folder, std::move(files));
   }
+}
+
+void ContentLibrary::UseListing(const fs::path& folder, std::unordered_set<std::string> files) {
+  listings_[folder] = std::move(files);
 }
 
 ContentLibrary::FoundFile ContentLibrary::FindFile(const fs::path& folder, std::string_view relative) const {

@@ -53,6 +53,9 @@ class ContentLibrary {
   // answers from one listing of each folder, taken now, instead of asking the file system (slow in
   // the browser) each time. A folder with a link in it keeps being asked.
   void ListFilesOnce();
+  // The same with a listing the caller made (the page walks its file system faster itself):
+  // `files` are the regular files under `folder`, as generic relative paths.
+  void UseListing(const std::filesystem::path& folder, std::unordered_set<std::string> files);
 
   struct TextFile {
     std::string text;

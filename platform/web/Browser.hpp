@@ -15,6 +15,10 @@ void riddlet_storage_remove(const char* key);
 // A malloc'd JSON array of the keys that start with `prefix`.
 char* riddlet_storage_keys(const char* prefix);
 
+// A malloc'd list of the regular files under `folder` in the page's file system, one generic
+// relative path a line; null when the folder is missing or holds a link.
+char* riddlet_list_files(const char* folder);
+
 // Starts a GET through fetch(); riddlet_fetch_done(id, ...) answers on a later turn of the page.
 void riddlet_fetch(int id, const char* url, int timeoutMs);
 

@@ -55,6 +55,33 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
+  // Walks the file system's nodes in JavaScript: through the C library, each step is a system
+  // call that looks the path up again.
+  riddlet_list_files__deps: ['malloc', '$FS'],
+  riddlet_list_files: function (folder) {
+    var files = [], linked = false;
+    var walk = function (node, prefix) {
+      Object.keys(node.contents).forEach(function (name) {
+        var child = node.contents[name];
+        if (FS.isLink(child.mode)) linked = true;
+        else if (FS.isDir(child.mode)) walk(child, prefix + name + '/');
+        else if (FS.isFile(child.mode)) files.push(prefix + name);
+      });
+    };
+    try {
+      var root = FS.lookupPath(UTF8ToString(folder)).node;
+      if (!FS.isDir(root.mode)) return 0;
+      walk(root, '');
+    } catch (e) {
+      return 0;
+    }
+    if (linked) return 0;
+    var text = files.join('\n');
+    var size = lengthBytesUTF8(text) + 1, ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
+
   // A readable answer when the server allows this page (same origin or CORS); else an opaque one
   // that proves only that it answered. A page served over https may not ask over http.
   riddlet_fetch__deps: ['malloc', 'free'],
