@@ -5,6 +5,7 @@
 // plays on the same clock as headless.
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -172,6 +173,6 @@ int main(int argc, char** argv) {
   run->options = std::move(*parsed.options);
   // The game starts on the next turn of the page: the runtime's start and the game's are two
   // shorter turns instead of one long one, and the page stays responsive between them.
-  emscripten_async_call(StartGame, run, 0);
+  emscripten_set_timeout(StartGame, 0, run);
   return 0;
 }
