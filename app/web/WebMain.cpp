@@ -5,17 +5,23 @@
 // plays on the same clock as headless.
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/FixedSteps.hpp"
 #include "app/Host.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/content/ContentLibrary.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/haptics/Haptics.hpp"
 #include "platform/render/PngFile.hpp"
@@ -46,6 +52,23 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
+// The preloaded pack never changes: the content library answers which files exist from one
+// listing of each folder.
+void ListPack(ContentLibrary& content) {
+  for (const std::filesystem::path& folder : {content.root(), content.artRoot()}) {
+    char* listed = riddlet_list_files(folder.c_str());
+    if (!listed) continue;  // asked each time instead
+    std::unordered_set<std::string> files;
+    for (std::string_view rest = listed; !rest.empty();) {
+      size_t end = std::min(rest.find('\n'), rest.size());
+      files.emplace(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    std::free(listed);
+    content.UseListing(folder, std::move(files));
+  }
+}
+
 void ConsoleLine(const std::string& line) { riddlet_console_line(line.c_str()); }
 
 // The page as a backend. A script's results go to the console, where a test reads them: there is
@@ -63,7 +86,7 @@ class Page : public HostBackend {
   }
   void Attach(Engine& engine, const Options&) override {
     page_ = std::make_unique<WebPage>(engine);
-    engine.content().ListFilesOnce();  // the preloaded pack never changes
+    ListPack(engine.content());
     engine.services().Get<AudioSystem>().UseMixer();
     engine.services().Get<Haptics>().SetMode(HapticsMode::Log);
     engine.services().Get<Haptics>().SetMotor([](const std::vector<int>& timings) {
@@ -121,6 +144,7 @@ class Page : public HostBackend {
 // What lives for as long as the page: the loop keeps calling it after main returns.
 struct PageRun {
   Page page;
+  Options options;
   std::unique_ptr<Host> host;
 };
 
@@ -133,15 +157,22 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
   return false;
 }
 
+void StartGame(void* data) {
+  auto* run = static_cast<PageRun*>(data);
+  int status = 0;
+  run->host = Host::Start(run->options, run->page, status);
+  if (run->host) emscripten_request_animation_frame_loop(OnAnimationFrame, run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   auto* run = new PageRun;
   OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return run->page.Report(RunEnd::BadCommandLine, parsed.error);
-  int status = 0;
-  run->host = Host::Start(*parsed.options, run->page, status);
-  if (!run->host) return status;
-  emscripten_request_animation_frame_loop(OnAnimationFrame, run);
+  run->options = std::move(*parsed.options);
+  // The game starts on the next turn of the page: the runtime's start and the game's are two
+  // shorter turns instead of one long one, and the page stays responsive between them.
+  emscripten_set_timeout(StartGame, 0, run);
   return 0;
 }

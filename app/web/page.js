@@ -86,6 +86,10 @@
     canvas: canvas,
     arguments: args,
     preRun: [function () {
+      // The runtime starts on a later turn of the page than the one that unpacks the content:
+      // two shorter turns instead of one long one.
+      Module.addRunDependency('turn');
+      setTimeout(function () { Module.removeRunDependency('turn'); }, 0);
       Module.FS.mkdirTree('/script');
       wanted.forEach(function (w) {
         Module.addRunDependency(w.param);

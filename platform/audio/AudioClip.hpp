@@ -34,6 +34,9 @@ class AudioClip {
   float length() const { return static_cast<float>(samples()) / kFrequency; }
   // Synthesised on the first call for a described clip.
   const std::vector<int16_t>& pcm() const;
+  // What a described clip is made from (null for a recording): a long one can be rendered a part
+  // at a time (SynthRenderer) instead of through pcm().
+  const SynthDescription* description() const { return description_ ? &*description_ : nullptr; }
 
  private:
   std::string name_;

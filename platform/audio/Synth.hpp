@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,26 @@ SynthParse ParseSynth(std::string_view json, const std::string& file);
 
 // Interleaved samples in the clip format (AudioClip.hpp).
 std::vector<int16_t> Render(const SynthDescription& description);
+
+// The same samples a part at a time, for a long clip rendered across frames: the parts joined are
+// Render's samples.
+class SynthRenderer {
+ public:
+  // `description` must outlive the renderer.
+  explicit SynthRenderer(const SynthDescription& description);
+  // Appends up to `frames` more sample frames to `out`; returns how many it appended.
+  size_t RenderNext(size_t frames, std::vector<int16_t>& out);
+  bool done() const { return note_ == description_->notes.size(); }
+
+ private:
+  void BeginNote();
+
+  const SynthDescription* description_;
+  std::mt19937 noise_;
+  size_t note_ = 0;
+  double elapsed_ = 0;  // seconds up to the end of the current note
+  long sample_ = 0, count_ = 0;  // within the current note
+};
 // The sample frames Render gives, without rendering.
 size_t SynthFrames(const SynthDescription& description);
 

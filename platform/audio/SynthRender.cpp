@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <random>
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/Synth.hpp"
@@ -49,24 +48,34 @@ size_t SynthFrames(const SynthDescription& d) {
   return static_cast<size_t>(std::lround(total * AudioClip::kFrequency));
 }
 
-std::vector<int16_t> Render(const SynthDescription& d) {
+SynthRenderer::SynthRenderer(const SynthDescription& d) : description_(&d), noise_(d.seed) { BeginNote(); }
+
+void SynthRenderer::BeginNote() {
+  // Note edges are rounded from the running total, so a long tune does not drift; empty notes
+  // are passed over.
+  for (; note_ < description_->notes.size(); ++note_) {
+    long first = std::lround(elapsed_ * AudioClip::kFrequency);
+    elapsed_ += description_->notes[note_].seconds;
+    count_ = std::lround(elapsed_ * AudioClip::kFrequency) - first;
+    sample_ = 0;
+    if (count_ > 0) return;
+  }
+}
+
+size_t SynthRenderer::RenderNext(size_t frames, std::vector<int16_t>& out) {
   constexpr double rate = AudioClip::kFrequency;
-  std::vector<int16_t> pcm;
-  pcm.reserve(SynthFrames(d) * AudioClip::kChannels);
-  // A fixed engine and a fixed mapping to -1..1: the same noise everywhere.
-  std::mt19937 noise(d.seed);
-  double elapsed = 0;
-  for (const SynthNote& note : d.notes) {
-    // Note edges are rounded from the running total, so a long tune does not drift.
-    long first = std::lround(elapsed * rate);
-    elapsed += note.seconds;
-    long count = std::lround(elapsed * rate) - first;
+  const SynthDescription& d = *description_;
+  size_t rendered = 0;
+  while (rendered < frames && !done()) {
+    const SynthNote& note = d.notes[note_];
     double glide = (note.endRatio - 1) / (2 * note.seconds);
-    for (long i = 0; i < count; ++i) {
+    long end = sample_ + static_cast<long>(std::min(frames - rendered, static_cast<size_t>(count_ - sample_)));
+    for (long i = sample_; i < end; ++i) {
       double t = static_cast<double>(i) / rate;
       double value = 0;
       if (d.waveform == Waveform::Noise) {
-        value = noise() / 2147483648.0 - 1;
+        // A fixed engine and a fixed mapping to -1..1: the same noise everywhere.
+        value = noise_() / 2147483648.0 - 1;
       } else {
         // A linear glide in frequency is a quadratic one in phase.
         double progress = t + glide * t * t;
@@ -74,8 +83,23 @@ std::vector<int16_t> Render(const SynthDescription& d) {
         value /= static_cast<double>(note.frequencies.size());
       }
       int16_t sample = ToSample(d.volume * d.envelope.Level(t, note.seconds) * value);
-      pcm.insert(pcm.end(), AudioClip::kChannels, sample);
+      out.insert(out.end(), AudioClip::kChannels, sample);
     }
+    rendered += static_cast<size_t>(end - sample_);
+    sample_ = end;
+    if (sample_ == count_) {
+      ++note_;
+      BeginNote();
+    }
+  }
+  return rendered;
+}
+
+std::vector<int16_t> Render(const SynthDescription& d) {
+  std::vector<int16_t> pcm;
+  pcm.reserve(SynthFrames(d) * AudioClip::kChannels);
+  SynthRenderer renderer(d);
+  while (renderer.RenderNext(SIZE_MAX, pcm)) {
   }
   return pcm;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #ifdef __GLIBC__
 #include <malloc.h>  // malloc_trim
@@ -43,8 +42,12 @@ void ContentLibrary::ListFilesOnce() {
       if (it->is_symlink(ec)) linked = true;
       else if (it->is_regular_file(ec)) files.insert(it->path().lexically_relative(folder).generic_string());
     }
-    if (!ec && !linked) listings_[folder] = std::move(files);
+    if (!ec && !linked) UseListing(folder, std::move(files));
   }
+}
+
+void ContentLibrary::UseListing(const fs::path& folder, std::unordered_set<std::string> files) {
+  listings_[folder] = std::move(files);
 }
 
 ContentLibrary::FoundFile ContentLibrary::FindFile(const fs::path& folder, std::string_view relative) const {
@@ -79,18 +82,24 @@ ContentLibrary::TextFile ContentLibrary::ReadText(
       continue;
     }
     std::error_code ec;
-    if (auto size = fs::file_size(*found.path, ec); !ec && !AssetBudget::FileTooLarge(size).empty()) {
+    uintmax_t size = fs::file_size(*found.path, ec);
+    if (!ec && !AssetBudget::FileTooLarge(size).empty()) {
       out.error = name + ": " + AssetBudget::FileTooLarge(size);
       return out;
     }
+    // Read in one call: a stream copied through its buffer goes a character at a time, slow in
+    // the browser for a large scene. An empty file is refused, as nothing was read.
     std::ifstream in(*found.path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || !text) {
+    std::string text;
+    if (!ec && in) {
+      text.resize(static_cast<size_t>(size));
+      in.read(text.data(), static_cast<std::streamsize>(size));
+    }
+    if (ec || !in || text.empty()) {
       out.error = "cannot read " + name;
       return out;
     }
-    out.text = std::move(text).str();
+    out.text = std::move(text);
     out.name = std::move(name);
     return out;
   }
@@ -115,12 +124,44 @@ bool ContentLibrary::BeginScene(const std::string& name) {
   return error.empty();
 }
 
-bool ContentLibrary::PrepareSceneSteps(const std::string& name, size_t steps) {
+bool ContentLibrary::PrepareSceneSteps(const std::string& name, size_t work) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) return true;
-  for (size_t i = 0; i < steps && it->second.Step(); ++i) {
+  TreePreparation& scene = it->second;
+  for (size_t done = 0; done < work && !scene.Done();) {
+    size_t cost = NextStepWork(scene);
+    // A step that would go over waits for the next frame, unless it is the frame's first.
+    if (done > 0 && cost > work - done) break;
+    scene.Step();
+    done += cost;
   }
-  return it->second.Done();
+  return scene.Done();
+}
+
+size_t ContentLibrary::NextStepWork(const TreePreparation& scene) const {
+  int64_t pixels = 0;
+  scene.ForEachNextText([&](std::string_view text) { pixels += UnloadedPicturePixels(text); });
+  return 1 + static_cast<size_t>(pixels / kPixelsPerWork);
+}
+
+int64_t ContentLibrary::UnloadedPicturePixels(std::string_view path) const {
+  for (const auto& [key, asset] : cache_)
+    if (key.second == path) return 0;
+  for (const fs::path& folder : {artRoot_, root_}) {
+    FoundFile found = FindFile(folder, std::string(path) + ".png");
+    if (!found.path) continue;
+    // The size from the header: signature (8), IHDR length and type (8), width (4), height (4).
+    char header[24] = {};
+    std::ifstream(*found.path, std::ios::binary).read(header, sizeof header);
+    if (std::string_view(header + 12, 4) != "IHDR") return 0;
+    auto word = [&](int at) {
+      int64_t value = 0;
+      for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(header[at + i]);
+      return value;
+    };
+    return word(16) * word(20);
+  }
+  return 0;
 }
 
 std::string ContentLibrary::TryPrepareScene(const std::string& name) {

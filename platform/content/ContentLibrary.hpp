@@ -3,6 +3,7 @@
 // loaded once and cached by kind and path, and scenes built from "Scenes/<name>.json".
 // Main thread only.
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -52,6 +53,9 @@ class ContentLibrary {
   // answers from one listing of each folder, taken now, instead of asking the file system (slow in
   // the browser) each time. A folder with a link in it keeps being asked.
   void ListFilesOnce();
+  // The same with a listing the caller made (the page walks its file system faster itself):
+  // `files` are the regular files under `folder`, as generic relative paths.
+  void UseListing(const std::filesystem::path& folder, std::unordered_set<std::string> files);
 
   struct TextFile {
     std::string text;
@@ -80,10 +84,13 @@ class ContentLibrary {
   bool BeginScene(const std::string& name);
   // The same, with the reason handed back (empty when the scene is begun) instead of logged.
   std::string TryBeginScene(const std::string& name);
-  // Converts up to `steps` more components of a begun scene; true once none is left (or the scene
-  // is not begun: its build reads it whole). Steps, not time, so every run reads the same part of
-  // a scene in the same frame.
-  bool PrepareSceneSteps(const std::string& name, size_t steps);
+  // Converts more components of a begun scene, up to `work` units of work; true once none is left
+  // (or the scene is not begun: its build reads it whole). A component is one unit, and a picture
+  // its fields name that is not loaded yet one more per kPixelsPerWork pixels, so a big picture is
+  // decoded in a frame of its own. Work counted from the content, not time, so every run reads the
+  // same part of a scene in the same frame.
+  static constexpr int64_t kPixelsPerWork = int64_t{1} << 16;
+  bool PrepareSceneSteps(const std::string& name, size_t work);
   // Begins a scene and does all its steps; false after one error line.
   bool PrepareScene(const std::string& name);
   // The same, with the reason handed back instead of logged.
@@ -103,6 +110,11 @@ class ContentLibrary {
   };
 
   const std::shared_ptr<const void>* Cached(const Key& key) const;
+  // The units PrepareSceneSteps counts for the next step of `scene`.
+  size_t NextStepWork(const TreePreparation& scene) const;
+  // The pixels of the picture "<path>.png" (drawn or in the pack) when it is not loaded yet; 0 for
+  // anything else.
+  int64_t UnloadedPicturePixels(std::string_view path) const;
   // False when the asset is already loading: the content refers back to itself.
   bool BeginLoad(const Key& key);
   void EndLoad(const Key& key, std::shared_ptr<const void> asset);

@@ -2,6 +2,7 @@
 // An authored object tree in its ready-to-build form: every field converted, every reference a
 // node index. Templates hold one with a single root; a scene's has one root per scene object.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ class TreePreparation {
   bool Done() const;
   // False, doing nothing, once every component is converted.
   bool Step();
+  // Every text in the authored fields of the component the next Step converts (none when done), so
+  // a caller can tell what that step will load before it runs it.
+  void ForEachNextText(const std::function<void(std::string_view)>& visit) const;
   PreparedTree Finish();
 
  private:

@@ -49,6 +49,10 @@ class TreePreparation::Parser final : public LoadScope {
     return std::move(tree_);
   }
 
+  void ForEachNextText(const std::function<void(std::string_view)>& visit) const {
+    if (!Done()) VisitTexts(*pending_[next_].json, visit);
+  }
+
   const std::string& file() const override { return file_; }
   ContentLibrary& library() const override { return library_; }
 
@@ -102,6 +106,12 @@ class TreePreparation::Parser final : public LoadScope {
     const nlohmann::json* json;
     std::string pointer;
   };
+
+  static void VisitTexts(const nlohmann::json& json, const std::function<void(std::string_view)>& visit) {
+    if (json.is_string()) visit(json.get_ref<const std::string&>());
+    else if (json.is_structured())
+      for (const nlohmann::json& item : json) VisitTexts(item, visit);
+  }
 
   void ParseScene(const AuthoredValue& root) {
     root.ReportUnknownMembers({"name", "objects"}, "a scene");
@@ -215,6 +225,10 @@ std::optional<TreePreparation> TreePreparation::Begin(ContentLibrary& library, s
 bool TreePreparation::Done() const { return parser_->Done(); }
 
 bool TreePreparation::Step() { return parser_->Step(); }
+
+void TreePreparation::ForEachNextText(const std::function<void(std::string_view)>& visit) const {
+  parser_->ForEachNextText(visit);
+}
 
 PreparedTree TreePreparation::Finish() { return parser_->Finish(); }
 

@@ -15,6 +15,10 @@ void riddlet_storage_remove(const char* key);
 // A malloc'd JSON array of the keys that start with `prefix`.
 char* riddlet_storage_keys(const char* prefix);
 
+// A malloc'd list of the regular files under `folder` in the page's file system, one generic
+// relative path a line; null when the folder is missing or holds a link.
+char* riddlet_list_files(const char* folder);
+
 // Starts a GET through fetch(); riddlet_fetch_done(id, ...) answers on a later turn of the page.
 void riddlet_fetch(int id, const char* url, int timeoutMs);
 
@@ -27,8 +31,12 @@ void riddlet_present(const void* rgba, int width, int height, const int* rects, 
 // game's code took in it, the game steps it ran and the game's clock after them.
 void riddlet_frame_done(double workMs, int steps, double gameSeconds);
 
-// Web Audio. Voices are numbered by the caller; clips are uploaded once, keyed by `clip`.
-void riddlet_audio_start(double voice, double clip, const int16_t* pcm, int frames, int loop, float gain);
+// Web Audio. Voices are numbered by the caller; clips are uploaded once, keyed by `clip`: a
+// buffer of `frames` made by riddlet_audio_clip, then filled in parts. A voice of a clip not yet
+// filled starts when it is.
+void riddlet_audio_clip(double clip, int frames);
+void riddlet_audio_fill(double clip, const int16_t* pcm, int first, int frames);
+void riddlet_audio_start(double voice, double clip, int loop, float gain);
 void riddlet_audio_gain(double voice, float gain);
 void riddlet_audio_pause(double voice, int paused);
 void riddlet_audio_stop(double voice);

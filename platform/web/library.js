@@ -55,6 +55,33 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
+  // Walks the file system's nodes in JavaScript: through the C library, each step is a system
+  // call that looks the path up again.
+  riddlet_list_files__deps: ['malloc', '$FS'],
+  riddlet_list_files: function (folder) {
+    var files = [], linked = false;
+    var walk = function (node, prefix) {
+      Object.keys(node.contents).forEach(function (name) {
+        var child = node.contents[name];
+        if (FS.isLink(child.mode)) linked = true;
+        else if (FS.isDir(child.mode)) walk(child, prefix + name + '/');
+        else if (FS.isFile(child.mode)) files.push(prefix + name);
+      });
+    };
+    try {
+      var root = FS.lookupPath(UTF8ToString(folder)).node;
+      if (!FS.isDir(root.mode)) return 0;
+      walk(root, '');
+    } catch (e) {
+      return 0;
+    }
+    if (linked) return 0;
+    var text = files.join('\n');
+    var size = lengthBytesUTF8(text) + 1, ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
+
   // A readable answer when the server allows this page (same origin or CORS); else an opaque one
   // that proves only that it answered. A page served over https may not ask over http.
   riddlet_fetch__deps: ['malloc', 'free'],
@@ -144,26 +171,40 @@ mergeInto(LibraryManager.library, {
     Module['riddletPresented'] = 0;
   },
 
-  // Voices play AudioBuffers made once per clip. Web Audio cannot pause a source: a paused voice
-  // keeps its offset and starts a new source there on resume.
+  // Voices play AudioBuffers made once per clip and filled in parts (the music a part per frame).
+  // The context is made at the first tap, as browsers ask (making one takes a long turn of the
+  // page): until then one-shots are dropped and looping voices wait, as does a voice whose clip is
+  // not filled yet. Web Audio cannot pause a source: a paused voice keeps its offset and starts a
+  // new source there on resume.
   $riddletAudio: {
     // The Maps are made on first use: a library object is written out as source, not as a value.
     context: null, clips: null, voices: null, unlocked: false,
-    get: function () {
+    state: function () {
       if (!this.clips) {
         this.clips = new Map();
         this.voices = new Map();
       }
-      if (!this.context) {
-        var Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return null;
-        this.context = new Context({ sampleRate: 44100 });
-      }
-      return this.context;
+      return this;
     },
+    // At the first tap: the context, and the looping voices that waited for it.
+    unlock: function () {
+      if (this.unlocked) return;
+      this.unlocked = true;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.context = new Context({ sampleRate: 44100 });
+      var self = this.state();
+      this.voices.forEach(function (v, voice) { self.play(voice); });
+    },
+    // Starts a voice that is due to play, once its clip is filled and the context made.
     play: function (voice) {
       var ctx = this.context, v = this.voices.get(voice);
-      if (v.clip.left > 0) return;  // starts once its clip is filled
+      if (!ctx || v.paused || v.source || v.clip.left > 0) return;
+      if (!v.gain) {
+        v.gain = ctx.createGain();
+        v.gain.gain.value = v.level;
+        v.gain.connect(ctx.destination);
+      }
       var source = ctx.createBufferSource();
       source.buffer = v.clip.buffer;
       source.loop = v.loop;
@@ -173,30 +214,6 @@ mergeInto(LibraryManager.library, {
       v.startedAt = ctx.currentTime - v.offset;
       if (!v.loop) source.onended = function () { if (v.source === source) v.source = null; };
     },
-    // A long clip (the music) is a lot to convert: its samples are copied out of the heap at once
-    // and converted a slice per turn of the page, so no turn is long; its voices start when done.
-    fill: function (clip, pcm, frames) {
-      var ctx = this.context, self = this;
-      var entry = { buffer: ctx.createBuffer(2, frames, 44100), left: frames };
-      var samples = HEAP16.slice(pcm >> 1, (pcm >> 1) + 2 * frames);
-      var left = entry.buffer.getChannelData(0), right = entry.buffer.getChannelData(1), done = 0;
-      var slice = function () {
-        var end = Math.min(frames, done + 16384);
-        for (var i = done; i < end; ++i) {
-          left[i] = samples[2 * i] / 32768;
-          right[i] = samples[2 * i + 1] / 32768;
-        }
-        done = end;
-        entry.left = frames - done;
-        if (entry.left > 0) return setTimeout(slice, 0);
-        self.voices.forEach(function (v, voice) {
-          if (v.clip === entry && v.waiting) { v.waiting = false; self.play(voice); }
-        });
-      };
-      slice();
-      this.clips.set(clip, entry);
-      return entry;
-    },
     halt: function (v) {
       if (!v.source) return;
       v.source.onended = null;
@@ -204,46 +221,57 @@ mergeInto(LibraryManager.library, {
       v.source = null;
     },
   },
+  riddlet_audio_clip__deps: ['$riddletAudio'],
+  riddlet_audio_clip: function (clip, frames) {
+    if (typeof AudioBuffer === 'undefined' || frames <= 0) return;
+    var buffer = new AudioBuffer({ numberOfChannels: 2, length: frames, sampleRate: 44100 });
+    riddletAudio.state().clips.set(clip, { buffer: buffer, left: frames });
+  },
+  riddlet_audio_fill__deps: ['$riddletAudio'],
+  riddlet_audio_fill: function (clip, pcm, first, frames) {
+    var audio = riddletAudio.state(), entry = audio.clips.get(clip);
+    if (!entry) return;
+    var left = entry.buffer.getChannelData(0), right = entry.buffer.getChannelData(1);
+    for (var i = 0, at = pcm >> 1; i < frames; ++i, at += 2) {
+      left[first + i] = HEAP16[at] / 32768;
+      right[first + i] = HEAP16[at + 1] / 32768;
+    }
+    entry.left -= frames;
+    if (entry.left > 0) return;
+    audio.voices.forEach(function (v, voice) { if (v.clip === entry) audio.play(voice); });
+  },
   riddlet_audio_start__deps: ['$riddletAudio'],
-  riddlet_audio_start: function (voice, clip, pcm, frames, loop, gain) {
-    var ctx = riddletAudio.get();
-    if (!ctx || frames <= 0) return;
-    // Until the first tap the context is suspended: a one-shot then would all play at once later.
-    // From the tap on it plays, even while the context is still resuming.
-    if (!riddletAudio.unlocked && ctx.state !== 'running' && !loop) return;
-    var entry = riddletAudio.clips.get(clip) || riddletAudio.fill(clip, pcm, frames);
-    var node = ctx.createGain();
-    node.gain.value = gain;
-    node.connect(ctx.destination);
-    riddletAudio.voices.set(voice, { clip: entry, gain: node, loop: !!loop, offset: 0, source: null, startedAt: 0,
-                                     waiting: entry.left > 0 });
-    riddletAudio.play(voice);
+  riddlet_audio_start: function (voice, clip, loop, gain) {
+    var audio = riddletAudio.state(), entry = audio.clips.get(clip);
+    // Before the first tap a one-shot would all play at once later.
+    if (!entry || (!audio.unlocked && !loop)) return;
+    audio.voices.set(voice, { clip: entry, gain: null, level: gain, loop: !!loop, offset: 0, source: null,
+                              startedAt: 0, paused: false });
+    audio.play(voice);
   },
   riddlet_audio_gain__deps: ['$riddletAudio'],
   riddlet_audio_gain: function (voice, gain) {
-    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
-    if (v) v.gain.gain.value = gain;
+    var v = riddletAudio.state().voices.get(voice);
+    if (!v) return;
+    v.level = gain;
+    if (v.gain) v.gain.gain.value = gain;
   },
   riddlet_audio_pause__deps: ['$riddletAudio'],
   riddlet_audio_pause: function (voice, paused) {
-    var v = riddletAudio.voices && riddletAudio.voices.get(voice), ctx = riddletAudio.context;
+    var audio = riddletAudio.state(), v = audio.voices.get(voice);
     if (!v) return;
-    if (paused && v.source) {
-      v.offset = ctx.currentTime - v.startedAt;
-      riddletAudio.halt(v);
-    } else if (!paused && !v.source) {
-      v.waiting = v.clip.left > 0;
-      riddletAudio.play(voice);
-    }
-    if (paused) v.waiting = false;
+    if (paused && v.source) v.offset = audio.context.currentTime - v.startedAt;
+    if (paused) audio.halt(v);
+    v.paused = !!paused;
+    audio.play(voice);
   },
   riddlet_audio_stop__deps: ['$riddletAudio'],
   riddlet_audio_stop: function (voice) {
-    var v = riddletAudio.voices && riddletAudio.voices.get(voice);
+    var audio = riddletAudio.state(), v = audio.voices.get(voice);
     if (!v) return;
-    riddletAudio.halt(v);
-    v.gain.disconnect();
-    riddletAudio.voices.delete(voice);
+    audio.halt(v);
+    if (v.gain) v.gain.disconnect();
+    audio.voices.delete(voice);
   },
 
   // The one finger: the first pointer (mouse, pen or touch) that goes down on the canvas, until it
@@ -261,8 +289,8 @@ mergeInto(LibraryManager.library, {
       Module['_riddlet_pointer'](kind, p[0], p[1]);
     };
     canvas.addEventListener('pointerdown', function (e) {
-      var ctx = riddletAudio.get();
-      riddletAudio.unlocked = true;
+      riddletAudio.state().unlock();
+      var ctx = riddletAudio.context;
       if (ctx && ctx.state !== 'running') ctx.resume();
       if (finger !== null) return;
       finger = e.pointerId;

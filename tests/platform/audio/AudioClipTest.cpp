@@ -212,6 +212,23 @@ TEST_F(AudioClipTest, NoiseIsTheSameForTheSameSeed) {
   EXPECT_GT(*high, 30000);
 }
 
+TEST_F(AudioClipTest, RenderedInPartsIsTheWholeClip) {
+  // Note edges that round both ways, a note too short for one frame, and noise carried across parts.
+  for (const char* json : {R"({"kind": "sequence", "waveform": "saw", "envelope": {"attack": 0.01, "release": 0.02},
+                                "notes": [{"note": "C5", "seconds": 0.01001}, {"note": "E5", "seconds": 0.00001},
+                                          {"note": 300, "seconds": 0.03337}, {"note": "A3", "seconds": 0.02}]})",
+                           R"({"kind": "noise", "duration": 0.05, "seed": 3})"}) {
+    Clip clip = Synth(json);
+    ASSERT_TRUE(clip && clip->description());
+    for (size_t part : {size_t{1}, size_t{7}, size_t{1000}}) {
+      SynthRenderer renderer(*clip->description());
+      std::vector<int16_t> joined;
+      while (!renderer.done()) ASSERT_GT(renderer.RenderNext(part, joined), 0u);
+      EXPECT_EQ(joined, clip->pcm()) << json << " in parts of " << part;
+    }
+  }
+}
+
 int FloatBits(float f) {
   int bits = 0;
   std::memcpy(&bits, &f, sizeof bits);

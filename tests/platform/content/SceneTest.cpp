@@ -135,3 +135,29 @@ TEST_F(SceneTest, AnAsynchronousLoadReadsALargeSceneAcrossFrames) {
   EXPECT_EQ(values(), synchronous);
   EXPECT_EQ(log_.Count("Scenes/Large.json", LogLevel::Error), 2) << "its errors once per read";
 }
+
+// Reading across frames counts a picture a component names by its pixels: the frame before ends
+// short, the picture's component gets a frame of its own (it is decoded there), and a picture
+// too small to matter counts as nothing more than its component.
+TEST_F(SceneTest, ABigPictureIsReadInAFrameOfItsOwn) {
+  // The header is all the reading looks at: 1024 x 1024 pixels, sixteen components' worth.
+  std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x04\0\0\0\x04\0", 24);
+  Write("Sprites/big.png", header);
+  Write("Sprites/small.png", header.substr(0, 16) + std::string("\0\0\0\x40\0\0\0\x40", 8));
+  auto scene = [this](const std::string& name, int at, const std::string& picture) {
+    std::string objects;
+    for (int i = 0; i < 40; ++i)
+      objects += (i ? "," : "") + std::string(R"({ "components": [ { "type": "SpecialMarker", "extra": ")") +
+                 (i == at ? picture : "Sprites/none") + "\" } ] }";
+    Write("Scenes/" + name + ".json", R"({ "name": ")" + name + R"(", "objects": [)" + objects + "] }");
+    ContentLibrary& library = engine_.content();
+    EXPECT_TRUE(library.BeginScene(name));
+    int frames = 1;
+    while (!library.PrepareSceneSteps(name, 16)) ++frames;
+    return frames;
+  };
+  EXPECT_EQ(scene("Plain", -1, ""), 3);                // 16, 16, 8
+  EXPECT_EQ(scene("Small", 19, "Sprites/small"), 3);
+  EXPECT_EQ(scene("Pictured", 19, "Sprites/big"), 5);  // 16, 3, the picture, 16, 4
+  EXPECT_TRUE(Errors().empty());
+}
