@@ -160,7 +160,8 @@ void BM_WindowAtRest(benchmark::State& state) {
     const int count = static_cast<int>(levels.Table().levelPrefabs.size());
     if (alone) {
       int index = 0;
-      while (index < count - 1 && levels.Table().LevelName(index) != alone) ++index;
+      while (index < count && levels.Table().LevelName(index) != alone) ++index;
+      if (index == count) return state.SkipWithError(("RIDDLET_BENCH_AT_REST: no level named '" + std::string(alone) + "'").c_str());
       atRest(index);
       worst = Measure(kProfiledFrames, [&] { return loop.Frame(true); });
       worstName = levels.CurrentLevelName();
