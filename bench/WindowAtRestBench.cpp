@@ -4,7 +4,9 @@
 // polled, the frame slept away) in the same window and the same run. Level 1 and the three levels
 // whose frames at rest cost most (ranked in this run, unpaced) are measured. draw_pct and
 // present_pct are the wall time of the drawing and of the presenting alone, so a present that
-// dominates under a virtual desktop shows.
+// dominates under a virtual desktop shows. The top of the ranking and each measured level's
+// figures are printed below the report; RIDDLET_BENCH_AT_REST="Level N" skips the ranking and
+// measures that level alone for a minute, to profile it.
 // Run it under a large virtual desktop, off the cores others measure on:
 //   taskset -c 2-14 xvfb-run -s "-screen 0 3840x2160x24" build/release/bench/riddlet_bench
 //     --benchmark_filter=WindowAtRest
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +43,8 @@ constexpr int kPacedFrames = 300;     // five seconds at 60
 constexpr int kRankedFrames = 60;     // one second's frames, unpaced, to rank the levels
 constexpr double kUntilHand = 21;     // the idle hand comes after 20 s of play
 constexpr size_t kHeaviest = 3;
+constexpr size_t kListed = 5;         // of the ranking, printed
+constexpr int kProfiledFrames = 3600;  // one level alone, a minute at 60
 
 double ProcessSeconds() {
   timespec t{};
@@ -148,9 +154,19 @@ void BM_WindowAtRest(benchmark::State& state) {
   std::vector<Ranked> ranked;
   Cost sdl, level1, worst;
   std::string worstName;
+  const char* alone = std::getenv("RIDDLET_BENCH_AT_REST");
   for (auto _ : state) {
     ranked.clear();
     const int count = static_cast<int>(levels.Table().levelPrefabs.size());
+    if (alone) {
+      int index = 0;
+      while (index < count && levels.Table().LevelName(index) != alone) ++index;
+      if (index == count) return state.SkipWithError(("RIDDLET_BENCH_AT_REST: no level named '" + std::string(alone) + "'").c_str());
+      atRest(index);
+      worst = Measure(kProfiledFrames, [&] { return loop.Frame(true); });
+      worstName = levels.CurrentLevelName();
+      continue;
+    }
     for (int i = 0; i < count; ++i) {
       atRest(i);
       Cost c = Measure(kRankedFrames, [&] { return loop.Frame(false); });
@@ -158,7 +174,11 @@ void BM_WindowAtRest(benchmark::State& state) {
     }
     std::sort(ranked.begin(), ranked.end(),
               [](const Ranked& a, const Ranked& b) { return a.cpuPerFrameMs > b.cpuPerFrameMs; });
+    for (size_t i = 0; i < std::min(kListed, ranked.size()); ++i)
+      std::printf("at rest, ranked %zu: %-9s %.3f ms a frame unpaced\n", i + 1, ranked[i].name.c_str(),
+                  ranked[i].cpuPerFrameMs);
     sdl = SdlIdle(kPacedFrames);
+    std::printf("at rest, SDL idle:     %.2f %%\n", sdl.cpuPct);
     worst = {};
     std::vector<int> measured;
     auto first = std::find_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return r.name == "Level 1"; });
@@ -167,6 +187,8 @@ void BM_WindowAtRest(benchmark::State& state) {
     for (int index : measured) {
       atRest(index);
       Cost c = Measure(kPacedFrames, [&] { return loop.Frame(true); });
+      std::printf("at rest, %-9s paced: %.2f %% (draw %.2f, present %.2f)\n", levels.CurrentLevelName().c_str(),
+                  c.cpuPct, c.drawPct, c.presentPct);
       if (levels.CurrentLevelName() == "Level 1") level1 = c;
       if (c.cpuPct >= worst.cpuPct) worst = c, worstName = levels.CurrentLevelName();
     }

@@ -172,12 +172,14 @@ bool DrawList::Same(const Command& a, const DrawList& other, const Command& b) c
          SameRange(indices_, a.firstIndex, other.indices_, b.firstIndex, a.indexCount);
 }
 
-std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame) const {
+std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame, size_t lead,
+                                         size_t count) const {
   std::vector<PixelRect> changed;
   const auto& now = commands_;
   const auto& then = before.commands_;
   // Alike at both ends; what lies between changed (when the counts agree, command by command).
-  size_t head = SameLead(before), n = now.size(), m = then.size();
+  size_t n = std::min(count, now.size()), m = std::min(count, then.size());
+  size_t head = std::min({lead, n, m});
   size_t tail = 0;
   while (tail < n - head && tail < m - head &&
          Same(now[n - 1 - tail], before, then[m - 1 - tail]))
@@ -186,10 +188,33 @@ std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame
   if (n == m) {
     for (size_t i = head; i < n - tail; ++i)
       if (!Same(now[i], before, then[i])) mark(now[i]), mark(then[i]);
-  } else {
-    for (size_t i = head; i < n - tail; ++i) mark(now[i]);
-    for (size_t i = head; i < m - tail; ++i) mark(then[i]);
+    return changed;
   }
+  // Commands came or went (a HUD element blinking): the rest is matched past them, in order, so
+  // only they and the commands that differ are marked.
+  constexpr size_t kLookAhead = 8;
+  size_t i = head, j = head;
+  const size_t endNow = n - tail, endThen = m - tail;
+  auto found = [&](size_t a, size_t b, bool inThen) {
+    for (size_t k = 1; k <= kLookAhead; ++k) {
+      if (inThen ? b + k >= endThen : a + k >= endNow) break;
+      if (inThen ? Same(now[a], before, then[b + k]) : Same(now[a + k], before, then[b])) return k;
+    }
+    return size_t{0};
+  };
+  while (i < endNow && j < endThen) {
+    if (Same(now[i], before, then[j])) {
+      ++i, ++j;
+    } else if (size_t gone = found(i, j, true)) {
+      for (size_t k = 0; k < gone; ++k) mark(then[j++]);
+    } else if (size_t come = found(i, j, false)) {
+      for (size_t k = 0; k < come; ++k) mark(now[i++]);
+    } else {
+      mark(now[i++]), mark(then[j++]);
+    }
+  }
+  for (; i < endNow; ++i) mark(now[i]);
+  for (; j < endThen; ++j) mark(then[j]);
   return changed;
 }
 

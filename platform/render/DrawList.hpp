@@ -13,6 +13,7 @@
 // whole may have set, so its bounds end there: a big picture behind a small magnifier changes
 // only the magnifier's pixels.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -53,9 +54,10 @@ class DrawList {
   void AddStamp(PixelRect clip, MaskBuffer& mask, std::span<const RasterVertex> vertices,
                 std::span<const uint32_t> indices, const TextureSampling& sampling, float cutoff);
 
-  // Where this list draws differently from `before`, cut to `frame`: a few rectangles that do
-  // not overlap.
-  std::vector<PixelRect> Changes(const DrawList& before, PixelRect frame) const;
+  // Where the first `count` commands of this list draw differently from those of `before`, cut
+  // to `frame`: a few rectangles that do not overlap. `lead` is SameLead(before).
+  std::vector<PixelRect> Changes(const DrawList& before, PixelRect frame, size_t lead,
+                                 size_t count = SIZE_MAX) const;
   // How many leading commands this list shares with `before`, one for one.
   size_t SameLead(const DrawList& before) const;
   // Whether any of the first `count` commands draws into a mask.

@@ -82,8 +82,9 @@ void WorldRenderer::Draw(FrameBuffer& frame) {
   Record(frame);
   frame.recording = nullptr;
   const PixelRect whole{0, 0, frame.width(), frame.height()};
-  frame.dirty_ = frame.shown ? spare_->Changes(*frame.shown, whole) : std::vector<PixelRect>{whole};
-  still_.Redraw(frame, *spare_, frame.shown.get());
+  size_t lead = frame.shown ? spare_->SameLead(*frame.shown) : 0;
+  frame.dirty_ = frame.shown ? spare_->Changes(*frame.shown, whole, lead) : std::vector<PixelRect>{whole};
+  still_.Redraw(frame, *spare_, frame.shown.get(), lead);
   std::swap(spare_, frame.shown);
 }
 
@@ -111,23 +112,35 @@ void WorldRenderer::Record(FrameBuffer& frame) {
   std::erase_if(seen_, [](const auto& entry) { return entry.second.texture.expired(); });
 }
 
+void WorldRenderer::Gather() {
+  World& world = engine_.world();
+  if (found_.world == &world && found_.version == world.componentsVersion()) return;
+  found_ = {&world,
+            world.componentsVersion(),
+            world.FindObjectsOfType<SpriteRenderer>(),
+            world.FindObjectsOfType<LineRenderer>(),
+            world.FindObjectsOfType<MeshRenderer>(),
+            world.FindObjectsOfType<SkeletonAnimation>(),
+            world.FindObjectsOfType<SpriteMask>()};
+}
+
 void WorldRenderer::Collect(const CameraView& view) {
   items_.clear();
-  World& world = engine_.world();
+  Gather();
   auto add = [&](Item::Kind kind, Component* c, int layer, int order) {
     float depth = view.WorldToPixel(c->transform().position()).z;
     items_.push_back({kind, c, layer, order, depth, c->gameObject().sequence()});
   };
-  for (auto* s : world.FindObjectsOfType<SpriteRenderer>())
+  for (auto* s : found_.sprites)
     if (s->sprite && s->sprite->texture)
       add(Item::Kind::Sprite, s, s->sortingLayer, s->sortingOrder);
-  for (auto* l : world.FindObjectsOfType<LineRenderer>())
+  for (auto* l : found_.lines)
     if (l->positions.size() >= 2) add(Item::Kind::Line, l, l->sortingLayer, l->sortingOrder);
-  for (auto* m : world.FindObjectsOfType<MeshRenderer>()) {
+  for (auto* m : found_.meshes) {
     auto* filter = m->GetComponent<MeshFilter>();
     if (filter && filter->mesh) add(Item::Kind::Mesh, m, m->sortingLayer, m->sortingOrder);
   }
-  for (auto* k : world.FindObjectsOfType<SkeletonAnimation>())
+  for (auto* k : found_.skeletons)
     if (k->enabled()) add(Item::Kind::Skeleton, k, k->sortingLayer, k->sortingOrder);
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -142,7 +155,7 @@ void WorldRenderer::StampMasks(Rasterizer& raster, const CameraView& view) {
     mask_ = std::make_unique<MaskBuffer>(view.width(), view.height());
   raster.ClearMask(*mask_);
   static constexpr uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-  for (auto* m : engine_.world().FindObjectsOfType<SpriteMask>()) {
+  for (auto* m : found_.masks) {
     if (!m->enabled() || !m->sprite || !m->sprite->texture) continue;
     RasterVertex corners[4];
     Matrix4x4 toPixels = view.worldToPixels() * m->transform().localToWorldMatrix();

@@ -30,7 +30,13 @@
 class CameraView;
 class DrawList;
 class Engine;
+class LineRenderer;
+class MeshRenderer;
+class SkeletonAnimation;
 class SkeletonComponent;
+class SpriteMask;
+class SpriteRenderer;
+class World;
 
 class WorldRenderer {
  public:
@@ -70,6 +76,8 @@ class WorldRenderer {
   };
 
   void Record(FrameBuffer& frame);
+  // Finds the world's renderers and masks again once a component came, went or turned on or off.
+  void Gather();
   void Collect(const CameraView& view);
   void StampMasks(Rasterizer& raster, const CameraView& view);
   void DrawItem(Rasterizer& raster, const CameraView& view, const Item& item);
@@ -86,6 +94,17 @@ class WorldRenderer {
     Pass draw;
   };
   std::vector<NamedPass> passes_;
+  // What Gather found, and the world and its components' version then.
+  struct Found {
+    const World* world = nullptr;
+    uint64_t version = 0;
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<LineRenderer*> lines;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<SkeletonAnimation*> skeletons;
+    std::vector<SpriteMask*> masks;
+  };
+  Found found_;
   std::vector<Item> items_;
   std::unique_ptr<MaskBuffer> mask_;
   std::shared_ptr<DrawList> spare_;  // the list being recorded; the frame keeps the one shown

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/window/SurfacePixels.hpp"
 
 struct Window::Sdl {
   SDL_Window* window = nullptr;
@@ -222,11 +223,14 @@ void Window::PresentOnSurface(const FrameBuffer& frame) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const int pitch = frame.width() * static_cast<int>(sizeof(Color32));
   const int bytes = surface->format->BytesPerPixel;
-  for (const SDL_Rect& a : areas)
-    SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_RGBA32, frame.pixels.Row(a.y) + a.x, pitch,
-                      surface->format->format,
-                      static_cast<uint8_t*>(surface->pixels) + a.y * surface->pitch + a.x * bytes,
-                      surface->pitch);
+  const uint32_t format = surface->format->format;
+  const bool swap = SDL_PIXELFORMAT_RGBA32 == SDL_PIXELFORMAT_ABGR8888 &&
+                    (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
+  for (const SDL_Rect& a : areas) {
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + a.y * surface->pitch + a.x * bytes;
+    if (swap) CopySwappingRedBlue(frame.pixels.Row(a.y) + a.x, pitch, to, surface->pitch, a.w, a.h);
+    else SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_RGBA32, frame.pixels.Row(a.y) + a.x, pitch, format, to, surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!areas.empty()) SDL_UpdateWindowSurfaceRects(sdl_->window, areas.data(), static_cast<int>(areas.size()));
   sdl_->exposed = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "platform/render/DrawList.hpp"
@@ -153,6 +155,73 @@ TEST_F(DirtyRegionTest, ALayerChangingOverStillOnesMatchesAFullRedrawWhateverCha
     expectFull();
     renderer().Draw(frame);
     EXPECT_TRUE(frame.dirty().empty());
+  }
+}
+
+// The swipe levels' hand wanders over the whole level while a button far from it pulses: the copy
+// under the hand is composed piece by piece along its path. Something below blinks for a frame
+// (only what it touched is composed again), for two frames running (the copy is dropped), and a
+// mark above comes and goes; no frame may show what the copy held before.
+TEST_F(DirtyRegionTest, AHandWanderingOverStillLayersMatchesAFullRedrawAsThingsBelowAndAboveChange) {
+  AddSprite("Backdrop", Soft(100, 200, 30), {});
+  auto* blinker = AddSprite("Blinker", Soft(30, 24, 200), {-0.25f, -0.6f, 0});
+  blinker->sortingOrder = 1;
+  auto* hand = AddSprite("Hand", Soft(20, 30, 90), {-0.45f, 0.9f, 0});
+  hand->sortingOrder = 2;
+  auto* button = AddSprite("Button", Soft(18, 18, 140), {0.35f, -0.85f, 0});
+  button->sortingOrder = 3;
+  auto* mark = AddSprite("Mark", Solid(8, 8, {250, 250, 0, 200}), {0.4f, 0.9f, 0});
+  mark->sortingOrder = 4;
+  FrameBuffer frame(kWidth, kHeight);
+  renderer().Draw(frame);
+  for (int round = 0; round < 90; ++round) {
+    SCOPED_TRACE(round);
+    float along = static_cast<float>(round) / 90;
+    hand->transform().SetPosition({-0.45f + 0.9f * along, 0.9f - 1.7f * along + 0.2f * std::sin(7 * along), 0});
+    button->transform().SetLocalScale({round % 2 ? 1.1f : 1.f, round % 2 ? 1.1f : 1.f, 1});
+    if (round % 11 == 6 || round == 40) blinker->color.g = blinker->color.g > 0.5f ? 0.3f : 1;
+    if (round % 13 == 9) mark->gameObject().SetActive(!mark->gameObject().activeSelf());
+    renderer().Draw(frame);
+    Texture full(kWidth, kHeight);
+    frame.shown->Replay(full, {0, 0, kWidth, kHeight});
+    ASSERT_EQ(frame.pixels.pixels(), full.pixels());
+  }
+}
+
+// A command that comes or goes between frames marks only itself and what really changed, not
+// every command between the first and the last difference.
+TEST_F(DirtyRegionTest, ACommandThatComesOrGoesMarksOnlyItself) {
+  auto square = [](float x, float y) {
+    return std::vector<Vector2>{{x, y}, {x + 4, y}, {x + 4, y + 4}, {x, y + 4}};
+  };
+  const Color grey(0.5f, 0.5f, 0.5f, 1);
+  auto list = [&](bool withMark, float movedX) {
+    DrawList l;
+    const PixelRect clip{0, 0, kWidth, kHeight};
+    l.AddFill(clip, nullptr, MaskTest::None, square(movedX, 10), grey);
+    for (int i = 0; i < 6; ++i) {
+      l.AddFill(clip, nullptr, MaskTest::None, square(10, 30 + 20 * static_cast<float>(i)), grey);
+      if (withMark && i == 2) l.AddFill(clip, nullptr, MaskTest::None, square(80, 80), grey);
+    }
+    l.AddFill(clip, nullptr, MaskTest::None, square(movedX, 180), grey);
+    return l;
+  };
+  const PixelRect frame{0, 0, kWidth, kHeight};
+  auto area = [](const std::vector<PixelRect>& rects) {
+    int64_t a = 0;
+    for (const PixelRect& r : rects) a += static_cast<int64_t>(r.width) * r.height;
+    return a;
+  };
+  DrawList before = list(false, 10), after = list(true, 20);
+  for (auto [now, then] : {std::pair{&after, &before}, std::pair{&before, &after}}) {
+    std::vector<PixelRect> changed = now->Changes(*then, frame, now->SameLead(*then));
+    EXPECT_LE(area(changed), 5 * 6 * 6) << "the moved squares' two places each and the mark";
+    auto covers = [&](int x, int y) {
+      return std::any_of(changed.begin(), changed.end(), [&](const PixelRect& r) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+      });
+    };
+    EXPECT_TRUE(covers(82, 82) && covers(12, 12) && covers(22, 12) && covers(12, 182) && covers(22, 182));
   }
 }
 
