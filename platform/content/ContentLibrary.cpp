@@ -33,19 +33,6 @@ bool IsPlain(std::string_view relative) {
 
 }  // namespace
 
-void ContentLibrary::ListFilesOnce() {
-  for (const fs::path& folder : {root_, artRoot_}) {
-    std::error_code ec;
-    std::unordered_set<std::string> files;
-    bool linked = false;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->is_symlink(ec)) linked = true;
-      else if (it->is_regular_file(ec)) files.insert(it->path().lexically_relative(folder).generic_string());
-    }
-    if (!ec && !linked) UseListing(folder, std::move(files));
-  }
-}
-
 void ContentLibrary::UseListing(const fs::path& folder, std::unordered_set<std::string> files) {
   listings_[folder] = std::move(files);
 }

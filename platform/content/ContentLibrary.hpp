@@ -50,11 +50,9 @@ class ContentLibrary {
   };
   FoundFile FindFile(const std::filesystem::path& folder, std::string_view relative) const;
   // For a pack that does not change while the game runs (the page's preloaded one): FindFile
-  // answers from one listing of each folder, taken now, instead of asking the file system (slow in
-  // the browser) each time. A folder with a link in it keeps being asked.
-  void ListFilesOnce();
-  // The same with a listing the caller made (the page walks its file system faster itself):
-  // `files` are the regular files under `folder`, as generic relative paths.
+  // answers from this listing of `folder` instead of asking the file system (slow in the browser)
+  // each time. `files` are the regular files under it, as generic relative paths; a folder with a
+  // link in it must not be listed, so that it keeps being asked and a link leading out is refused.
   void UseListing(const std::filesystem::path& folder, std::unordered_set<std::string> files);
 
   struct TextFile {

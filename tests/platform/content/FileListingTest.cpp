@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unordered_set>
 
 #include "platform/content/ContentLibrary.hpp"
 #include "tests/support/TempDir.hpp"
@@ -22,6 +24,20 @@ std::string Answer(const ContentLibrary& library, const fs::path& folder, std::s
   return found.path ? found.path->lexically_relative(folder).generic_string() : "none";
 }
 
+// Lists each folder as the page does: one without links, the regular files under it.
+void ListOnce(ContentLibrary& library) {
+  for (const fs::path& folder : {library.root(), library.artRoot()}) {
+    std::error_code ec;
+    std::unordered_set<std::string> files;
+    bool linked = false;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_symlink(ec)) linked = true;
+      else if (it->is_regular_file(ec)) files.insert(it->path().lexically_relative(folder).generic_string());
+    }
+    if (!ec && !linked) library.UseListing(folder, std::move(files));
+  }
+}
+
 }  // namespace
 
 // Answers from a listing are the answers of the file system, refusals included.
@@ -31,7 +47,7 @@ TEST(FileListingTest, AListedFolderAnswersAsTheFileSystemDoes) {
   Touch(root.path() / "Sprites/deep/b.svg");
   Touch(art.path() / "Sprites/b.png");
   ContentLibrary asked(root.path(), art.path()), listed(root.path(), art.path());
-  listed.ListFilesOnce();
+  ListOnce(listed);
   const struct {
     const fs::path& folder;
     const char* relative;
@@ -61,7 +77,7 @@ TEST(FileListingTest, AFolderWithALinkKeepsRefusingWhatLeadsOut) {
   Touch(root.path() / "Sprites/a.png");
   fs::create_directory_symlink(outside.path(), root.path() / "out");
   ContentLibrary listed(root.path(), root.path());
-  listed.ListFilesOnce();
+  ListOnce(listed);
   EXPECT_EQ(Answer(listed, root.path(), "out/secret.png"), "refused");
   EXPECT_EQ(Answer(listed, root.path(), "Sprites/a.png"), "Sprites/a.png");
 }
