@@ -235,7 +235,7 @@ void DrawList::ReplayPart(Texture& target, PixelRect area, size_t from, size_t t
   // Two bands a thread even out a frame whose middle is busier than its edges.
   if (bands <= 0) bands = Area(area) >= kBandedPixels ? 2 * workers.threads() : 1;
   bands = std::clamp(bands, 1, std::max(area.height / kFewestBandRows, 1));
-  std::vector<uint8_t> hidden = Hidden(area, to);
+  std::vector<Covered> hidden = Hidden(area, to);
   if (bands == 1) return ReplayBand(target, area, Rasterizer::DirtyMarks::Kept, from, to, hidden);
   // Drawn sprites are painted, and their coverage measured, when first read: here, not by two
   // bands at once.
@@ -249,22 +249,26 @@ void DrawList::ReplayPart(Texture& target, PixelRect area, size_t from, size_t t
   target.MarkDirty(area);
 }
 
-std::vector<uint8_t> DrawList::Hidden(PixelRect area, size_t to) const {
-  std::vector<uint8_t> hidden(to, 0);
+std::vector<DrawList::Covered> DrawList::Hidden(PixelRect area, size_t to) const {
+  std::vector<Covered> hidden(to);
   // The largest opaque areas met going back from the last command: a few cover what matters
   // (a backdrop, a popup's panel), and checking against more costs more than it leaves out.
-  constexpr size_t kCovers = 4;
-  PixelRect covers[kCovers];
+  PixelRect covers[Rasterizer::kMostCovers];
   auto inside = [](const PixelRect& r, const PixelRect& in) { return r.Intersect(in) == r; };
   for (size_t i = to; i-- > 0;) {
     const Command& c = commands_[i];
     if (c.kind == Kind::ClearMask || c.kind == Kind::Stamp) continue;  // they draw into the mask
     PixelRect touched = c.bounds.Intersect(area);
     if (touched.Empty()) continue;
-    if (std::any_of(std::begin(covers), std::end(covers), [&](const PixelRect& r) { return inside(touched, r); })) {
-      hidden[i] = 1;
-      continue;
+    Covered& covered = hidden[i];
+    for (const PixelRect& r : covers) {
+      if (inside(touched, r)) {
+        covered.whole = true;
+        break;
+      }
+      if (PixelRect part = r.Intersect(touched); !part.Empty()) covered.by[covered.count++] = part;
     }
+    if (covered.whole) continue;
     PixelRect cover = c.opaque.Intersect(area);
     PixelRect* smallest = std::min_element(std::begin(covers), std::end(covers), [](const PixelRect& a, const PixelRect& b) {
       return Area(a) < Area(b);
@@ -275,14 +279,15 @@ std::vector<uint8_t> DrawList::Hidden(PixelRect area, size_t to) const {
 }
 
 void DrawList::ReplayBand(Texture& target, PixelRect area, Rasterizer::DirtyMarks marks, size_t from,
-                          size_t to, const std::vector<uint8_t>& hidden) const {
+                          size_t to, const std::vector<Covered>& hidden) const {
   Rasterizer raster(target, marks);
   for (size_t i = from; i < to; ++i) {
     const Command& c = commands_[i];
-    if (hidden[i] || !Overlap(c.bounds, area)) continue;
+    if (hidden[i].whole || !Overlap(c.bounds, area)) continue;
     PixelRect clip = c.clip.Intersect(area);
     raster.SetClip(clip);
     raster.SetMask(c.mask, c.test);
+    raster.SetCovers({hidden[i].by, hidden[i].count});
     Run(raster, c);
   }
 }

@@ -7,7 +7,8 @@
 // a pixel's old nor its new area, that pixel stays as it is; everything else is a change.
 // Replaying the commands clipped to a change gives the pixels a full redraw gives (the
 // rasteriser steps every span from the same start whatever its clip). A command whose pixels a
-// later clear or opaque picture all paint over is left out of a replay: it cannot show.
+// later clear or opaque picture all paint over is left out of a replay: it cannot show; one
+// they paint over in part is drawn only around them.
 //
 // A draw seen only inside a mask touches only what the stamps since the mask was last cleared
 // whole may have set, so its bounds end there: a big picture behind a small magnifier changes
@@ -83,11 +84,16 @@ class DrawList {
   void Sample(Command& c, const TextureSampling& sampling);
   void AddVertices(Command& c, std::span<const RasterVertex> vertices, std::span<const uint32_t> indices);
   bool Same(const Command& a, const DrawList& other, const Command& b) const;
-  // For each command before `to`, whether later ones before `to` paint over all it may touch in
-  // `area`.
-  std::vector<uint8_t> Hidden(PixelRect area, size_t to) const;
+  // What later opaque draws paint over of a command: all it may touch, or the parts in `by`.
+  struct Covered {
+    bool whole = false;
+    uint8_t count = 0;
+    PixelRect by[Rasterizer::kMostCovers];
+  };
+  // For each command before `to`, what later ones before `to` paint over of it in `area`.
+  std::vector<Covered> Hidden(PixelRect area, size_t to) const;
   void ReplayBand(Texture& target, PixelRect band, Rasterizer::DirtyMarks marks, size_t from, size_t to,
-                  const std::vector<uint8_t>& hidden) const;
+                  const std::vector<Covered>& hidden) const;
   // Cuts a draw seen only inside its mask to what the mask may hold.
   void KeepInsideMask(Command& c) const;
   void Run(Rasterizer& raster, const Command& c) const;

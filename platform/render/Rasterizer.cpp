@@ -62,6 +62,26 @@ inline void ForEachMaskRun(const uint8_t* mask, bool wantSet, int x0, int x1, Ru
   }
 }
 
+// Calls run(a, b) for each stretch [a, b) of [x0, x1) in row y that none of `covers` holds,
+// left to right.
+template <typename Run>
+inline void ForEachUncovered(std::span<const PixelRect> covers, int y, int x0, int x1, Run&& run) {
+  int from[Rasterizer::kMostCovers], to[Rasterizer::kMostCovers];
+  size_t n = 0;
+  for (const PixelRect& c : covers) {
+    if (y < c.y || y >= c.y + c.height || c.x >= x1 || c.x + c.width <= x0) continue;
+    size_t k = n++;
+    for (; k > 0 && from[k - 1] > c.x; --k) from[k] = from[k - 1], to[k] = to[k - 1];
+    from[k] = c.x, to[k] = c.x + c.width;
+  }
+  int x = x0;
+  for (size_t k = 0; k < n; ++k) {
+    if (x < from[k]) run(x, from[k]);
+    x = std::max(x, to[k]);
+  }
+  if (x < x1) run(x, x1);
+}
+
 inline Color32 Mix4(Color32 c00, Color32 c10, Color32 c01, Color32 c11, uint32_t wx, uint32_t wy) {
   return Mix2(Mix2(c00, c10, wx), Mix2(c01, c11, wx), wy);
 }
@@ -566,7 +586,7 @@ struct UprightScratch {
 // target, as spans are, so clipped draws give the whole draw's pixels.
 PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const UprightQuad& q,
                               const Texture& texture, TextureWrap wrap, const MaskBuffer* mask,
-                              bool wantSet) {
+                              bool wantSet, std::span<const PixelRect> covers) {
   int entryX = std::max(0, FirstCentreAt(q.left));
   int x0 = std::max(clip.x, entryX), x1 = std::min(clip.x + clip.width, FirstCentreAt(q.right));
   int y0 = std::max(clip.y, FirstCentreAt(q.top)), y1 = std::min(clip.y + clip.height, FirstCentreAt(q.bottom));
@@ -627,10 +647,12 @@ PixelRect DrawUprightBilinear(Texture& target, const PixelRect& clip, const Upri
         BlendRun(out + start, run, count);
       }
     };
-    if (mask)
-      ForEachMaskRun(mask->Row(y), wantSet, x0, x1, blend);
-    else
-      blend(x0, x1);
+    ForEachUncovered(covers, y, x0, x1, [&](int from, int to) {
+      if (mask)
+        ForEachMaskRun(mask->Row(y), wantSet, from, to, blend);
+      else
+        blend(from, to);
+    });
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -678,6 +700,8 @@ void MaskBuffer::Unset(PixelRect r) {
   r = r.Intersect({0, 0, width_, height_});
   for (int y = r.y; y < r.y + r.height; ++y) {
     Extent& e = rows_[static_cast<size_t>(y)];
+    int x0 = std::max(r.x, e.x0), x1 = std::min(r.x + r.width, e.x1);
+    if (x0 < x1) std::memset(Row(y) + x0, 0, static_cast<size_t>(x1 - x0));
     if (r.x <= e.x0 && e.x1 <= r.x + r.width) e = {};
   }
 }
@@ -704,16 +728,22 @@ void Rasterizer::SetMask(const MaskBuffer* mask, MaskTest test) {
   maskTest_ = usable ? test : MaskTest::None;
 }
 
+void Rasterizer::SetCovers(std::span<const PixelRect> covers) {
+  coverCount_ = std::min(covers.size(), kMostCovers);
+  std::copy_n(covers.begin(), coverCount_, covers_);
+}
+
 void Rasterizer::Clear(Color color) {
   if (record_) return record_->AddClear(clip_, color);
   if (clip_.Empty()) return;
   Color32 c = Color32::From(color);
-  bool wholeRows = clip_.x == 0 && clip_.width == target_.width();
+  bool wholeRows = clip_.x == 0 && clip_.width == target_.width() && coverCount_ == 0;
   if (wholeRows) {
     FillRow(target_.Row(clip_.y), clip_.width * clip_.height, c);
   } else {
     for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
-      FillRow(target_.Row(y) + clip_.x, clip_.width, c);
+      ForEachUncovered(covers(), y, clip_.x, clip_.x + clip_.width,
+                       [&](int from, int to) { FillRow(target_.Row(y) + from, to - from, c); });
   }
   Touched(clip_);
 }
@@ -721,8 +751,6 @@ void Rasterizer::Clear(Color color) {
 void Rasterizer::ClearMask(MaskBuffer& mask) const {
   if (record_) return record_->AddClearMask(clip_, mask);
   if (mask.width() != target_.width() || mask.height() != target_.height()) return;
-  for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
-    std::memset(mask.Row(y) + clip_.x, 0, static_cast<size_t>(std::max(clip_.width, 0)));
   mask.Unset(clip_);
 }
 
@@ -746,12 +774,14 @@ void Rasterizer::FillPolygon(std::span<const Vector2> points, Color color) {
   bool wantSet = maskTest_ == MaskTest::VisibleInside;
   ForEachSpan(points, clip, [&](int y, int, int x0, int x1) {
     Color32* row = target_.Row(y);
-    if (mask_)
-      ShadeSpan<true>(row, mask_->Row(y), wantSet, x0, x1, 0, [c](int) { return c; });
-    else if (c.a == 255)
-      FillRow(row + x0, x1 - x0, c);
-    else
-      BlendRow(row + x0, x1 - x0, c);
+    ForEachUncovered(covers(), y, x0, x1, [&](int from, int to) {
+      if (mask_)
+        ShadeSpan<true>(row, mask_->Row(y), wantSet, from, to, 0, [c](int) { return c; });
+      else if (c.a == 255)
+        FillRow(row + from, to - from, c);
+      else
+        BlendRow(row + from, to - from, c);
+    });
   });
   Touched(touched);
 }
@@ -786,8 +816,8 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
   if (texture && sampling.filter == TextureFilter::Bilinear)
     if (auto quad = AsUprightQuad(vertices, indices, *texture, tint); quad && !TexelAligned(*quad)) {
       PixelRect visible = VisibleClip(UPlane(*quad), VPlane(*quad), *texture, sampling.wrap, clip);
-      PixelRect touched =
-          DrawUprightBilinear(target_, visible, *quad, *texture, sampling.wrap, mask_, wantSet);
+      PixelRect touched = DrawUprightBilinear(target_, visible, *quad, *texture, sampling.wrap, mask_,
+                                              wantSet, covers());
       if (!touched.Empty()) Touched(touched);
       return;
     }
@@ -806,10 +836,12 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices,
     SpanPainter painter(t, texture ? &sampling : nullptr,
                         sampling.filter == TextureFilter::Bilinear, columns_);
     ForEachSpan(t.pts, visible, [&](int y, int entry, int x0, int x1) {
-      if (mask_)
-        painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, entry, x0, x1);
-      else
-        painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, entry, x0, x1);
+      ForEachUncovered(covers(), y, x0, x1, [&](int from, int to) {
+        if (mask_)
+          painter.Paint<true>(target_.Row(y), mask_->Row(y), wantSet, y, entry, from, to);
+        else
+          painter.Paint<false>(target_.Row(y), nullptr, wantSet, y, entry, from, to);
+      });
     });
   }
   if (!touchedAll.Empty()) Touched(touchedAll);

@@ -45,9 +45,10 @@ class MaskBuffer {
   }
   // A box around the set pixels of the rows of `within`, cut to it (it may hold unset ones too).
   PixelRect BoundsWithin(PixelRect within) const;
-  // Row y was set from column x0 to x1.
+  // Row y was set from column x0 to x1: every write through Row() is told so.
   void Include(int y, int x0, int x1);
-  // The pixels of `r` were unset: a row forgets its set columns once they all lay in r.
+  // Unsets the pixels of `r`, writing only where rows were set: a row forgets its set columns
+  // once they all lay in r.
   void Unset(PixelRect r);
 
  private:
@@ -96,6 +97,10 @@ class Rasterizer {
   // Draws only where `mask` is set (VisibleInside) or not set (VisibleOutside); MaskTest::None or
   // a null mask draws everywhere. The mask must have the target's size.
   void SetMask(const MaskBuffer* mask, MaskTest test);
+  // Leaves the pixels of these rectangles out of the fills, clears and pictures that follow (the
+  // first kMostCovers of them): a later opaque draw paints them over whatever is drawn there now.
+  static constexpr size_t kMostCovers = 4;
+  void SetCovers(std::span<const PixelRect> covers);
 
   // Overwrites the pixels inside the clip (no blending, no mask).
   void Clear(Color color);
@@ -134,6 +139,7 @@ class Rasterizer {
  private:
   // The clip cut to where the mask lets a draw show.
   PixelRect DrawClip() const;
+  std::span<const PixelRect> covers() const { return {covers_, coverCount_}; }
   void Touched(const PixelRect& area);
 
   Texture& target_;
@@ -142,5 +148,7 @@ class Rasterizer {
   PixelRect clip_;
   const MaskBuffer* mask_ = nullptr;
   MaskTest maskTest_ = MaskTest::None;
+  PixelRect covers_[kMostCovers];
+  size_t coverCount_ = 0;
   std::vector<Color32> columns_;  // scratch for bilinear spans
 };

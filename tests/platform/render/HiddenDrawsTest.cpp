@@ -1,6 +1,6 @@
-// What drawing leaves out — draws painted over by a later opaque picture or clear, and the
-// transparent margins of textures — changes no pixel: a frame drawn with a texture's coverage
-// known equals the frame drawn with it forgotten.
+// What drawing leaves out — draws painted over, wholly or in part, by a later opaque picture or
+// clear, and the transparent margins of textures — changes no pixel: a frame drawn with a
+// texture's coverage known equals the frame drawn with it forgotten, or drawn straight.
 
 #include <gtest/gtest.h>
 
@@ -181,6 +181,100 @@ TEST(HiddenDraws, ShippedBackdropUnderShippedSpritesMatchesDrawingEverything) {
     std::vector<Color32> skipping = RandomFrame(seed, pictures, 4);
     Forget(pictures);
     EXPECT_EQ(skipping, RandomFrame(seed, pictures, 4)) << "seed " << seed;
+  }
+}
+
+// Draws of every row path, then opaque pictures over parts of them, their edges on, a pixel off
+// and a texel in from the earlier draws' edges and the frame's; then a few draws over it all.
+void PartlyCoveredFrame(Rasterizer& raster, MaskBuffer& mask, uint32_t seed, const Pictures& pictures,
+                        const Pictures& covers) {
+  const int w = mask.width(), h = mask.height();
+  std::mt19937 random(seed);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto chance = [&](float p) { return uniform(0, 1) < p; };
+  auto filter = [&] { return chance(0.5f) ? TextureFilter::Bilinear : TextureFilter::Nearest; };
+  auto wrap = [&] { return chance(0.8f) ? TextureWrap::Clamp : TextureWrap::Repeat; };
+  auto tint = [&] { return chance(0.5f) ? Color::White() : Color(uniform(0, 1), 0.7f, 0.3f, chance(0.6f) ? 1 : 0.5f); };
+  // Whole pixels, half pixels or anywhere: edges land on every side of a pixel centre.
+  auto at = [&](float lo, float hi) {
+    float v = uniform(lo, hi);
+    return chance(0.3f) ? std::round(v) : chance(0.3f) ? std::round(v) + 0.5f : v;
+  };
+  auto clip = [&] {
+    if (chance(0.7f)) return raster.ResetClip();
+    raster.SetClip({static_cast<int>(uniform(-5, w / 2.0f)), static_cast<int>(uniform(-5, h / 2.0f)),
+                    static_cast<int>(uniform(10, w)), static_cast<int>(uniform(10, h))});
+  };
+  raster.Clear(Color(0.1f, 0.2f, 0.3f, 1));
+  clip();
+  raster.Clear(Color(uniform(0, 1), 0.4f, 0.6f, uniform(0, 1)));
+  for (int step = 0; step < 8; ++step) {
+    clip();
+    const Texture& t = *pictures[random() % pictures.size()];
+    float scale = chance(0.3f) ? 1 : uniform(0.4f, 3);  // one texel a pixel, shrunk or enlarged
+    Vector2 size{t.width() * scale * (chance(0.5f) ? 1 : uniform(0.5f, 2)), t.height() * scale};
+    if (chance(0.2f)) {
+      raster.FillRect({at(-10, w), at(-10, h), uniform(4, w), uniform(4, h)}, tint());
+    } else if (chance(0.15f)) {
+      raster.ResetClip();
+      raster.ClearMask(mask);
+      const RasterVertex quad[4] = {Corner({5, 5}, {0, 1}), Corner({w - 5.0f, 5}, {1, 1}),
+                                    Corner({w - 5.0f, h - 5.0f}, {1, 0}), Corner({5, h - 5.0f}, {0, 0})};
+      static constexpr uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+      raster.StampMask(mask, quad, kQuad, {&t, TextureWrap::Clamp, TextureFilter::Nearest}, 0.5f);
+      raster.SetMask(&mask, chance(0.5f) ? MaskTest::VisibleInside : MaskTest::VisibleOutside);
+      DrawPicture(raster, t, {at(0, w), at(0, h)}, size, 0, chance(0.3f), {nullptr, wrap(), filter()}, tint());
+      raster.SetMask(nullptr, MaskTest::None);
+    } else {
+      DrawPicture(raster, t, {at(-10, w + 10), at(-10, h + 10)}, size, chance(0.15f) ? uniform(0, 6.3f) : 0,
+                  chance(0.3f), {nullptr, wrap(), filter()}, tint());
+    }
+  }
+  for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k) {
+    clip();
+    const Texture& cover = *covers[random() % covers.size()];
+    float scale = chance(0.4f) ? 1 : uniform(0.7f, 2.5f);
+    Vector2 size{cover.width() * scale, cover.height() * scale * (chance(0.7f) ? 1 : uniform(0.6f, 1.6f))};
+    DrawPicture(raster, cover, {at(-size.x / 3, w + size.x / 3), at(-size.y / 3, h + size.y / 3)}, size, 0,
+                chance(0.3f), {nullptr, wrap(), filter()}, chance(0.6f) ? Color::White() : Color(0.5f, 1, 0.8f, 1));
+  }
+  raster.ResetClip();
+  for (int k = 0; k < 2; ++k)
+    DrawPicture(raster, *pictures[random() % pictures.size()], {at(0, w), at(0, h)}, {uniform(5, w), uniform(5, h)},
+                0, false, {nullptr, TextureWrap::Clamp, filter()}, tint());
+}
+
+TEST(HiddenDraws, DrawsPartlyUnderOpaquePicturesMatchDrawingThemWhole) {
+  std::mt19937 random(5);
+  const Pictures pictures = {
+      Picture(random, 40, 56, {0, 0, 40, 56}, true),   // opaque all over
+      Picture(random, 33, 27, {0, 0, 33, 27}, false),  // see-through
+      Picture(random, 30, 30, {6, 4, 20, 22}, false),  // margins all round
+      Picture(random, 9, 13, {0, 0, 9, 13}, true),     // small: enlarged, it magnifies
+  };
+  const Pictures covers = {
+      Picture(random, 31, 45, {0, 0, 31, 45}, true),   // opaque to its edges
+      Picture(random, 26, 20, {1, 1, 24, 18}, true),   // a texel of margin all round
+      Picture(random, 50, 12, {0, 3, 50, 9}, true),    // opaque rows under see-through ones
+  };
+  constexpr int kW = 90, kH = 128;
+  for (uint32_t seed = 0; seed < 150; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Texture straight(kW, kH);
+    MaskBuffer straightMask(kW, kH);
+    Rasterizer direct(straight);
+    PartlyCoveredFrame(direct, straightMask, seed, pictures, covers);
+    for (int bands : {1, 4}) {
+      FrameBuffer frame(kW, kH);
+      DrawList list;
+      MaskBuffer mask(kW, kH);
+      frame.recording = &list;
+      Rasterizer recorded(frame);
+      PartlyCoveredFrame(recorded, mask, seed, pictures, covers);
+      frame.recording = nullptr;
+      list.Replay(frame.pixels, {0, 0, kW, kH}, bands);
+      ASSERT_EQ(frame.pixels.pixels(), straight.pixels()) << bands << " bands";
+    }
   }
 }
 

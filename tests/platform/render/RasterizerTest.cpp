@@ -373,6 +373,12 @@ TEST(RasterizerTest, AMaskClearedInPartKeepsShowingWhatItLeftSet) {
   other.FillRect({0, 0, 40, 20}, Color(1, 0, 0));
   EXPECT_EQ(CountPixels(again, kRed), 6);
   EXPECT_EQ(again.GetPixel(12, 4), kRed);
+  // Outside the mask shows every pixel the earlier stamps set, had a clear left any.
+  Texture outside(40, 20, kBlack);
+  Rasterizer third(outside);
+  third.SetMask(&mask, MaskTest::VisibleOutside);
+  third.FillRect({0, 0, 40, 20}, Color(1, 0, 0));
+  EXPECT_EQ(CountPixels(outside, kRed), 40 * 20 - 6);
 }
 
 // A turned picture fills the pixels whose centres lie inside its turned rectangle, each from the
