@@ -78,8 +78,8 @@ Host::~Host() = default;
 
 Host::StartState Host::StartStep(int& status) {
   // Each a turn of the page: reading and parsing the game scene alone is a long one.
-  static constexpr std::optional<int> (Host::*kSteps[])() = {&Host::CheckInputs, &Host::MakeEngine,
-                                                             &Host::ReadGameScene, &Host::OpenFirstScene};
+  static constexpr std::optional<int> (Host::*kSteps[])() = {
+      &Host::CheckInputs, &Host::MakeEngine, &Host::AttachBackend, &Host::ReadGameScene, &Host::OpenFirstScene};
   if (!failed_ && step_ < std::size(kSteps)) {
     failed_ = (this->*kSteps[step_++])();
     if (failed_ || step_ == std::size(kSteps)) pending_.reset();
@@ -135,8 +135,12 @@ std::optional<int> Host::MakeEngine() {
   engine.reachability().SetReachable(pending_->sim.network.reachable);
   ComposePlatformServices(engine, pending_->sim);
   engine.application().developer = o.developer;
-  backend_.Attach(engine, o);
-  Log::Info("Riddlet " + engine.application().version + ", data in " + pending_->dataDir.string());
+  return std::nullopt;
+}
+
+std::optional<int> Host::AttachBackend() {
+  backend_.Attach(*engine_, options_);
+  Log::Info("Riddlet " + engine_->application().version + ", data in " + pending_->dataDir.string());
   return std::nullopt;
 }
 

@@ -89,6 +89,7 @@ class Host {
   // The steps of the start-up, in order; each gives the exit status when the run cannot start.
   std::optional<int> CheckInputs();
   std::optional<int> MakeEngine();
+  std::optional<int> AttachBackend();
   std::optional<int> ReadGameScene();
   std::optional<int> OpenFirstScene();
   bool Running() const;
