@@ -1,5 +1,6 @@
 #include "app/Host.hpp"
 
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -47,20 +48,47 @@ int ExitStatus(RunEnd end) {
   return 1;
 }
 
+// What one step of the start hands on to the next.
+struct Host::Pending {
+  std::filesystem::path content;
+  std::optional<Script> script;
+  Simulation sim;
+  std::filesystem::path dataDir;
+  SafeInsets safeInsets;
+};
+
 std::unique_ptr<Host> Host::Start(const Options& o, HostBackend& backend, int& status) {
-  std::unique_ptr<Host> host(new Host(o, backend));
-  if (std::optional<int> failed = host->Begin()) {
-    status = *failed;
-    return nullptr;
+  std::unique_ptr<Host> host = Create(o, backend);
+  for (;;) {
+    switch (host->StartStep(status)) {
+      case StartState::More: continue;
+      case StartState::Started: return host;
+      case StartState::Failed: return nullptr;
+    }
   }
-  status = 0;
-  return host;
 }
 
-Host::Host(const Options& o, HostBackend& backend) : options_(o), backend_(backend) {}
+std::unique_ptr<Host> Host::Create(const Options& o, HostBackend& backend) {
+  return std::unique_ptr<Host>(new Host(o, backend));
+}
+
+Host::Host(const Options& o, HostBackend& backend)
+    : options_(o), backend_(backend), pending_(std::make_unique<Pending>()) {}
 Host::~Host() = default;
 
-std::optional<int> Host::Begin() {
+Host::StartState Host::StartStep(int& status) {
+  // Each a turn of the page: reading and parsing the game scene alone is a long one.
+  static constexpr std::optional<int> (Host::*kSteps[])() = {
+      &Host::CheckInputs, &Host::MakeEngine, &Host::AttachBackend, &Host::ReadGameScene, &Host::OpenFirstScene};
+  if (!failed_ && step_ < std::size(kSteps)) {
+    failed_ = (this->*kSteps[step_++])();
+    if (failed_ || step_ == std::size(kSteps)) pending_.reset();
+  }
+  status = failed_.value_or(0);
+  return failed_ ? StartState::Failed : step_ < std::size(kSteps) ? StartState::More : StartState::Started;
+}
+
+std::optional<int> Host::CheckInputs() {
   const Options& o = options_;
   Log::SetLevel(o.shownLogLevel());
   if (!o.log.empty() && !Log::SetFile(o.log))
@@ -68,6 +96,7 @@ std::optional<int> Host::Begin() {
   std::string error;
   std::optional<std::filesystem::path> content = backend_.ContentPack(o, error);
   if (!content) return backend_.Report(RunEnd::BadCommandLine, error);
+  pending_->content = *content;
 
   // Without the game scene (the loader scene only leads to it) the game would open a black screen
   // and end as if it had run.
@@ -76,43 +105,63 @@ std::optional<int> Host::Begin() {
     return backend_.Report(RunEnd::GameFailed,
                            "cannot start: the content pack '" + content->string() + "' has no " + gameScene.string());
 
-  std::optional<Script> script;
   if (!o.script.empty()) {
     ScriptParse loaded = LoadScript(o.script);
     if (!loaded.script) return backend_.Report(RunEnd::BadCommandLine, loaded.error);
-    script = std::move(loaded.script);
+    pending_->script = std::move(loaded.script);
   }
-  Simulation sim = o.sim.empty() ? Simulation{} : LoadSimulation(o.sim);
+  if (!o.sim.empty()) pending_->sim = LoadSimulation(o.sim);
 
-  std::filesystem::path dataDir = backend_.DataFolder(o);
+  pending_->dataDir = backend_.DataFolder(o);
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) return backend_.Report(RunEnd::GameFailed, "cannot use the data folder '" + dataDir.string() + "': " + ec.message());
+  std::filesystem::create_directories(pending_->dataDir, ec);
+  if (ec)
+    return backend_.Report(RunEnd::GameFailed,
+                           "cannot use the data folder '" + pending_->dataDir.string() + "': " + ec.message());
   if (!backend_.Open(error)) return backend_.Report(RunEnd::GameFailed, error);
+  return std::nullopt;
+}
 
+std::optional<int> Host::MakeEngine() {
+  const Options& o = options_;
   EngineSettings settings;
   backend_.Configure(settings, o);
-  settings.dataDir = dataDir;
-  settings.contentRoot = *content;
+  settings.dataDir = pending_->dataDir;
+  settings.contentRoot = pending_->content;
   settings.seed = o.seed;
+  pending_->safeInsets = settings.safeInsets;
   engine_ = std::make_unique<Engine>(settings);
   Engine& engine = *engine_;
-  engine.reachability().SetReachable(sim.network.reachable);
-  ComposePlatformServices(engine, sim);
+  engine.reachability().SetReachable(pending_->sim.network.reachable);
+  ComposePlatformServices(engine, pending_->sim);
   engine.application().developer = o.developer;
-  backend_.Attach(engine, o);
-  Log::Info("Riddlet " + engine.application().version + ", data in " + dataDir.string());
+  return std::nullopt;
+}
+
+std::optional<int> Host::AttachBackend() {
+  backend_.Attach(*engine_, options_);
+  Log::Info("Riddlet " + engine_->application().version + ", data in " + pending_->dataDir.string());
+  return std::nullopt;
+}
+
+std::optional<int> Host::ReadGameScene() {
   // Checked now, not when the loader scene asks for it: a game scene that does not parse would
   // leave the player on the loading screen for good. The loader reads the rest across frames.
-  if (std::string bad = engine.content().TryBeginScene("Main"); !bad.empty())
+  if (std::string bad = engine_->content().TryBeginScene("Main"); !bad.empty())
     return backend_.Report(RunEnd::GameFailed, "cannot start: " + bad);
+  return std::nullopt;
+}
 
+std::optional<int> Host::OpenFirstScene() {
+  const Options& o = options_;
+  Engine& engine = *engine_;
   // Made before the script player, so that it sees every line the player plays.
   if (!o.record.empty()) {
-    recorder_ = ScriptRecorder::Open(engine, o.record, RecordingHeader(o, engine, settings.safeInsets), error);
+    std::string error;
+    recorder_ = ScriptRecorder::Open(engine, o.record, RecordingHeader(o, engine, pending_->safeInsets), error);
     if (!recorder_) Log::Error(error + "; this run is not recorded");
   }
-  if (script) {
+  if (pending_->script) {
     ScriptPlayer::Services services;
     services.dump = [this](const std::filesystem::path& file) { return backend_.Dump(*engine_, file); };
     services.network = [this](bool on) { engine_->reachability().SetReachable(on); };
@@ -121,14 +170,14 @@ std::optional<int> Host::Begin() {
     services.screenshotFolder = o.screenshotDir;
     services.dumpFolder = o.dumpDir;
     if (recorder_) services.played = [this](const ScriptLine& line) { recorder_->Played(line); };
-    player_ = std::make_unique<ScriptPlayer>(engine, std::move(*script), std::move(services));
+    player_ = std::make_unique<ScriptPlayer>(engine, std::move(*pending_->script), std::move(services));
   }
 
   limit_ = o.seconds               ? *o.seconds
            : !backend_.EndsByItself() ? std::numeric_limits<double>::infinity()
            : player_                  ? player_->EndTime() + kTailAfterScript
                                       : kSpanWithoutScript;
-  engine.LoadFirstScene(FirstScene(*content));
+  engine.LoadFirstScene(FirstScene(pending_->content));
   return std::nullopt;
 }
 

@@ -64,6 +64,14 @@ class Host {
   // Starts a run on `backend`, which must outlive the host; nothing when it cannot start, the
   // reason reported by the backend and its exit status in `status`.
   static std::unique_ptr<Host> Start(const Options& o, HostBackend& backend, int& status);
+
+  // The same start a step at a time, for a backend whose loop must not be held for the whole of
+  // it (the page): Create() makes the host, then each StartStep() call runs one step.
+  enum class StartState { More, Started, Failed };
+  static std::unique_ptr<Host> Create(const Options& o, HostBackend& backend);
+  // Failed: the reason reported by the backend once, its exit status in `status`, the host
+  // unusable.
+  StartState StartStep(int& status);
   ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -76,9 +84,14 @@ class Host {
   int Finish();
 
  private:
+  struct Pending;
   Host(const Options& o, HostBackend& backend);
-  // The start-up; the exit status when the run cannot start.
-  std::optional<int> Begin();
+  // The steps of the start-up, in order; each gives the exit status when the run cannot start.
+  std::optional<int> CheckInputs();
+  std::optional<int> MakeEngine();
+  std::optional<int> AttachBackend();
+  std::optional<int> ReadGameScene();
+  std::optional<int> OpenFirstScene();
   bool Running() const;
   void Present();
 
@@ -88,6 +101,9 @@ class Host {
   std::unique_ptr<ScriptRecorder> recorder_;
   std::unique_ptr<ScriptPlayer> player_;
   std::unique_ptr<FrameBuffer> frame_;
+  std::unique_ptr<Pending> pending_;  // what the start's steps hand on; gone once started
+  size_t step_ = 0;
+  std::optional<int> failed_;  // the exit status of a start that failed
   double limit_ = 0;
   std::optional<std::string> scriptError_;
 };

@@ -15,7 +15,10 @@ target_include_directories(nlohmann_json SYSTEM INTERFACE ${web_include})
 
 # What the package's libc++ (13) lacks of C++20, supplied in platform/web/compat.
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# Exceptions as WebAssembly's own: with emscripten's JavaScript ones, every call that may unwind
+# goes out to JavaScript and back (an invoke_ wrapper), which made the whole program, and above all
+# JSON parsing, several times slower.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 # The rasteriser's SSE2 paths run as WebAssembly SIMD, as they run natively.
 add_compile_options(-msimd128 -msse2)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)

@@ -27,14 +27,14 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Debian's emscripten keeps a prebuilt, frozen cache; emcc writes nothing else under HOME.
 export EM_CACHE=/usr/share/emscripten/cache
 emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/wasm --parallel "${RIDDLET_WEB_JOBS:-2}" --target riddlet riddlet-icons
+cmake --build build/wasm --parallel "${RIDDLET_WEB_JOBS:-2}" --target riddlet riddlet-pack riddlet-icons
 
 out=build/web
 mkdir -p "$out"
-cp build/wasm/app/riddlet.js build/wasm/app/riddlet.wasm build/wasm/app/riddlet.data "$out/"
+cp build/wasm/app/riddlet.js build/wasm/app/riddlet.wasm build/wasm/app/riddlet.data build/wasm/app/riddlet.data.json "$out/"
 cp app/web/index.html app/web/page.js app/web/sw.js app/web/manifest.webmanifest build/wasm/app/icon-*.png "$out/"
 # The service worker's cache is named after what it holds, so a new build replaces the old one.
-version=$(cat "$out"/riddlet.js "$out"/riddlet.wasm "$out"/riddlet.data "$out"/index.html "$out"/page.js \
+version=$(cat "$out"/riddlet.js "$out"/riddlet.wasm "$out"/riddlet.data "$out"/riddlet.data.json "$out"/index.html "$out"/page.js \
           "$out"/manifest.webmanifest "$out"/icon-*.png | sha256sum | cut -c1-16)
 sed -i "s/@BUILD@/$version/" "$out/sw.js"
 echo "web: built $out ($(du -sh "$out" | cut -f1), build $version)"

@@ -157,11 +157,15 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
   return false;
 }
 
-void StartGame(void* data) {
+// One step of the start a turn of the page, the page responsive between them.
+void StartStep(void* data) {
   auto* run = static_cast<PageRun*>(data);
   int status = 0;
-  run->host = Host::Start(run->options, run->page, status);
-  if (run->host) emscripten_request_animation_frame_loop(OnAnimationFrame, run);
+  switch (run->host->StartStep(status)) {
+    case Host::StartState::More: emscripten_set_timeout(StartStep, 0, run); break;
+    case Host::StartState::Started: emscripten_request_animation_frame_loop(OnAnimationFrame, run); break;
+    case Host::StartState::Failed: break;  // reported by the page's backend
+  }
 }
 
 }  // namespace
@@ -171,8 +175,9 @@ int main(int argc, char** argv) {
   OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return run->page.Report(RunEnd::BadCommandLine, parsed.error);
   run->options = std::move(*parsed.options);
-  // The game starts on the next turn of the page: the runtime's start and the game's are two
-  // shorter turns instead of one long one, and the page stays responsive between them.
-  emscripten_set_timeout(StartGame, 0, run);
+  // The game starts on the next turns of the page: the runtime's start and the game's are shorter
+  // turns instead of one long one.
+  run->host = Host::Create(run->options, run->page);
+  emscripten_set_timeout(StartStep, 0, run);
   return 0;
 }

@@ -82,14 +82,47 @@
     else console.log('riddlet-error ?log=' + log + ' is not error, warning, info or debug; warnings and errors are shown');
   }
 
+  // The content pack (riddlet.data, with the list of where each file lies in it), fetched from the
+  // start beside the program.
+  function fetched(url, as) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+      return r[as]();
+    });
+  }
+  var pack = Promise.all([fetched('riddlet.data', 'arrayBuffer'), fetched('riddlet.data.json', 'json')]);
+
+  // Into the file system a few milliseconds a turn, so that the page stays responsive; the runtime
+  // starts on the turn after the last file.
+  var kUnpackMs = 4;
+  function unpack(data, files) {
+    var folders = {}, next = 0;
+    (function share() {
+      var until = performance.now() + kUnpackMs;
+      for (; next < files.length && performance.now() < until; ++next) {
+        var file = files[next], folder = file.filename.substring(0, file.filename.lastIndexOf('/'));
+        if (!folders[folder]) {
+          Module.FS.mkdirTree(folder);
+          folders[folder] = true;
+        }
+        // The file keeps its bytes in the pack's buffer: nothing is copied.
+        Module.FS.createDataFile(file.filename, null, new Uint8Array(data, file.start, file.end - file.start),
+                                 true, true, true);
+      }
+      setTimeout(next < files.length ? share : function () { Module.removeRunDependency('pack'); }, 0);
+    })();
+  }
+
   window.Module = {
     canvas: canvas,
     arguments: args,
     preRun: [function () {
-      // The runtime starts on a later turn of the page than the one that unpacks the content:
-      // two shorter turns instead of one long one.
-      Module.addRunDependency('turn');
-      setTimeout(function () { Module.removeRunDependency('turn'); }, 0);
+      Module.addRunDependency('pack');
+      pack.then(function (loaded) { unpack(loaded[0], loaded[1].files); }, function (e) {
+        // The game's start then says that the pack has no game scene.
+        console.log('riddlet-error the content pack cannot be loaded: ' + e.message);
+        Module.removeRunDependency('pack');
+      });
       Module.FS.mkdirTree('/script');
       wanted.forEach(function (w) {
         Module.addRunDependency(w.param);

@@ -4,7 +4,8 @@
 'use strict';
 
 var CACHE = 'riddlet-@BUILD@';
-var GAME = ['./', 'index.html', 'page.js', 'riddlet.js', 'riddlet.wasm', 'riddlet.data', 'manifest.webmanifest',
+var GAME = ['./', 'index.html', 'page.js', 'riddlet.js', 'riddlet.wasm', 'riddlet.data', 'riddlet.data.json',
+            'manifest.webmanifest',
             'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', function (event) {

@@ -45,7 +45,7 @@ void ComponentType::AddMethod(MethodInfo method) {
 }
 
 const MethodInfo* ComponentType::FindMethod(std::string_view name) const {
-  for (auto& m : methods_)
+  for (auto& m : methods())
     if (m.name == name) return &m;
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,12 +29,15 @@ struct MethodInfo {
 
 class ComponentType {
  public:
+  // Fills the type's fields and methods (T::Reflect through a TypeBuilder).
+  using Reflector = void (*)(ComponentType&);
+
   template <typename T>
-  static std::unique_ptr<ComponentType> For(std::string name) {
+  static std::unique_ptr<ComponentType> For(std::string name, Reflector reflect) {
     return std::unique_ptr<ComponentType>(new ComponentType(
         std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); },
         [] { throw static_cast<T*>(nullptr); }, &Catches<T>,
-        [](const GameObject& o) -> Component* { return o.GetComponent<T>(); }));
+        [](const GameObject& o) -> Component* { return o.GetComponent<T>(); }, reflect));
   }
 
   const std::string& name() const { return name_; }
@@ -52,23 +56,41 @@ class ComponentType {
     return type_ == base.type_ || base.catches_(throwSelf_);
   }
 
-  FieldList& fields() { return fields_; }
-  const FieldList& fields() const { return fields_; }
-  // A second method of the same name is refused with an error line.
-  void AddMethod(MethodInfo method);
+  // The fields and methods are listed when first asked for, not at registration: the program's
+  // start registers every type, and a run reads only a few of them.
+  const FieldList& fields() const {
+    Reflected();
+    return fields_;
+  }
   const MethodInfo* FindMethod(std::string_view name) const;
-  const std::vector<MethodInfo>& methods() const { return methods_; }
+  const std::vector<MethodInfo>& methods() const {
+    Reflected();
+    return methods_;
+  }
 
  private:
+  template <typename T>
+  friend class TypeBuilder;
   using Thrower = void (*)();
   ComponentType(std::string name, std::type_index type, std::unique_ptr<Component> (*create)(),
-                Thrower throwSelf, bool (*catches)(Thrower), Component* (*find)(const GameObject&))
+                Thrower throwSelf, bool (*catches)(Thrower), Component* (*find)(const GameObject&),
+                Reflector reflect)
       : name_(std::move(name)),
         type_(type),
         create_(create),
         throwSelf_(throwSelf),
         catches_(catches),
-        find_(find) {}
+        find_(find),
+        reflect_(reflect) {}
+
+  // Content is read on the game's thread only, so a flag is enough.
+  void Reflected() const {
+    if (!reflect_) return;
+    Reflector reflect = std::exchange(reflect_, nullptr);
+    reflect(const_cast<ComponentType&>(*this));
+  }
+  // A second method of the same name is refused with an error line.
+  void AddMethod(MethodInfo method);
 
   template <typename U>
   static bool Catches(Thrower thrower) {
@@ -87,14 +109,15 @@ class ComponentType {
   Thrower throwSelf_;
   bool (*catches_)(Thrower);
   Component* (*find_)(const GameObject&);
+  mutable Reflector reflect_;
   FieldList fields_;
   std::vector<MethodInfo> methods_;
 };
 
 class ComponentRegistry {
  public:
-  // Registers T under `name` and runs its Reflect (defined in Reflect.hpp). A second type of the
-  // same name is refused with an error line.
+  // Registers T under `name`; its Reflect (defined in Reflect.hpp) runs when its fields or
+  // methods are first asked for. A second type of the same name is refused with an error line.
   template <typename T>
   static bool Register(std::string name);
 

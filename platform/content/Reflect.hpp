@@ -24,7 +24,7 @@ template <typename T>
 class TypeBuilder : public FieldBuilder<T, Component, TypeBuilder<T>> {
  public:
   explicit TypeBuilder(ComponentType& type)
-      : FieldBuilder<T, Component, TypeBuilder<T>>(type.fields(), type.name()), type_(type) {}
+      : FieldBuilder<T, Component, TypeBuilder<T>>(type.fields_, type.name()), type_(type) {}
 
   // The fields and methods of a base class, as its own Reflect declares them.
   template <typename B>
@@ -84,15 +84,17 @@ class TypeBuilder : public FieldBuilder<T, Component, TypeBuilder<T>> {
 template <typename T>
 bool ComponentRegistry::Register(std::string name) {
   static_assert(std::is_base_of_v<Component, T>, "only components are registered");
-  auto type = ComponentType::For<T>(std::move(name));
+  ComponentType::Reflector reflect = nullptr;
   if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
-    TypeBuilder<T> builder(*type);
-    T::Reflect(builder);
+    reflect = [](ComponentType& type) {
+      TypeBuilder<T> builder(type);
+      T::Reflect(builder);
+    };
   } else {
     static_assert(!requires { &T::Reflect; },
                   "T only inherits Reflect: declare its own and begin it with t.Base<Parent>()");
   }
-  return Add(std::move(type));
+  return Add(ComponentType::For<T>(std::move(name), reflect));
 }
 
 template <typename T>

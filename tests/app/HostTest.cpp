@@ -128,4 +128,31 @@ TEST_F(HostTest, WhatStopsARunIsReportedOnceWithItsStatus) {
   }
 }
 
+TEST_F(HostTest, AStartInStepsGoesOnToTheGameOrStopsForGood) {
+  fs::path broken = dir.path() / "content";
+  fs::create_directories(broken / "Scenes");
+  std::ofstream(broken / "Scenes" / "Main.json") << "{ \"objects\": [";
+  for (const auto& [content, ends] : {std::pair<fs::path, Host::StartState>{shipped::kContent, Host::StartState::Started},
+                                      {broken, Host::StartState::Failed}}) {
+    SCOPED_TRACE(content);
+    Recording backend{content};
+    std::unique_ptr<Host> host = Host::Create(OptionsFor("+0.1 quit\n"), backend);
+    int status = -1, steps = 1;
+    Host::StartState state;
+    while ((state = host->StartStep(status)) == Host::StartState::More) ++steps;
+    EXPECT_EQ(state, ends);
+    EXPECT_GT(steps, 2) << "the start is spread over turns";
+    if (ends == Host::StartState::Started) {
+      EXPECT_EQ(status, 0);
+      while (host->Turn()) {
+      }
+      EXPECT_EQ(host->Finish(), 0);
+    } else {
+      EXPECT_EQ(status, ExitStatus(RunEnd::GameFailed));
+      EXPECT_EQ(host->StartStep(status), Host::StartState::Failed) << "a failed start stays failed";
+    }
+    EXPECT_EQ(backend.reports.size(), 1u);
+  }
+}
+
 }  // namespace

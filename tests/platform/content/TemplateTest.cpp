@@ -304,3 +304,26 @@ TEST(ComponentRegistry, ASecondRegistrationOfANameIsRefused) {
   EXPECT_EQ(ComponentRegistry::Find("SpecialMarker")->FindMethod("Bump")->argument,
             ArgumentKind::None);
 }
+
+// Counts how often its field list is built.
+struct LateListed : Component {
+  int value = 0;
+  void Poke() {}
+  static inline int reflected = 0;
+  static void Reflect(TypeBuilder<LateListed>& t) {
+    ++reflected;
+    t.Field("value", &LateListed::value).Method("Poke", &LateListed::Poke).Method("Poke", &LateListed::Poke);
+  }
+};
+
+TEST(ComponentRegistry, FieldsAndMethodsAreListedOnceWhenFirstAskedFor) {
+  LogCapture log;
+  ASSERT_TRUE(ComponentRegistry::Register<LateListed>("LateListed"));
+  EXPECT_EQ(LateListed::reflected, 0) << "registering lists nothing";
+  const ComponentType* type = ComponentRegistry::Find("LateListed");
+  EXPECT_NE(type->FindMethod("Poke"), nullptr);
+  EXPECT_NE(type->fields().Find("value"), nullptr);
+  EXPECT_EQ(type->methods().size(), 1u);
+  EXPECT_EQ(LateListed::reflected, 1);
+  EXPECT_EQ(log.Count("Method 'Poke' of LateListed is registered twice; the first one is kept", LogLevel::Error), 1);
+}
