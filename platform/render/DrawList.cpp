@@ -59,6 +59,95 @@ PixelRect Around(const float* xy, size_t count, size_t stride, PixelRect clip) {
   return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
 }
 
+// Pixels a fill of these points certainly paints, whatever lay under it: the pixels whose centres
+// lie inside an upright rectangle. Empty for any other shape, where it cannot tell so cheaply.
+PixelRect FilledRectangle(std::span<const Vector2> points, PixelRect clip) {
+  if (points.size() != 4) return {};
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (const Vector2& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  // The box's four corners, each once, in order round it: crossed, they would fill two triangles.
+  for (float x : {minX, maxX})
+    for (float y : {minY, maxY})
+      if (std::none_of(points.begin(), points.end(), [&](const Vector2& p) { return p.x == x && p.y == y; }))
+        return {};
+  for (size_t i = 0; i < 4; ++i) {
+    const Vector2 &p = points[i], &q = points[(i + 1) % 4];
+    if ((p.x != q.x) == (p.y != q.y)) return {};
+  }
+  // Pixel x is painted when x + 0.5 lies in [minX, maxX): so every x in [ceil(minX), floor(maxX)).
+  auto at = [](float v) { return static_cast<int>(std::clamp(v, -1e9f, 1e9f)); };
+  int x0 = at(std::ceil(minX)), x1 = at(std::floor(maxX));
+  int y0 = at(std::ceil(minY)), y1 = at(std::floor(maxY));
+  if (x0 >= x1 || y0 >= y1) return {};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
+}
+
+// Mask clears and stamps draw into the mask, which later draws read: what covers their pixels
+// does not cover what they do.
+bool DrawsPixels(const DrawList::Command& c) {
+  return c.kind != DrawList::Kind::ClearMask && c.kind != DrawList::Kind::Stamp;
+}
+
+// The largest opaque areas met going back from the last command: a few cover what matters
+// (a backdrop, a popup's panel, the loading screen), and checking against more costs more than
+// it leaves out.
+class Covers {
+ public:
+  void Add(const PixelRect& r) {
+    PixelRect* smallest = std::min_element(std::begin(rects_), std::end(rects_), [](const PixelRect& a, const PixelRect& b) {
+      return Area(a) < Area(b);
+    });
+    if (Area(r) > Area(*smallest)) *smallest = r;
+  }
+  // Whether one of them holds all of `r`, which is not empty.
+  bool Hide(const PixelRect& r) const {
+    return std::any_of(std::begin(rects_), std::end(rects_), [&](const PixelRect& c) { return r.Intersect(c) == r; });
+  }
+  // The part of `r` each of them holds, for a command drawn only around them.
+  template <typename Take>
+  void Parts(const PixelRect& r, Take take) const {
+    for (const PixelRect& c : rects_)
+      if (PixelRect part = c.Intersect(r); !part.Empty()) take(part);
+  }
+
+ private:
+  PixelRect rects_[Rasterizer::kMostCovers];
+};
+
+// What changed, in this frame, the one before or both, and from which command of this frame on
+// the kept ones lie above it in both.
+struct Mark {
+  const DrawList::Command* now;
+  const DrawList::Command* then;
+  size_t coveredFrom;
+};
+
+// Drops the marks wholly under an opaque area of a kept command above them, in both frames: they
+// show nowhere (a level built under the loading screen). Kept, the cover draws the same there.
+void DropHidden(std::vector<Mark>& marks, const std::vector<DrawList::Command>& now,
+                const std::vector<uint8_t>& kept, PixelRect frame) {
+  std::vector<size_t> byCover(marks.size());
+  for (size_t k = 0; k < marks.size(); ++k) byCover[k] = k;
+  std::sort(byCover.begin(), byCover.end(), [&](size_t a, size_t b) { return marks[a].coveredFrom > marks[b].coveredFrom; });
+  Covers covers;
+  size_t above = kept.size();
+  auto hidden = [&](const DrawList::Command* c) {
+    if (!c) return true;
+    PixelRect touched = c->bounds.Intersect(frame);
+    return touched.Empty() || (DrawsPixels(*c) && covers.Hide(touched));
+  };
+  for (size_t k : byCover) {
+    Mark& mark = marks[k];
+    for (; above > mark.coveredFrom; --above)
+      if (kept[above - 1]) covers.Add(now[above - 1].opaque.Intersect(frame));
+    if (hidden(mark.now) && hidden(mark.then)) mark.now = mark.then = nullptr;
+  }
+}
+
 template <typename T>
 bool SameRange(const std::vector<T>& a, uint32_t firstA, const std::vector<T>& b, uint32_t firstB,
                uint32_t count) {
@@ -136,6 +225,8 @@ void DrawList::AddFill(PixelRect clip, const MaskBuffer* mask, MaskTest test,
   points_.insert(points_.end(), points.begin(), points.end());
   c.bounds = Around(&points.data()->x, points.size(), 2, clip);
   KeepInsideMask(c);
+  // An opaque fill writes its colour over whatever lies under it (the loading screen's backdrop).
+  if (c.test == MaskTest::None && Color32::From(color).a == 255) c.opaque = FilledRectangle(points, clip);
 }
 
 void DrawList::AddTriangles(PixelRect clip, const MaskBuffer* mask, MaskTest test,
@@ -174,7 +265,6 @@ bool DrawList::Same(const Command& a, const DrawList& other, const Command& b) c
 
 std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame, size_t lead,
                                          size_t count) const {
-  std::vector<PixelRect> changed;
   const auto& now = commands_;
   const auto& then = before.commands_;
   // Alike at both ends; what lies between changed (when the counts agree, command by command).
@@ -184,37 +274,50 @@ std::vector<PixelRect> DrawList::Changes(const DrawList& before, PixelRect frame
   while (tail < n - head && tail < m - head &&
          Same(now[n - 1 - tail], before, then[m - 1 - tail]))
     ++tail;
-  auto mark = [&](const Command& c) { AddRectangle(changed, c.bounds.Intersect(frame)); };
+  // A command drawn alike in both frames at the same place among the others.
+  std::vector<uint8_t> kept(n, 0);
+  std::fill(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(head), 1);
+  std::fill(kept.end() - static_cast<std::ptrdiff_t>(tail), kept.end(), 1);
+  std::vector<Mark> marks;
   if (n == m) {
-    for (size_t i = head; i < n - tail; ++i)
-      if (!Same(now[i], before, then[i])) mark(now[i]), mark(then[i]);
-    return changed;
-  }
-  // Commands came or went (a HUD element blinking): the rest is matched past them, in order, so
-  // only they and the commands that differ are marked.
-  constexpr size_t kLookAhead = 8;
-  size_t i = head, j = head;
-  const size_t endNow = n - tail, endThen = m - tail;
-  auto found = [&](size_t a, size_t b, bool inThen) {
-    for (size_t k = 1; k <= kLookAhead; ++k) {
-      if (inThen ? b + k >= endThen : a + k >= endNow) break;
-      if (inThen ? Same(now[a], before, then[b + k]) : Same(now[a + k], before, then[b])) return k;
+    for (size_t i = head; i < n - tail; ++i) {
+      if (Same(now[i], before, then[i])) kept[i] = 1;
+      else marks.push_back({&now[i], &then[i], i + 1});
     }
-    return size_t{0};
-  };
-  while (i < endNow && j < endThen) {
-    if (Same(now[i], before, then[j])) {
-      ++i, ++j;
-    } else if (size_t gone = found(i, j, true)) {
-      for (size_t k = 0; k < gone; ++k) mark(then[j++]);
-    } else if (size_t come = found(i, j, false)) {
-      for (size_t k = 0; k < come; ++k) mark(now[i++]);
-    } else {
-      mark(now[i++]), mark(then[j++]);
+  } else {
+    // Commands came or went (a HUD element blinking): the rest is matched past them, in order, so
+    // only they and the commands that differ are marked.
+    constexpr size_t kLookAhead = 8;
+    size_t i = head, j = head;
+    const size_t endNow = n - tail, endThen = m - tail;
+    auto found = [&](size_t a, size_t b, bool inThen) {
+      for (size_t k = 1; k <= kLookAhead; ++k) {
+        if (inThen ? b + k >= endThen : a + k >= endNow) break;
+        if (inThen ? Same(now[a], before, then[b + k]) : Same(now[a + k], before, then[b])) return k;
+      }
+      return size_t{0};
+    };
+    while (i < endNow && j < endThen) {
+      if (Same(now[i], before, then[j])) {
+        kept[i++] = 1, ++j;
+      } else if (size_t gone = found(i, j, true)) {
+        for (size_t k = 0; k < gone; ++k) marks.push_back({nullptr, &then[j++], i});
+      } else if (size_t come = found(i, j, false)) {
+        for (size_t k = 0; k < come; ++k, ++i) marks.push_back({&now[i], nullptr, i + 1});
+      } else {
+        marks.push_back({&now[i], &then[j++], i + 1});
+        ++i;
+      }
     }
+    for (; i < endNow; ++i) marks.push_back({&now[i], nullptr, i + 1});
+    for (; j < endThen; ++j) marks.push_back({nullptr, &then[j], endNow});
   }
-  for (; i < endNow; ++i) mark(now[i]);
-  for (; j < endThen; ++j) mark(then[j]);
+  DropHidden(marks, now, kept, frame);
+  std::vector<PixelRect> changed;
+  for (const Mark& mark : marks) {
+    if (mark.now) AddRectangle(changed, mark.now->bounds.Intersect(frame));
+    if (mark.then) AddRectangle(changed, mark.then->bounds.Intersect(frame));
+  }
   return changed;
 }
 
@@ -251,29 +354,19 @@ void DrawList::ReplayPart(Texture& target, PixelRect area, size_t from, size_t t
 
 std::vector<DrawList::Covered> DrawList::Hidden(PixelRect area, size_t to) const {
   std::vector<Covered> hidden(to);
-  // The largest opaque areas met going back from the last command: a few cover what matters
-  // (a backdrop, a popup's panel), and checking against more costs more than it leaves out.
-  PixelRect covers[Rasterizer::kMostCovers];
-  auto inside = [](const PixelRect& r, const PixelRect& in) { return r.Intersect(in) == r; };
+  Covers covers;
   for (size_t i = to; i-- > 0;) {
     const Command& c = commands_[i];
-    if (c.kind == Kind::ClearMask || c.kind == Kind::Stamp) continue;  // they draw into the mask
+    if (!DrawsPixels(c)) continue;
     PixelRect touched = c.bounds.Intersect(area);
     if (touched.Empty()) continue;
     Covered& covered = hidden[i];
-    for (const PixelRect& r : covers) {
-      if (inside(touched, r)) {
-        covered.whole = true;
-        break;
-      }
-      if (PixelRect part = r.Intersect(touched); !part.Empty()) covered.by[covered.count++] = part;
+    if (covers.Hide(touched)) {
+      covered.whole = true;
+      continue;
     }
-    if (covered.whole) continue;
-    PixelRect cover = c.opaque.Intersect(area);
-    PixelRect* smallest = std::min_element(std::begin(covers), std::end(covers), [](const PixelRect& a, const PixelRect& b) {
-      return Area(a) < Area(b);
-    });
-    if (Area(cover) > Area(*smallest)) *smallest = cover;
+    covers.Parts(touched, [&](const PixelRect& part) { covered.by[covered.count++] = part; });
+    covers.Add(c.opaque.Intersect(area));
   }
   return hidden;
 }

@@ -7,8 +7,10 @@
 // a pixel's old nor its new area, that pixel stays as it is; everything else is a change.
 // Replaying the commands clipped to a change gives the pixels a full redraw gives (the
 // rasteriser steps every span from the same start whatever its clip). A command whose pixels a
-// later clear or opaque picture all paint over is left out of a replay: it cannot show; one
-// they paint over in part is drawn only around them.
+// later clear, opaque fill or opaque picture all paint over is left out of a replay: it cannot
+// show; one they paint over in part is drawn only around them. For the same reason a change wholly
+// under an opaque area of a command that stayed the same above it, in both frames, is no change
+// (a level built under the loading screen).
 //
 // A draw seen only inside a mask touches only what the stamps since the mask was last cleared
 // whole may have set, so its bounds end there: a big picture behind a small magnifier changes

@@ -22,6 +22,7 @@ TEST_P(RestingFramesTest, DrawnOnlyWhereTheyChangedTheyMatchAFullRedraw) {
   constexpr int kWidth = 360, kHeight = 640;
   engine->application().screenWidth = kWidth;
   engine->application().screenHeight = kHeight;
+  AddDriver();  // else a level asking for the driver makes one, whose loading screen hides it
   ASSERT_NE(Begin(GetParam()), nullptr);
   ASSERT_FALSE(engine->world().FindObjectsOfType<Character>().empty());
   WorldRenderer& renderer = engine->services().Get<WorldRenderer>();

@@ -188,6 +188,86 @@ TEST_F(DirtyRegionTest, AHandWanderingOverStillLayersMatchesAFullRedrawAsThingsB
   }
 }
 
+// The loading screen: an opaque cover with a bar on it over a level that is built and moves
+// under it. Changes wholly under the cover, in the frame before and this one, redraw nothing;
+// a cover that fades, moves, is clipped or lifts, a thing coming out from under it, and a mask
+// moving under it for a masked picture above it redraw as before. Every frame equals a full one.
+TEST_F(DirtyRegionTest, ChangesHiddenUnderAStillOpaqueCoverRedrawNothingAndEveryFrameMatchesAFullRedraw) {
+  std::mt19937 random(5);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<std::shared_ptr<Sprite>> pictures = {Solid(20, 30, kOpaqueRed), Soft(8, 8, 40), Soft(50, 70, 200)};
+  std::vector<SpriteRenderer*> level;
+  for (int i = 0; i < 8; ++i)
+    level.push_back(AddSprite("Level " + std::to_string(i), pictures[static_cast<size_t>(i) % pictures.size()],
+                              {uniform(-0.5f, 0.5f), uniform(-1, 1), 0}));
+  // A mask under the cover and a picture shown through it above the cover, as the world draws them.
+  auto* mask = GameObject::Create("Mask")->AddComponent<SpriteMask>();
+  mask->sprite = Solid(30, 30, kOpaqueBlue);
+  auto* backdrop = AddSprite("Sky", Solid(100, 200, {20, 40, 60, 255}), {});
+  backdrop->sortingOrder = 1;
+  auto* lens = AddSprite("Lens", Soft(40, 40, 90), {0.2f, -0.6f, 0});
+  lens->sortingOrder = 2;
+  lens->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  backdrop->gameObject().SetActive(false);
+  lens->gameObject().SetActive(false);
+
+  struct Cover {
+    bool shown = true;
+    FloatRect area{0, 0, kWidth, kHeight};
+    PixelRect clip{0, 0, kWidth, kHeight};
+    float alpha = 1, bar = 10;
+  } cover;
+  renderer().AddPass("loading", 0, [&](FrameBuffer& f) {
+    if (!cover.shown) return;
+    Rasterizer raster(f);
+    raster.SetClip(cover.clip);
+    raster.FillRect(cover.area, Color(0.15f, 0.2f, 0.27f, cover.alpha));
+    raster.ResetClip();
+    raster.FillRect({20, 150, cover.bar, 10}, Color(0.4f, 0.75f, 0.4f, 1));
+  });
+  FrameBuffer frame(kWidth, kHeight);
+  renderer().Draw(frame);
+  int hiddenOnly = 0;
+  bool lensWasShown = false;
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE(round);
+    const Cover was = cover;
+    cover.alpha = round % 10 == 3 ? 0.9f : 1;  // fades for a frame
+    bool part = round % 10 == 5 || round % 10 == 6;  // things come out from under it, or go under
+    cover.area = part ? FloatRect{0, 0.5f, kWidth, 120.5f} : FloatRect{0, 0, kWidth, kHeight};
+    cover.clip = round % 10 == 7 ? PixelRect{0, 30, kWidth, 150} : PixelRect{0, 0, kWidth, kHeight};
+    if (round % 10 == 0) cover.bar += 3;
+    if (round == 65) cover.shown = false;  // the loading screen lifts
+    // The lens shows for two frames; in the second only the mask under the sky moves.
+    bool lensShown = (round % 10 == 8 || round % 10 == 9) && round < 65, maskMoves = lensShown && round % 10 == 9;
+    backdrop->gameObject().SetActive(lensShown);
+    lens->gameObject().SetActive(lensShown);
+    if (maskMoves) mask->transform().SetPosition({uniform(-0.3f, 0.3f), uniform(-0.8f, -0.4f), 0});
+    for (int c = 0; c < 3; ++c) {
+      SpriteRenderer* s = level[std::uniform_int_distribution<size_t>(0, level.size() - 1)(random)];
+      switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0: s->transform().SetPosition({uniform(-0.5f, 0.5f), uniform(-1, 1), 0}); break;
+        case 1: s->color = Color(uniform(0, 1), 1, 1, uniform(0.3f, 1)); break;
+        case 2: s->gameObject().SetActive(!s->gameObject().activeSelf()); break;
+        case 3: s->transform().SetEulerAngles({0, 0, uniform(0, 360)}); break;
+      }
+    }
+    renderer().Draw(frame);
+    ASSERT_EQ(frame.pixels.pixels(), Frame().pixels.pixels());
+    bool coverChanged = cover.shown != was.shown || (cover.shown && (cover.alpha != was.alpha || cover.area.y != was.area.y ||
+                                                                     cover.clip.y != was.clip.y || cover.bar != was.bar));
+    bool wholeCover = cover.shown && cover.alpha == 1 && cover.area.height == kHeight && cover.clip.height == kHeight;
+    if (!coverChanged && wholeCover && lensShown == lensWasShown && !maskMoves) {
+      EXPECT_TRUE(frame.dirty().empty()) << "only what the cover hides changed";
+      ++hiddenOnly;
+    } else if (coverChanged || lensShown != lensWasShown || maskMoves) {
+      EXPECT_FALSE(frame.dirty().empty());
+    }
+    lensWasShown = lensShown;
+  }
+  EXPECT_GE(hiddenOnly, 10);
+}
+
 // A command that comes or goes between frames marks only itself and what really changed, not
 // every command between the first and the last difference.
 TEST_F(DirtyRegionTest, ACommandThatComesOrGoesMarksOnlyItself) {

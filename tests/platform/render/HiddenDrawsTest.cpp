@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -58,7 +59,7 @@ void DrawPicture(Rasterizer& raster, const Texture& t, Vector2 centre, Vector2 s
 }
 
 // A frame of random draws over `pictures`, the first of which is drawn large enough to cover
-// much of the frame: recorded, then replayed in `bands`.
+// much of the frame: recorded, then replayed in `bands` (0: drawn straight, nothing left out).
 std::vector<Color32> RandomFrame(uint32_t seed, const Pictures& pictures, int bands) {
   constexpr int kW = 120, kH = 160;
   std::mt19937 random(seed);
@@ -67,7 +68,7 @@ std::vector<Color32> RandomFrame(uint32_t seed, const Pictures& pictures, int ba
   FrameBuffer frame(kW, kH);
   DrawList list;
   MaskBuffer mask(kW, kH);
-  frame.recording = &list;
+  frame.recording = bands > 0 ? &list : nullptr;
   Rasterizer raster(frame);
   raster.Clear(Color(uniform(0, 1), uniform(0, 1), uniform(0, 1), 1));
   auto sampling = [&] {
@@ -96,6 +97,15 @@ std::vector<Color32> RandomFrame(uint32_t seed, const Pictures& pictures, int ba
     } else if (chance(0.15f)) {
       raster.FillRect({uniform(-20, 100), uniform(-20, 140), uniform(5, 80), uniform(5, 80)},
                       Color(uniform(0, 1), 0.5f, 0.2f, chance(0.5f) ? 1 : 0.6f));
+    } else if (chance(0.1f)) {
+      // A box's corners out of order, crossed, or on whole and half pixels: an opaque fill hides
+      // only what it paints.
+      float x0 = std::round(uniform(-10, 60)) + (chance(0.5f) ? 0.5f : 0), x1 = x0 + std::round(uniform(1, 60));
+      float y0 = std::round(uniform(-10, 80)) + (chance(0.5f) ? 0.5f : 0), y1 = y0 + std::round(uniform(1, 80));
+      std::vector<Vector2> corners = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      if (chance(0.4f)) std::swap(corners[0], corners[1]);  // an hourglass
+      std::rotate(corners.begin(), corners.begin() + random() % 4, corners.end());
+      raster.FillPolygon(chance(0.2f) ? std::span(corners).first(3) : std::span(corners), Color(0.1f, uniform(0, 1), 0.9f, 1));
     } else if (chance(0.15f)) {
       raster.ResetClip();
       raster.ClearMask(mask);
@@ -114,7 +124,7 @@ std::vector<Color32> RandomFrame(uint32_t seed, const Pictures& pictures, int ba
     }
   }
   frame.recording = nullptr;
-  list.Replay(frame.pixels, {0, 0, kW, kH}, bands);
+  if (bands > 0) list.Replay(frame.pixels, {0, 0, kW, kH}, bands);
   return frame.pixels.pixels();
 }
 
@@ -145,6 +155,7 @@ TEST(HiddenDraws, RandomFramesWithOpaqueCoversAndTransparentMarginsMatchDrawingE
     scratched.MarkDirty({10, 20, 30, 10});
     int bands = seed % 3 == 0 ? 1 : 4;
     std::vector<Color32> skipping = RandomFrame(seed, order, bands);
+    ASSERT_EQ(skipping, RandomFrame(seed, order, 0)) << "drawn straight";
     Forget(pictures);
     std::vector<Color32> everything = RandomFrame(seed, order, bands);
     ASSERT_EQ(skipping, everything);
@@ -326,6 +337,44 @@ TEST(HiddenDraws, OnlyAnUprightOpaquePictureInAnOpaqueColourCoversWhatIsUnderIt)
   EXPECT_TRUE(area(opaque, 0, Color(1, 1, 1, 0.99f), TextureWrap::Clamp).Empty());
   EXPECT_TRUE(area(opaque, 0.3f, Color::White(), TextureWrap::Clamp).Empty());
   EXPECT_TRUE(area(faint, 0, Color::White(), TextureWrap::Clamp).Empty());
+}
+
+TEST(HiddenDraws, OnlyAnUprightBoxFilledInAnOpaqueColourCoversWhatIsUnderIt) {
+  struct Case {
+    const char* what;
+    std::vector<Vector2> points;
+    PixelRect opaque;
+    float alpha;
+    MaskTest test;
+    PixelRect clip;
+  };
+  auto box = [](float x0, float y0, float x1, float y1) {
+    return std::vector<Vector2>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  };
+  const float nan = std::nanf("");
+  const MaskTest none = MaskTest::None;
+  const PixelRect all{0, 0, 100, 100};
+  const std::vector<Case> cases = {
+      {"whole pixels", box(10, 20, 30, 50), {10, 20, 20, 30}, 1, none, all},
+      {"the other winding", {{30, 20}, {10, 20}, {10, 50}, {30, 50}}, {10, 20, 20, 30}, 1, none, all},
+      {"only pixels whose centres lie half a pixel in", box(10.7f, 20.2f, 30.2f, 49.7f), {11, 21, 19, 28}, 1, none, all},
+      {"cut to its clip", box(-5, -5, 200, 60), {0, 10, 100, 30}, 1, none, {0, 10, 100, 30}},
+      {"an hourglass", {{30, 20}, {10, 20}, {30, 50}, {10, 50}}, {}, 1, none, all},
+      {"turned", {{20, 10}, {30, 20}, {20, 30}, {10, 20}}, {}, 1, none, all},
+      {"a triangle", {{10, 10}, {30, 10}, {30, 30}}, {}, 1, none, all},
+      {"a corner twice", {{10, 10}, {30, 10}, {30, 30}, {30, 10}}, {}, 1, none, all},
+      {"no width", box(10, 10, 10, 30), {}, 1, none, all},
+      {"not a number", box(10, 10, nan, 30), {}, 1, none, all},
+      {"see-through", box(10, 20, 30, 50), {}, 0.99f, none, all},
+      {"through a mask", box(10, 20, 30, 50), {}, 1, MaskTest::VisibleOutside, all},
+  };
+  MaskBuffer mask(100, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    list.AddFill(c.clip, c.test == MaskTest::None ? nullptr : &mask, c.test, c.points, Color(0.2f, 0.4f, 0.6f, c.alpha));
+    EXPECT_EQ(list.commands().back().opaque, c.opaque);
+  }
 }
 
 }  // namespace
