@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentType.hpp"
-#include "platform/content/PreparedTree.hpp"
+#include "platform/content/Authored.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/runtime/Application.hpp"
@@ -20,17 +18,6 @@ void AddUnready(PictureList& pictures, const std::shared_ptr<const Sprite>& spri
   bool listed = std::any_of(pictures.begin(), pictures.end(),
                             [texture](const auto& weak) { return weak.lock().get() == texture; });
   if (!listed) pictures.push_back(sprite->texture);
-}
-
-// A template's component as authored: its fields written into a bare instance that belongs to no
-// object, so no hook runs and nothing else sees it. Null when it is another kind.
-template <typename Kind>
-std::unique_ptr<Kind> Authored(const PreparedComponent& component, const InstanceBinding& none) {
-  if (!component.type->Is<Kind>()) return nullptr;
-  std::unique_ptr<Component> bare = component.type->Create();
-  FieldList::Apply(component.fields, bare.get(), none);
-  if (!dynamic_cast<Kind*>(bare.get())) return nullptr;
-  return std::unique_ptr<Kind>(static_cast<Kind*>(bare.release()));
 }
 
 template <typename Shows>
