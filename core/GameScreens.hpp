@@ -3,6 +3,9 @@
 // popup manager installs itself here when it wakes, so this layer never names a popup class.
 #include <functional>
 #include <string>
+#include <vector>
+
+struct TextAhead;
 
 class GameScreens {
  public:
@@ -20,6 +23,8 @@ class GameScreens {
   virtual void InitTool() = 0;
   virtual void StartLevel() = 0;
   virtual void HideMainUI() = 0;
+  // The HUD's labels as they will show the next level's number and `title`, to ready ahead.
+  virtual void ListMainUIAhead(const std::string& title, std::vector<TextAhead>& texts) = 0;
   virtual void ShowWinPopup(const std::string& textWin) = 0;
   // The hand pointing at the hint button.
   virtual void ShowTutorial() = 0;

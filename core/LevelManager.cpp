@@ -7,8 +7,10 @@
 #include "common/Timer.hpp"
 #include "core/DataManager.hpp"
 #include "core/GameScreens.hpp"
+#include "core/LocalizeManager.hpp"
 #include "framework/analytics/AnalyticsManager.hpp"
 #include "framework/startup/ConnectionProbe.hpp"
+#include "platform/content/Authored.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Reflect.hpp"
 #include "platform/content/Resources.hpp"
@@ -138,9 +140,9 @@ void LevelManager::InitLevel() {
   Ready(std::move(pictures));
 }
 
-void LevelManager::Ready(PictureList pictures) {
+void LevelManager::Ready(PictureList pictures, std::vector<TextAhead> texts) {
   StopRoutine(readying_);  // what it readied is for a level that is made or given up now
-  readying_ = StartRoutine(PaintAhead(std::move(pictures)));
+  readying_ = StartRoutine(PaintAhead(std::move(pictures), std::move(texts)));
 }
 
 LevelBase* LevelManager::CreateLevel(int index, std::string& why) {
@@ -184,7 +186,24 @@ void LevelManager::PrepareLevel() {
   if (!prepared_) return;
   PictureList pictures;
   ListUnready(prepared_->tree(), pictures);
-  Ready(std::move(pictures));
+  std::vector<TextAhead> texts;  // and the HUD's number and title for it
+  if (GameScreens* screens = GameScreens::Current()) screens->ListMainUIAhead(TitleOf(*prepared_), texts);
+  Ready(std::move(pictures), std::move(texts));
+}
+
+std::string LevelManager::TitleOf(const Template& level) {
+  const PreparedTree& tree = level.tree();
+  if (tree.roots.empty()) return {};
+  const PreparedNode& root = tree.nodes[static_cast<size_t>(tree.roots[0])];
+  // As the level's InitLocalized finds it: the texts' row for its name, else its own.
+  std::optional<LocalizeManager::LevelData> row;
+  LocalizeManager::Instance()->GetDataLevel(root.name, row);
+  if (row) return row->title;
+  std::vector<GameObject*> noObjects(tree.nodes.size(), nullptr);
+  InstanceBinding none(noObjects);
+  for (const PreparedComponent& component : root.components)
+    if (auto authored = Authored<LevelBase>(component, none)) return authored->title;
+  return {};
 }
 
 void LevelManager::GuessFirstLevel(const std::string& order) {

@@ -74,7 +74,9 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   // The level for the stored index, or null with the reason.
   LevelBase* CreateLevel(int index, std::string& why);
   // Readies pictures one a frame, in place of those it readied before.
-  void Ready(PictureList pictures);
+  void Ready(PictureList pictures, std::vector<TextAhead> texts = {});
+  // The title a level made from the template will show.
+  static std::string TitleOf(const Template& level);
 
   LevelTable table_;
   Ref<LevelBase> currentLevel_;

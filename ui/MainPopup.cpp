@@ -35,6 +35,12 @@ UIPopup* MainPopup::Init(const std::vector<std::any>& param) {
   return UIPopup::Init(param);
 }
 
+void MainPopup::ListAhead(const std::string& line, const std::string& title, std::vector<TextAhead>& texts) const {
+  for (auto [label, text] : {std::pair{levelLabel.get(), &line}, std::pair{levelTitle.get(), &title}})
+    if (label)
+      if (std::optional<TextAhead> ahead = label->Ahead(*text)) texts.push_back(std::move(*ahead));
+}
+
 void MainPopup::CheckHint() {
   if (HintButton* button = Hint())
     button->ChangeState(DataManager::IsFreeHint() || isBuyHint);

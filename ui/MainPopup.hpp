@@ -27,6 +27,8 @@ class MainPopup : public UIPopup {
 
   // [0] the level-number line, [1] the title.
   UIPopup* Init(const std::vector<std::any>& param) override;
+  // Its labels as Init will show `line` and `title`.
+  void ListAhead(const std::string& line, const std::string& title, std::vector<TextAhead>& texts) const;
   void CheckHint();
   void ShowTutorial();
   void ShowTutorial2() {}

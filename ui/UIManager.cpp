@@ -113,10 +113,16 @@ std::vector<std::string> UIManager::ShownPopups() const {
   return types;
 }
 
+namespace {
+std::string LevelLine() { return "LEVEL " + std::to_string(DataManager::CurrentLevelDisplay() + 1); }
+}  // namespace
+
 void UIManager::ShowMainUI() {
-  if (LevelBase* level = LevelOnScreen())
-    ShowPopup<MainPopup>(
-        {"LEVEL " + std::to_string(DataManager::CurrentLevelDisplay() + 1), level->title});
+  if (LevelBase* level = LevelOnScreen()) ShowPopup<MainPopup>({LevelLine(), level->title});
+}
+
+void UIManager::ListMainUIAhead(const std::string& title, std::vector<TextAhead>& texts) {
+  if (MainPopup* hud = GetPopup<MainPopup>()) hud->ListAhead(LevelLine(), title, texts);
 }
 
 void UIManager::InitTool() {

@@ -59,6 +59,7 @@ class UIManager : public Zevra::Common::Singleton<UIManager>, public GameScreens
   void StartLevel() override;
   // The HUD and the tool icon.
   void HideMainUI() override;
+  void ListMainUIAhead(const std::string& title, std::vector<TextAhead>& texts) override;
   void ShowSetting();
   // Also asks for an interstitial.
   void HideSetting();

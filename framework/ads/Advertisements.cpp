@@ -70,14 +70,16 @@ void Advertisements::ContinueInitialization() {
 
 void Advertisements::ReadyCards() {
   PictureList pictures;
+  std::vector<TextAhead> texts;
   for (auto kind : {AdvertScreen::Kind::AppOpen, AdvertScreen::Kind::Interstitial, AdvertScreen::Kind::Rewarded}) {
     // A card that does not load is said when its advert is to be shown.
     auto card = Resources::TryLoad<Template>(AdvertScreen::TemplatePath(kind)).asset;
     if (!card) continue;
     ListUnready(card->tree(), pictures);
+    ListAhead(card->tree(), texts);
     cards_.push_back(std::move(card));
   }
-  StartRoutine(PaintAhead(std::move(pictures)));
+  StartRoutine(PaintAhead(std::move(pictures), std::move(texts)));
 }
 
 void Advertisements::ContinueConsentFlow() {

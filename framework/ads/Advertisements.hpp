@@ -91,8 +91,8 @@ class Advertisements : public Korvan::Singleton<Advertisements>, public IService
  private:
   Routine WaitForConsent();
   void ContinueInitialization();
-  // Keeps the simulated adverts' cards loaded and readies their pictures one a frame, so that no
-  // advert's first frame pays for them.
+  // Keeps the simulated adverts' cards loaded and readies their pictures and labels one a frame,
+  // so that no advert's first frame pays for them.
   void ReadyCards();
 
   std::vector<std::shared_ptr<const Template>> cards_;

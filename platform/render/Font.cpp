@@ -6,7 +6,10 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <bit>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/AssetBudget.hpp"
@@ -49,6 +52,51 @@ struct Font::Faces {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;  // font units
+
+  // A glyph's coverage at a size and a fraction of a pixel right of the whole pixel it starts on.
+  struct Glyph {
+    int x0 = 0, y0 = 0, width = 0, height = 0;  // its box from the pen on the baseline
+    std::vector<unsigned char> coverage;
+  };
+  // Kept for every font and size, so a text drawn again or readied ahead costs no rasterising.
+  // The same bits in, the same glyph out: pixels do not depend on what the cache holds.
+  // Counts in `rasterised` a glyph it had not kept.
+  std::shared_ptr<const Glyph> Rasterised(char32_t cp, int size, float shift, int& rasterised) {
+    std::lock_guard lock(glyphsMutex);
+    Key key{cp, size, std::bit_cast<uint32_t>(shift)};
+    if (auto found = glyphs.find(key); found != glyphs.end()) return found->second;
+    if (glyphBytes > kGlyphBytes) glyphs.clear(), glyphBytes = 0;  // a long run of one-off texts
+    float scale = Scale(size);
+    auto glyph = std::make_shared<Glyph>();
+    int x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBoxSubpixel(&info, static_cast<int>(cp), scale, scale, shift, 0, &glyph->x0, &glyph->y0,
+                                        &x1, &y1);
+    glyph->width = std::max(x1 - glyph->x0, 0), glyph->height = std::max(y1 - glyph->y0, 0);
+    glyph->coverage.assign(static_cast<size_t>(glyph->width) * glyph->height, 0);
+    if (!glyph->coverage.empty())
+      stbtt_MakeCodepointBitmapSubpixel(&info, glyph->coverage.data(), glyph->width, glyph->height, glyph->width,
+                                        scale, scale, shift, 0, static_cast<int>(cp));
+    glyphBytes += glyph->coverage.size() + sizeof(Glyph);
+    ++rasterised;
+    glyphs.emplace(key, glyph);
+    return glyph;
+  }
+
+  struct Key {
+    char32_t cp;
+    int size;
+    uint32_t shift;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<uint64_t>()((uint64_t{k.cp} << 32 | k.shift) ^ (uint64_t(k.size) << 21));
+    }
+  };
+  static constexpr size_t kGlyphBytes = 16 << 20;
+  std::mutex glyphsMutex;
+  std::unordered_map<Key, std::shared_ptr<const Glyph>, KeyHash> glyphs;
+  size_t glyphBytes = 0;
 
   float Scale(int size) const {
     return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(std::clamp(size, 1, kMaxSize)));
@@ -162,31 +210,41 @@ Font::LinePart Font::Render(std::string_view utf8, int size, int from, int to) c
   auto texture = std::make_shared<Texture>(width, extent.height, Color32{255, 255, 255, 0});
   const float scale = faces_->Scale(size);
   const int baseline = faces_->AscentPx(size);
-  std::vector<unsigned char> glyph;
+  int rasterised = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     float x = i == 0 ? 0.0f : pen[i - 1];
     float whole = std::floor(x);
-    int cp = static_cast<int>(text[i]);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBoxSubpixel(&faces_->info, cp, scale, scale, x - whole, 0, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
+    stbtt_GetCodepointBitmapBoxSubpixel(&faces_->info, static_cast<int>(text[i]), scale, scale, x - whole, 0, &x0, &y0,
+                                        &x1, &y1);
     int glyphLeft = static_cast<int>(whole) + x0;
-    if (w <= 0 || h <= 0 || glyphLeft >= right || glyphLeft + w <= left) continue;
-    glyph.assign(static_cast<size_t>(w) * h, 0);
-    stbtt_MakeCodepointBitmapSubpixel(&faces_->info, glyph.data(), w, h, w, scale, scale, x - whole, 0, cp);
+    if (x1 <= x0 || y1 <= y0 || glyphLeft >= right || x1 - x0 + glyphLeft <= left) continue;
+    std::shared_ptr<const Faces::Glyph> glyph = faces_->Rasterised(text[i], size, x - whole, rasterised);
+    int w = glyph->width, h = glyph->height;
     // Neighbouring glyphs may overlap: coverage is laid over what is there.
     for (int gy = 0; gy < h; ++gy) {
-      int ty = baseline + y0 + gy;
+      int ty = baseline + glyph->y0 + gy;
       if (ty < 0 || ty >= extent.height) continue;
       Color32* row = texture->Row(ty);
       for (int gx = 0; gx < w; ++gx) {
         int tx = glyphLeft + gx;
         if (tx < left || tx >= right) continue;
-        int over = glyph[static_cast<size_t>(gy) * w + gx];
+        int over = glyph->coverage[static_cast<size_t>(gy) * w + gx];
         row[tx - left].a = static_cast<uint8_t>(over + row[tx - left].a * (255 - over) / 255);
       }
     }
   }
   texture->name = Log::Excerpt(utf8);
   return {std::move(texture), left};
+}
+
+int Font::Prepare(std::string_view utf8, int size) const {
+  std::vector<char32_t> text = CodePoints(utf8);
+  std::vector<float> pen = faces_->PenAfter(text, size);
+  int rasterised = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    float x = i == 0 ? 0.0f : pen[i - 1];
+    faces_->Rasterised(text[i], size, x - std::floor(x), rasterised);
+  }
+  return rasterised;
 }

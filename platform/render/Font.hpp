@@ -1,7 +1,8 @@
 #pragma once
 // TrueType text through stb_truetype: the file read once, every pixel size a scale of its outlines,
 // lines of UTF-8 measured and rasterised into white glyphs whose alpha is their coverage (tint them
-// when drawing). The same code on every backend, so text is the same pixels everywhere.
+// when drawing). The same code on every backend, so text is the same pixels everywhere. Glyphs
+// are rasterised once for each size and place between pixels, and kept.
 //
 // As content, "Fonts/Title" is Fonts/Title.ttf inside the content root.
 
@@ -51,6 +52,9 @@ class Font {
     int left = 0;
   };
   LinePart Render(std::string_view utf8, int size, int from, int to) const;
+  // Rasterises ahead the glyphs the line will need, so rendering it later only copies them; how
+  // many it had not kept.
+  int Prepare(std::string_view utf8, int size) const;
 
  private:
   struct Faces;

@@ -1,12 +1,13 @@
 #pragma once
-// Pictures made ready before their first draw, one a frame, where the player does not see the cost:
-// behind the loading screen, under a win popup. The budget counts pictures, not time, so a
-// headless run paints the same picture in the same frame every time.
+// Pictures and labels made ready before their first draw, one a frame, where the player does not
+// see the cost: behind the loading screen, under a win popup. The budget counts pictures and
+// labels, not time, so a headless run readies the same one in the same frame every time.
 
 #include <memory>
 #include <vector>
 
 #include "platform/routine/Routine.hpp"
+#include "platform/ui/Text.hpp"
 
 class GameObject;
 class Texture;
@@ -20,6 +21,10 @@ using PictureList = std::vector<std::weak_ptr<const Texture>>;
 void ListUnready(const GameObject& root, PictureList& pictures);
 void ListUnready(const PreparedTree& tree, PictureList& pictures);
 
-// Paints them and measures their coverage, one a frame from the next; a picture freed or drawn
-// before its turn costs no frame.
-Routine PaintAhead(PictureList pictures);
+// The labels of a loaded template as they would first show on the current screen, in tree order
+// (those under a safe area, whose room the device decides, left out).
+void ListAhead(const PreparedTree& tree, std::vector<TextAhead>& texts);
+
+// Paints the pictures and measures their coverage, then rasterises the labels' glyphs, one a frame
+// from the next; a picture freed or drawn before its turn costs no frame.
+Routine PaintAhead(PictureList pictures, std::vector<TextAhead> texts = {});

@@ -54,6 +54,8 @@ class RectTransform final : public Component {
   // Places the pivot in the parent's rectangle and gives the element's own rectangle; the layout
   // calls it top-down every time it is asked.
   UiRect Arrange(const UiRect& parentRect) const;
+  // The size of its rectangle in a parent's.
+  Vector2 RectSize(const UiRect& parentRect) const;
 
   static void Reflect(TypeBuilder<RectTransform>& t);
 
@@ -61,7 +63,6 @@ class RectTransform final : public Component {
   void Awake() override;
 
  private:
-  Vector2 RectSize(const UiRect& parentRect) const;
   Vector2 AnchorPoint(const UiRect& parentRect) const;
 
   // What the last Arrange wrote, to tell its own placement from moves made by others.

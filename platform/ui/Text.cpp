@@ -73,7 +73,44 @@ PixelRect VisibleInBox(const Rasterizer& target, const UiPlacement& placement) {
   return {left, top, cell(std::ceil(x1 / kWindowCell)) - left, cell(std::ceil(y1 / kWindowCell)) - top};
 }
 
+// The text laid out in `box` (pixels) with its sizes at `scale` pixels a canvas unit.
+TextBlock LayOut(const Font& face, const std::string& shown, int fontSize, Color color, const TextBox& box,
+                 float scale) {
+  std::vector<TextRun> runs = ParseRichText(shown, fontSize, color);
+  for (TextRun& run : runs)
+    run.size = std::clamp(static_cast<int>(std::lround(run.size * scale)), 1, Font::kMaxSize);
+  return LayoutText(runs, box, FontMetrics(face));
+}
+
+// Whether a laid-out piece is drawn: it has ink and its line overlaps the box (lines are cut whole).
+bool Shows(const PlacedText& piece, const TextBlock& block, float boxHeight) {
+  if (piece.text.find_first_not_of(' ') == std::string::npos) return false;
+  const TextLine& line = block.lines[piece.line];
+  return line.top <= boxHeight && line.top + line.height >= 0;
+}
+
 }  // namespace
+
+int TextAhead::Prepare() const {
+  const Font* face = font ? font.get() : Font::Default().get();
+  if (!face || text.empty()) return 0;
+  std::string shown = text;
+  Text::CutToLimit(shown);
+  TextBox pixels = box;
+  pixels.width = box.width * scale, pixels.height = box.height * scale;  // as the label lays it out
+  TextBlock block = LayOut(*face, shown, fontSize, {}, pixels, scale);
+  int rasterised = 0;
+  for (const PlacedText& piece : block.pieces)
+    if (Shows(piece, block, pixels.height)) rasterised += face->Prepare(piece.text, piece.size);
+  return rasterised;
+}
+
+std::optional<TextAhead> Text::Ahead(std::string shown) const {
+  std::optional<UiPlacement> placement = UiLayout::Locate(gameObject());
+  if (!placement) return std::nullopt;
+  TextBox box{placement->rect.width, placement->rect.height, alignment, horizontalOverflow, lineSpacing};
+  return TextAhead{font, std::move(shown), fontSize, box, placement->canvasScale};
+}
 
 size_t Text::CutToLimit(std::string& utf8) {
   size_t characters = 0, cut = utf8.size();
@@ -96,20 +133,14 @@ void Text::Layout(const Font& face, const Style& style) const {
   drawnStyle_ = style;
   picture_.reset();
   drawnWindow_ = {};
-  std::vector<TextRun> runs = ParseRichText(shown, fontSize, style.color);
-  for (TextRun& run : runs)
-    run.size = std::clamp(static_cast<int>(std::lround(run.size * style.scale)), 1, Font::kMaxSize);
   TextBox box{style.width, style.height, alignment, horizontalOverflow, lineSpacing};
+  TextBlock block = LayOut(face, shown, fontSize, style.color, box, style.scale);
   FontMetrics metrics(face);
-  TextBlock block = LayoutText(runs, box, metrics);
 
   pieces_.clear();
   inkBounds_ = {};
   for (PlacedText& piece : block.pieces) {
-    if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
-    // What runs out of the box is cut by whole lines: one that overlaps the box shows whole.
-    const TextLine& line = block.lines[piece.line];
-    if (line.top > style.height || line.top + line.height < 0) continue;
+    if (!Shows(piece, block, style.height)) continue;
     int x = static_cast<int>(std::lround(piece.x));
     int y = static_cast<int>(std::lround(piece.baseline - metrics.Ascent(piece.size)));
     // A glyph may reach a little past its advance; the line's picture is cut to it in any case.

@@ -9,6 +9,7 @@
 // kMaxCharacters is cut there, with one warning naming the label.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@
 
 template <typename T>
 class TypeBuilder;
+
+// What a label will show, so its glyphs can be rasterised before its first frame (PaintAhead.hpp).
+struct TextAhead {
+  std::shared_ptr<const Font> font;  // none: the default font
+  std::string text;
+  int fontSize = 40;
+  TextBox box;     // in canvas units
+  float scale = 1; // screen pixels per canvas unit
+  // Rasterises the glyphs of the lines it lays out into the font's cache (nothing else is kept);
+  // how many it had not kept.
+  int Prepare() const;
+};
 
 class Text : public Graphic {
  public:
@@ -35,6 +48,9 @@ class Text : public Graphic {
   static size_t CutToLimit(std::string& utf8);
 
   void Draw(Rasterizer& target, const UiElement& element) const override;
+  // This label showing `shown` where it is laid out now; none outside a canvas.
+  std::optional<TextAhead> Ahead(std::string shown) const;
+
   // What the label last drew, in box pixels; null when it showed nothing.
   const Texture* picture() const { return picture_.get(); }
 

@@ -43,6 +43,7 @@ class RecordingScreens : public GameScreens {
   void InitTool() override { calls.push_back("InitTool"); }
   void StartLevel() override { calls.push_back("StartLevel"); }
   void HideMainUI() override { calls.push_back("HideMainUI"); }
+  void ListMainUIAhead(const std::string&, std::vector<TextAhead>&) override {}
   void ShowWinPopup(const std::string& textWin) override { calls.push_back("Win:" + textWin); }
   void ShowTutorial() override { calls.push_back("ShowTutorial"); }
   void StartTransition(float duration, std::function<void()> onCenter,

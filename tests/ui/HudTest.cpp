@@ -2,6 +2,7 @@
 
 #include "platform/script/StateDump.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "tests/ui/GameUiFixture.hpp"
 #include "ui/BrainLabel.hpp"
 #include "ui/HintButton.hpp"
@@ -195,4 +196,23 @@ TEST_F(HudTest, TheStateDumpListsTheShownPopupsInOpeningOrder) {
   ui->ShowWinPopup("Well seen");
   ui->HideMainUI();
   EXPECT_EQ(popups(), (nlohmann::json{"WinPopup"})) << "the tool icon goes with the HUD";
+}
+
+TEST_F(HudTest, UnderTheWinPopupTheNextLevelsNumberAndTitleAreReadied) {
+  PlayLevel(0);
+  Find("MainPopup").AddComponent<Canvas>();  // the test's HUD has none of its own
+  std::string error;
+  std::shared_ptr<const Font> font = Font::Open(Font::kDefaultFile, error);  // nothing kept yet
+  for (const char* label : {"MainPopup/Level", "MainPopup/Title"}) Find(label).GetComponent<::Text>()->font = font;
+  levels->CompleteLevel("Well seen");
+  engine->StepSeconds(LevelManager::kPrepareSeconds + 0.2f);
+  levels->LoadNewLevel();
+  ui->StartLevel();
+  EXPECT_EQ(Text("MainPopup/Title"), "Question 2");
+  for (const char* path : {"MainPopup/Level", "MainPopup/Title"}) {
+    const ::Text* label = Find(path).GetComponent<::Text>();
+    std::optional<TextAhead> shown = label->Ahead(label->text);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Prepare(), 0) << "nothing left to rasterise: " << label->text;
+  }
 }
