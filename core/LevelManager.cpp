@@ -113,6 +113,7 @@ void LevelManager::InitLevel() {
     if (!distinct) distinct = std::set<std::string>(table_.levelPrefabs.begin(), table_.levelPrefabs.end()).size();
   }
   prepared_.reset();  // the cache answered from it, if it was this level
+  wanted_.clear();     // a read ahead still going on is for a level made or given up now
   if (!base) {
     std::string reason = skipped.empty() ? "the catalogue is empty" : skipped.front();
     if (skipped.size() > 1) reason += " (and " + std::to_string(skipped.size() - 1) + " more)";
@@ -180,14 +181,25 @@ void LevelManager::LoadNewLevel() {
   CheckRate();
 }
 
-void LevelManager::PrepareLevel() {
-  prepared_ = table_.GetLevel(DataManager::CurrentLevel()).asset;  // a broken one is said by InitLevel
-  // Under the win popup, so the level's first frame draws its pictures as any later one does.
-  if (!prepared_) return;
+void LevelManager::PrepareLevel() { ReadAhead(table_.LevelPath(DataManager::CurrentLevel()), true); }
+
+void LevelManager::ReadAhead(std::string path, bool withMainUI) {
+  wanted_ = path;
+  if (!path.empty()) StartRoutine(ReadingAhead(std::move(path), withMainUI));
+}
+
+// A frame's share of the template at a time, then its pictures (and the HUD's texts for it) one a
+// frame, so that its first frame draws as any later one does.
+Routine LevelManager::ReadingAhead(std::string path, bool withMainUI) {
+  while (!Resources::ReadTemplateAhead(path)) co_await NextFrame{};
+  if (path != wanted_) co_return;  // made meanwhile, or another is wanted now: it stays cached
+  prepared_ = Resources::TryLoad<Template>(path).asset;  // a broken one is said by InitLevel
+  if (!prepared_) co_return;
   PictureList pictures;
   ListUnready(prepared_->tree(), pictures);
-  std::vector<TextAhead> texts;  // and the HUD's number and title for it
-  if (GameScreens* screens = GameScreens::Current()) screens->ListMainUIAhead(TitleOf(*prepared_), texts);
+  std::vector<TextAhead> texts;
+  if (GameScreens* screens = withMainUI ? GameScreens::Current() : nullptr)
+    screens->ListMainUIAhead(TitleOf(*prepared_), texts);
   Ready(std::move(pictures), std::move(texts));
 }
 
@@ -214,11 +226,7 @@ void LevelManager::GuessFirstLevel(const std::string& order) {
   if (std::optional<LevelTable::LevelData> parsed = LevelTable::LevelData::Parse(order, unsaid))
     guess.Sort(parsed->CommaForm(), unsaid);
   DrawReplayOrder(guess);
-  prepared_ = guess.GetLevel(DataManager::CurrentLevel()).asset;
-  if (!prepared_) return;
-  PictureList pictures;
-  ListUnready(prepared_->tree(), pictures);
-  Ready(std::move(pictures));
+  ReadAhead(guess.LevelPath(DataManager::CurrentLevel()), false);
 }
 
 void LevelManager::CheckConnect() { Korvan::ConnectionProbe::Instance()->CheckAndReport(); }

@@ -49,9 +49,9 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   void InitLevel();
   void CompleteLevel(const std::string& textWin);
   void LoadNewLevel();
-  // Loads the template and assets of the stored current level and holds them until it is
-  // created, and readies its pictures one a frame, so that a first visit costs what a visited
-  // level does.
+  // Reads the template and assets of the stored current level a frame's share at a time and holds
+  // them until it is created, then readies its pictures one a frame, so that a first visit costs
+  // what a visited level does.
   void PrepareLevel();
   // While the loading screen shows, before the order is read: prepares, as PrepareLevel does, the
   // level the stored progress names in `order` (the one known now). Only a cache: the first level
@@ -73,6 +73,10 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
  private:
   // The level for the stored index, or null with the reason.
   LevelBase* CreateLevel(int index, std::string& why);
+  // Reads the template at `path` ahead and then readies its pictures, and the HUD's texts for it
+  // when `withMainUI`; nothing for an empty path.
+  void ReadAhead(std::string path, bool withMainUI);
+  Routine ReadingAhead(std::string path, bool withMainUI);
   // Readies pictures one a frame, in place of those it readied before.
   void Ready(PictureList pictures, std::vector<TextAhead> texts = {});
   // The title a level made from the template will show.
@@ -83,4 +87,5 @@ class LevelManager : public Zevra::Common::Singleton<LevelManager> {
   int currentIndex_ = 0;  // the index it was created for (the stored one moves on at a win)
   std::shared_ptr<const Template> prepared_;
   RoutineHandle readying_;
+  std::string wanted_;  // the template read ahead for the next level made, if any
 };

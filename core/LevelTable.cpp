@@ -132,10 +132,15 @@ std::string LevelTable::LevelName(int index) const {
   return RandomLevel[i % levelPrefabs.size() % RandomLevel.size()];
 }
 
-AssetLoad<Template> LevelTable::GetLevel(int index) const {
+std::string LevelTable::LevelPath(int index) const {
   std::string name = LevelName(index);
-  if (name.empty()) return {nullptr, "the catalogue has no level for index " + std::to_string(index)};
-  return Resources::TryLoad<Template>("Levels/" + name);
+  return name.empty() ? name : "Levels/" + name;
+}
+
+AssetLoad<Template> LevelTable::GetLevel(int index) const {
+  std::string path = LevelPath(index);
+  if (path.empty()) return {nullptr, "the catalogue has no level for index " + std::to_string(index)};
+  return Resources::TryLoad<Template>(path);
 }
 
 void LevelTable::Sort(std::string_view text) {

@@ -49,6 +49,8 @@ class LevelTable {
   // comes back, not logged, when there is no template.
   AssetLoad<Template> GetLevel(int index) const;
   // The catalogue name GetLevel loads, or empty when there is none.
+  // Its template's content path; empty when the catalogue has no level there.
+  std::string LevelPath(int index) const;
   std::string LevelName(int index) const;
   // Moves the levels of a comma-form text to the front, in its order.
   void Sort(std::string_view text);

@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/content/AssetBudget.hpp"
+#include "platform/content/Template.hpp"
 #include "platform/io/SafePath.hpp"
 #include "platform/log/Log.hpp"
 
@@ -114,15 +115,47 @@ bool ContentLibrary::BeginScene(const std::string& name) {
 bool ContentLibrary::PrepareSceneSteps(const std::string& name, size_t work) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) return true;
-  TreePreparation& scene = it->second;
-  for (size_t done = 0; done < work && !scene.Done();) {
-    size_t cost = NextStepWork(scene);
+  return StepTree(it->second, work);
+}
+
+bool ContentLibrary::StepTree(TreePreparation& tree, size_t work) const {
+  for (size_t done = 0; done < work && !tree.Done();) {
+    size_t cost = NextStepWork(tree);
     // A step that would go over waits for the next frame, unless it is the frame's first.
     if (done > 0 && cost > work - done) break;
-    scene.Step();
+    tree.Step();
     done += cost;
   }
-  return scene.Done();
+  return tree.Done();
+}
+
+bool ContentLibrary::ReadTemplateAhead(const std::string& path, size_t work) {
+  Key key{typeid(Template), path};
+  if (Cached(key)) return true;
+  // Marked as loading while it reads, so content that refers back to it is refused as in a Load.
+  if (!BeginLoad(key)) return true;
+  auto begun = templates_.find(path);
+  if (begun == templates_.end()) {
+    TextFile file = ReadText(path, {".json"});
+    std::string error;
+    std::optional<TreePreparation> tree;
+    if (file.error.empty()) tree = TreePreparation::Begin(*this, file.text, file.name, TreeShape::Template, error);
+    if (tree) templates_.emplace(path, std::move(*tree));
+    EndLoad(key, nullptr);
+    return !tree;  // one that cannot begin is read again, and said, by its Load
+  }
+  if (!StepTree(begun->second, work)) {
+    EndLoad(key, nullptr);
+    return false;
+  }
+  EndLoad(key, Template::FromTree(templates_.extract(begun).mapped().Finish()));
+  return true;
+}
+
+std::optional<TreePreparation> ContentLibrary::TakeBegunTemplate(std::string_view path) {
+  auto begun = templates_.find(path);
+  if (begun == templates_.end()) return std::nullopt;
+  return std::move(templates_.extract(begun).mapped());
 }
 
 size_t ContentLibrary::NextStepWork(const TreePreparation& scene) const {
@@ -186,6 +219,7 @@ size_t ContentLibrary::UnloadUnused() {
 }
 
 size_t ContentLibrary::Forget(std::string_view path) {
+  if (auto begun = templates_.find(path); begun != templates_.end()) templates_.erase(begun);
   return std::erase_if(cache_, [path](const auto& entry) { return entry.first.second == path; });
 }
 

@@ -88,6 +88,9 @@ class ContentLibrary {
   // decoded in a frame of its own. Work counted from the content, not time, so every run reads the
   // same part of a scene in the same frame.
   static constexpr int64_t kPixelsPerWork = int64_t{1} << 16;
+  // What a frame reads ahead, a scene behind the loading screen or a template under a popup: the
+  // frames stay short, and a scene of a few hundred components is ready in well under a second.
+  static constexpr size_t kWorkPerFrame = 16;
   bool PrepareSceneSteps(const std::string& name, size_t work);
   // Begins a scene and does all its steps; false after one error line.
   bool PrepareScene(const std::string& name);
@@ -96,6 +99,13 @@ class ContentLibrary {
   // Builds the root objects of "Scenes/<name>.json" into the world: its scene loader. A begun
   // scene is built from what was read then.
   bool BuildScene(World& world, const std::string& name);
+
+  // Reads the template at `path` ahead of its first Load, as a scene is read: its text and objects
+  // at the first call, then up to `work` units of its fields a call. True once it is loaded, or
+  // when it cannot be read (its Load says why). A Load meanwhile reads what is left at once.
+  bool ReadTemplateAhead(const std::string& path, size_t work);
+  // The template begun by ReadTemplateAhead and not finished, handed to its Load.
+  std::optional<TreePreparation> TakeBegunTemplate(std::string_view path);
 
  private:
   using Key = std::pair<std::type_index, std::string>;
@@ -110,6 +120,8 @@ class ContentLibrary {
   const std::shared_ptr<const void>* Cached(const Key& key) const;
   // The units PrepareSceneSteps counts for the next step of `scene`.
   size_t NextStepWork(const TreePreparation& scene) const;
+  // Converts components of `tree` up to `work` units; true once none is left.
+  bool StepTree(TreePreparation& tree, size_t work) const;
   // The pixels of the picture "<path>.png" (drawn or in the pack) when it is not loaded yet; 0 for
   // anything else.
   int64_t UnloadedPicturePixels(std::string_view path) const;
@@ -122,6 +134,7 @@ class ContentLibrary {
   std::filesystem::path artRoot_;
   std::map<Key, std::shared_ptr<const void>> cache_;
   std::map<std::string, TreePreparation> scenes_;
+  std::map<std::string, TreePreparation, std::less<>> templates_;  // begun ahead, not yet loaded
   // Regular files of a listed folder, as generic relative paths.
   std::map<std::filesystem::path, std::unordered_set<std::string>> listings_;  // begun and not yet built
   std::set<Key> loading_;

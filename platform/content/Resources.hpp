@@ -5,6 +5,7 @@
 //   Resources::UnloadUnusedAssets();
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/content/ContentLibrary.hpp"
@@ -22,6 +23,12 @@ std::shared_ptr<const A> Load(std::string_view path) {
 template <AssetKind A>
 AssetLoad<A> TryLoad(std::string_view path) {
   return Ambient<ContentLibrary>::Get().TryLoad<A>(path);
+}
+
+// Reads a template a frame's share at a time ahead of its first Load; true once it is loaded (or
+// cannot be: its Load says why).
+inline bool ReadTemplateAhead(const std::string& path) {
+  return Ambient<ContentLibrary>::Get().ReadTemplateAhead(path, ContentLibrary::kWorkPerFrame);
 }
 
 // Frees the cached assets nobody holds any more.

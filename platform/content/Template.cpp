@@ -3,6 +3,7 @@
 #include "platform/content/ContentLibrary.hpp"
 
 AssetLoad<Template> Template::LoadAsset(ContentLibrary& library, std::string_view path) {
+  if (std::optional<TreePreparation> begun = library.TakeBegunTemplate(path)) return {FromTree(begun->Finish()), {}};
   ContentLibrary::TextFile file = library.ReadText(path, {".json"});
   if (!file.error.empty()) return {nullptr, file.error};
   return FromText(library, file.text, file.name);
@@ -13,5 +14,5 @@ AssetLoad<Template> Template::FromText(ContentLibrary& library, std::string_view
   std::string error;
   auto tree = ParseTree(library, text, file, TreeShape::Template, error);
   if (!tree) return {nullptr, error};
-  return {std::shared_ptr<const Template>(new Template(std::move(*tree))), {}};
+  return {FromTree(std::move(*tree)), {}};
 }

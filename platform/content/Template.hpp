@@ -18,6 +18,11 @@ class Template {
   static AssetLoad<Template> FromText(ContentLibrary& library, std::string_view text,
                                       const std::string& file);
 
+  // A template of a tree read step by step (ContentLibrary::ReadTemplateAhead).
+  static std::shared_ptr<const Template> FromTree(PreparedTree tree) {
+    return std::shared_ptr<const Template>(new Template(std::move(tree)));
+  }
+
   // The root object's name; copies are named this + "(Clone)".
   const std::string& name() const { return tree_.nodes.front().name; }
   const PreparedTree& tree() const { return tree_; }

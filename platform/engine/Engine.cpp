@@ -7,11 +7,6 @@
 
 namespace {
 
-// Work of reading a scene at the end of a frame while it loads, in components (a big picture
-// counts as many): the loading screen keeps its frames short, and a scene of a few hundred
-// components is ready in well under a second.
-constexpr size_t kSceneWorkPerFrame = 16;
-
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<MemoryStore>();
   if (auto store = OpenPersistentStore(dataDir)) return store;
@@ -55,7 +50,7 @@ Engine::Engine(EngineSettings settings)
   world_.SetSceneLoader(
       [this](World& world, const std::string& name) { return content_.BuildScene(world, name); });
   world_.SetScenePreparer([this](const std::string& name) { return content_.BeginScene(name); },
-                          [this](const std::string& name) { return content_.PrepareSceneSteps(name, kSceneWorkPerFrame); });
+                          [this](const std::string& name) { return content_.PrepareSceneSteps(name, ContentLibrary::kWorkPerFrame); });
   StartHooks::RunAll();
 }
 

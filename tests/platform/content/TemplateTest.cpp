@@ -266,6 +266,37 @@ TEST_F(TemplateTest, LoadsOnceAndServesTheCachedTemplate) {
   EXPECT_THAT(Errors(), ElementsAre());
 }
 
+// Read ahead a frame's share at a time, or begun and finished by a Load: the same template, its
+// file read once, its errors said once; one that cannot be read is said by its Load alone.
+TEST_F(TemplateTest, ATemplateReadAheadIsTheOneALoadWouldRead) {
+  ContentLibrary& library = engine_.content();
+  int calls = 1;
+  while (!library.ReadTemplateAhead("Levels/Full", 1)) ++calls;
+  EXPECT_GT(calls, 3);  // the text and objects, then a component a call
+  fs::remove(content_.path() / "Levels/Full.json");
+  auto ahead = Resources::Load<Template>("Levels/Full");
+  ASSERT_TRUE(ahead);
+  GameObject* copy = Instantiate(ahead);
+  EXPECT_EQ(copy->GetComponent<Everything>()->title, "Tap the biggest");
+  EXPECT_EQ(Child(*copy, "items/b")->GetComponent<Marker>()->value, 2);
+
+  Write("Levels/Half.json", kFull);
+  EXPECT_FALSE(library.ReadTemplateAhead("Levels/Half", 1));
+  EXPECT_FALSE(library.ReadTemplateAhead("Levels/Half", 1));
+  fs::remove(content_.path() / "Levels/Half.json");
+  auto half = Resources::Load<Template>("Levels/Half");  // what is left, read at once
+  ASSERT_TRUE(half);
+  EXPECT_EQ(Instantiate(half)->GetComponent<Everything>()->count, -7);
+  EXPECT_TRUE(library.ReadTemplateAhead("Levels/Half", 1));
+
+  Write("Levels/Loop.json", R"({ "components": [ { "type": "Everything", "prefab": "Levels/Loop" } ] })");
+  while (!library.ReadTemplateAhead("Levels/Loop", 1)) {}
+  EXPECT_TRUE(library.ReadTemplateAhead("Levels/None", 1));
+  EXPECT_THAT(Errors(), ElementsAre(StartsWith("Levels/Loop.json: /components/0/prefab: expected a path")));
+  EXPECT_FALSE(Resources::Load<Template>("Levels/None"));
+  EXPECT_EQ(Errors().size(), 2u);
+}
+
 TEST_F(TemplateTest, TextAssetsPreferJsonOverTxt) {
   Write("Texts.json", R"({ "hello": "world" })");
   Write("Texts.txt", "plain");
