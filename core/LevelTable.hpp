@@ -48,9 +48,9 @@ class LevelTable {
   // "Levels/" + the catalogue name for the index; past the end, the replay order's. The reason
   // comes back, not logged, when there is no template.
   AssetLoad<Template> GetLevel(int index) const;
-  // The catalogue name GetLevel loads, or empty when there is none.
   // Its template's content path; empty when the catalogue has no level there.
   std::string LevelPath(int index) const;
+  // The catalogue name GetLevel loads, or empty when there is none.
   std::string LevelName(int index) const;
   // Moves the levels of a comma-form text to the front, in its order.
   void Sort(std::string_view text);
